@@ -1,0 +1,31 @@
+# Thin wrapper over CMake: out-of-tree build in build/.
+BUILD_DIR ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: all configure build run test bench clean
+
+all: build
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+configure: $(BUILD_DIR)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The build's own chatter goes to standard error, so that standard output carries
+# nothing but the program's lines.
+run:
+	@$(MAKE) --no-print-directory build 1>&2
+	@./$(BUILD_DIR)/app/vectkit_demo
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) < /dev/null
+
+bench: build
+	./$(BUILD_DIR)/bench/transforms_bench --benchmark_counters_tabular=true
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,76 @@
+#include "support/test_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vectkit_test {
+
+ScratchDir::ScratchDir() {
+  old_ = current_dir();
+  std::string templ = (std::filesystem::temp_directory_path() / "vectkit-XXXXXX").string();
+  if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = templ;
+  if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+ScratchDir::~ScratchDir() {
+  if (chdir(old_.c_str()) != 0) {
+    // Nothing sensible to do in a destructor; the folder is removed anyway.
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void feed_stdin(const std::string& text) {
+  FILE* f = std::tmpfile();
+  if (f == nullptr) throw std::runtime_error("tmpfile failed");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::rewind(f);
+  if (dup2(fileno(f), STDIN_FILENO) < 0) throw std::runtime_error("dup2 failed");
+  std::fclose(f);
+  std::clearerr(stdin);
+  std::rewind(stdin);
+}
+
+long stdin_unread() {
+  long n = 0;
+  int c;
+  while ((c = std::getchar()) != EOF) ++n;
+  return n;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+bool path_exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string current_dir() {
+  return std::filesystem::current_path().string();
+}
+
+}  // namespace vectkit_test

@@ -1,0 +1,41 @@
+// Helpers shared by the test programs: scratch folders, standard input fed from
+// text, whole-file reads. Each CTest case runs in its own process, so changing the
+// working directory or standard input here touches no other test.
+#pragma once
+
+#include <string>
+
+namespace vectkit_test {
+
+// A fresh folder under the system's temporary directory, made the working
+// directory for the life of the object; removed with its contents afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;  // absolute path of the scratch folder
+  std::string old_;   // working directory before the object was made
+};
+
+// Makes standard input read `text` and then end of input.
+void feed_stdin(const std::string& text);
+
+// Number of bytes left unread on standard input (what the key waits did not take).
+long stdin_unread();
+
+// The whole content of a file, or "<missing>" when it cannot be opened.
+std::string read_file(const std::string& path);
+
+// Writes `content` to `path` as raw bytes.
+void write_file(const std::string& path, const std::string& content);
+
+bool path_exists(const std::string& path);
+bool is_directory(const std::string& path);
+std::string current_dir();
+
+}  // namespace vectkit_test
