@@ -1,0 +1,12 @@
+// The test program's squaring steps, kept apart from its entry so tests can call them.
+#pragma once
+
+#include "containers/vect_d.h"
+#include "containers/vects_d.h"
+
+// Squares every row of m in place, through a by-value copy of each row.
+void square_rows(Vects_d m);
+
+// v.mul(v): every element times itself. v is a copy, but it shares its elements
+// with the matrix row it came from, so the row itself is squared.
+void square_row(Vect_d v);

@@ -1,0 +1,16 @@
+// Numbered checkpoints on standard output, optionally stopping until Return.
+#pragma once
+
+#include <cstdint>
+
+struct Check_Point {
+  std::int32_t enabled;  // non-zero: checkpoints print
+  std::int32_t count;    // number of the next checkpoint
+
+  Check_Point();
+  // Prints "ChrckPoint[%d]\n" with count, then counts on. Does nothing, not even
+  // count, while disabled.
+  void Mark();
+  // As Mark, then "Hit Return!\n" and one character of standard input.
+  void MarkWait();
+};

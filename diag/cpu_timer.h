@@ -1,0 +1,19 @@
+// A hand-placed stopwatch on the processor clock (1000 ticks per second).
+#pragma once
+
+#include <cstdint>
+
+struct Cpu_Timer {
+  std::int32_t start = 0;  // clock at the start mark
+  std::int32_t stop = 0;   // clock at the stop mark
+  double seconds = 0.0;    // last interval printed
+
+  Cpu_Timer& Start();
+  Cpu_Timer& Stop();
+  // seconds = (stop - start) / 1000, printed on standard output as
+  // "\t\t\tCPU:[%fSEC]\n" and returned. Marks are kept: printing again without new
+  // marks prints the same interval.
+  double Print();
+  Cpu_Timer& ClearStart();
+  Cpu_Timer& ClearStop();
+};
