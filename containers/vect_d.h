@@ -52,4 +52,77 @@ struct Vect_d {
   void add_scaled(Vect_d v, double x);  // vec[i] + v.vec[i] * x
   // Sum of v.vec[i] * vec[i], accumulated from 0.0 in index order.
   double dot(Vect_d v) const;
+
+  // Arithmetic with a scalar and element transforms, in place. IEEE rules apply
+  // without traps: sqrt and log of a negative give NaN, log of 0 gives -inf.
+  void add_const(double x);
+  void scale(double x);
+  void square();
+  void sqrt();
+  // Natural logarithm, then raised to `floor` where it is below: log(0) becomes
+  // floor, a NaN (log of a negative) stays NaN since no comparison holds for it.
+  void log_floor(double floor);
+  void exp();
+
+  // Statistics. Sums run from 0.0 in index order, with no pairwise or compensated
+  // summation, so results match a plain loop bit for bit.
+  // Sum of the elements, also left in stat_sum.
+  double calc_sum();
+  // Sum of squares, also left in stat_pow.
+  double calc_power();
+  // Sum of squared deviations from the mean (not divided by num), left in
+  // stat_pow; stat_sum is left holding the mean. An empty vector returns 0.0 and
+  // leaves NaN (0.0 / 0) in stat_sum.
+  double calc_var();
+  // Subtracts the mean from every element; stat_sum keeps the sum, not the mean.
+  void remove_mean();
+  // Scales the elements to sum 1; a sum of exactly 0.0 leaves them unchanged.
+  void normalize_sum();
+  // Multiplies every element by the Euclidean norm (it does not divide by it);
+  // stat_pow is left holding the sum of squares.
+  void scale_by_norm();
+
+  // Extrema. Comparisons are strict, so the first element reaching an extreme wins
+  // a tie. max() starts from -DBL_MAX and min() from DBL_MAX, which is what an
+  // empty vector yields; NaN elements never win.
+  double max() const;
+  double min() const;
+  // Index of the element max() / min() returns; 0 for an empty vector or when no
+  // element passes the starting value.
+  std::uint32_t max_index() const;
+  std::uint32_t min_index() const;
+  // Index of the largest element in the window k * width - width / 2 - 1 up to,
+  // not including, k * width + width / 2 + 1 (unsigned 32-bit arithmetic, so with
+  // k or width 0 the start wraps and the window is empty), compared against a
+  // starting value vec[k] that usually lies outside it. The search stops at num.
+  // Returns k when nothing beats vec[k]. Needs k < num.
+  std::uint32_t max_index_near(std::uint32_t k, std::uint32_t width) const;
+
+  // 0 when every one of the num elements equals v's (v holds at least num). At the
+  // first difference, a NaN on either side included, prints "[%lu][%f][%f]\n"
+  // (index, this value, v's value) on standard output and returns 1.
+  int compare(Vect_d v) const;
+
+  // vec[i] = m.row[i].dot(v) for i < num: this vector becomes the product of the
+  // matrix and v. m has at least num rows, v as many elements as each row.
+  void product(Vects_d m, Vect_d v);
+  // Centred FIR filter of this vector into res: res is zeroed over all its res.num
+  // elements, then for start <= i < end, res.vec[i] = sum over j = -w .. w of
+  // vec[i + j] * coef.vec[j + w], with w = (coef.num - 1) / 2 (signed, truncated).
+  // The kernel is stored from its first tap: coef.vec[0] weighs the oldest sample
+  // vec[i - w], coef.vec[2w] the newest vec[i + w]; the filter does not reverse it.
+  // An empty kernel leaves res all zero. The caller keeps w <= start, end <= num - w
+  // and end <= res.num.
+  void fir(std::int32_t start, std::int32_t end, Vect_d coef, Vect_d res);
+
+  // In-place orthonormal DCTs through the transform drivers (DCT-II forward,
+  // DCT-III inverse). Each returns the driver's result: 0, or -1 for a direction
+  // the driver rejects (never the case here).
+  int dct();                 // length num
+  int dct(std::int32_t n);   // the first n elements
+  // height blocks of width elements stored one after another, as one 2-D block.
+  int dct2(std::int32_t width, std::int32_t height);
+  int idct();
+  int idct(std::int32_t n);
+  int idct2(std::int32_t width, std::int32_t height);
 };

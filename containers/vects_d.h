@@ -41,4 +41,35 @@ struct Vects_d {
   void copy_first(std::uint32_t n, Vects_d m);  // n values of min(rows, m.rows) rows
   // Row at + i takes m's row i, for every row of m; at + m.rows stays within rows.
   void paste_rows(std::uint32_t at, Vects_d m);
+
+  // Row-wise arithmetic: each applies the Vect_d operation of the same name to
+  // row 0, 1, ... in order, each over that row's own num. Matrix operands have at
+  // least `rows` rows; a vector operand is long enough for every row.
+  void add_const(double x);
+  void scale(double x);
+  void sqrt();
+  void log_floor(double floor);
+  void exp();
+  void add(Vects_d m);                  // row i += m.row[i]
+  void sub(Vects_d m);                  // row i -= m.row[i]
+  void add_scaled(Vects_d m, double x);  // row i += m.row[i] * x
+  void mul(Vect_d v);                   // every row times the same v, element-wise
+  // res.vec[i] = sum of squares of row i (res holds at least `rows` elements);
+  // each row's stat_pow is left holding it.
+  void power_to(Vect_d res);
+  // Per-row DCTs through Vect_d's members; the drivers' results are ignored.
+  void dct();
+  void dct(std::int32_t n);
+  void dct2(std::int32_t width, std::int32_t height);  // each row a height x width block
+  void idct();
+  void idct(std::int32_t n);
+  void idct2(std::int32_t width, std::int32_t height);
+
+  // Normalisations. Both leave each row's stat_sum holding its sum before scaling.
+  // normalize_mean_sum scales the whole matrix so that the row sums average 1,
+  // with no test on that average (a zero total gives inf or NaN elements).
+  // normalize_rows scales each row with a positive sum to sum 1 and leaves rows
+  // whose sum is 0 or negative unchanged.
+  void normalize_mean_sum();
+  void normalize_rows();
 };

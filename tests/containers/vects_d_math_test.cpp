@@ -1,0 +1,110 @@
+// Vects_d row-wise arithmetic and normalisations.
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "container_fixture.h"
+#include "containers/vect_d.h"
+#include "containers/vects_d.h"
+
+namespace {
+
+using containers_test::OwnedMatrix;
+using containers_test::OwnedVect;
+
+TEST(VectsDRowWise, EachOperationOverEveryRow) {
+  struct Case {
+    const char* name;
+    std::function<void(Vects_d&)> op;
+    std::vector<double> expected;  // the 2 x 2 buffer afterwards
+  };
+  // Operands for the two-matrix and vector forms.
+  OwnedMatrix other({{10, 20}, {30, 40}});
+  OwnedVect v({2, 0});
+  const double e = std::exp(1.0);
+  const Case kCases[] = {
+      {"add_const", [](Vects_d& m) { m.add_const(1); }, {2, 2, 4, 5}},
+      {"scale", [](Vects_d& m) { m.scale(-2); }, {-2, -2, -6, -8}},
+      {"sqrt", [](Vects_d& m) { m.sqrt(); }, {1, 1, std::sqrt(3.0), 2}},
+      {"exp", [](Vects_d& m) { m.exp(); }, {e, e, std::exp(3.0), std::exp(4.0)}},
+      {"log_floor", [](Vects_d& m) { m.log_floor(1.2); }, {1.2, 1.2, 1.2, std::log(4.0)}},
+      {"add", [&](Vects_d& m) { m.add(other.m); }, {11, 21, 33, 44}},
+      {"sub", [&](Vects_d& m) { m.sub(other.m); }, {-9, -19, -27, -36}},
+      {"add_scaled", [&](Vects_d& m) { m.add_scaled(other.m, 0.5); }, {6, 11, 18, 24}},
+      {"mul", [&](Vects_d& m) { m.mul(v.v); }, {2, 0, 6, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    OwnedMatrix m({{1, 1}, {3, 4}});
+    c.op(m.m);
+    EXPECT_EQ(m.buffer(), c.expected);
+  }
+  // The operands are read, never written.
+  EXPECT_EQ(other.buffer(), (std::vector<double>{10, 20, 30, 40}));
+  EXPECT_EQ(v.values(), (std::vector<double>{2, 0}));
+}
+
+TEST(VectsDRowWise, LogFloorZeroClearsElementsBelowOne) {
+  OwnedMatrix m({{0.0, 0.5, 1.0}, {1e-300, 2.0, 0.999}});
+  m.m.log_floor(0.0);
+  EXPECT_EQ(m.buffer(), (std::vector<double>{0, 0, 0, 0, std::log(2.0), 0}));
+}
+
+TEST(VectsDRowWise, FollowTheRowViewsNotTheBuffer) {
+  // reshape(2, 2) on a 3 x 3 matrix: two rows of two elements, still 3 apart. A
+  // walk over the flat buffer would reach the third column and the third row.
+  OwnedMatrix m({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  OwnedMatrix other({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+  m.m.reshape(2, 2);
+  m.m.scale(10);
+  m.m.add(other.m);
+  m.m.add_const(0.5);
+  EXPECT_EQ(m.buffer(), (std::vector<double>{11.5, 21.5, 3, 41.5, 51.5, 6, 7, 8, 9}));
+}
+
+TEST(VectsDRowWise, PowerToLeavesRowPowers) {
+  OwnedMatrix m({{1, 2}, {3, 4}});
+  auto res = OwnedVect::filled(3, -1.0);
+  m.m.power_to(res.v);
+  EXPECT_EQ(res.values(), (std::vector<double>{5, 25, -1}));
+  EXPECT_EQ(m.m.row[0].stat_pow, 5.0);
+  EXPECT_EQ(m.m.row[1].stat_pow, 25.0);
+  EXPECT_EQ(m.buffer(), (std::vector<double>{1, 2, 3, 4}));
+}
+
+TEST(VectsDNormalise, RowsWithPositiveSumsOnly) {
+  OwnedMatrix m({{1, 3}, {-1, 1}, {-2, 1}});
+  m.m.normalize_rows();
+  EXPECT_EQ(m.buffer(), (std::vector<double>{0.25, 0.75, -1, 1, -2, 1}));
+  EXPECT_EQ(m.m.row[0].stat_sum, 4.0);  // the sum before scaling
+  EXPECT_EQ(m.m.row[1].stat_sum, 0.0);
+  EXPECT_EQ(m.m.row[2].stat_sum, -1.0);
+}
+
+TEST(VectsDNormalise, MeanSumAveragesRowSumsToOne) {
+  OwnedMatrix m({{1, 1}, {2, 4}});
+  m.m.normalize_mean_sum();
+  EXPECT_EQ(m.buffer(), (std::vector<double>{0.25, 0.25, 0.5, 1}));
+  EXPECT_EQ(m.m.row[0].stat_sum, 2.0);
+  EXPECT_EQ(m.m.row[1].stat_sum, 6.0);
+}
+
+TEST(VectsDNormalise, MeanSumEdgeCases) {
+  // Row sums adding up to 0: no test on the norm, the factor is infinite.
+  OwnedMatrix z({{1, -1}, {2, -2}});
+  z.m.normalize_mean_sum();
+  EXPECT_TRUE(std::isinf(z.m.row[0].vec[0]));
+  EXPECT_TRUE(std::isinf(z.m.row[1].vec[1]));
+
+  // No rows: 0.0 / 0 and nothing changes.
+  OwnedMatrix n({{5, 6}});
+  n.m.set_rows(0);
+  n.m.normalize_mean_sum();
+  n.m.normalize_rows();
+  n.m.set_rows(1);
+  EXPECT_EQ(n.buffer(), (std::vector<double>{5, 6}));
+}
+
+}  // namespace
