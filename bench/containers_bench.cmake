@@ -1,0 +1,1 @@
+vectkit_add_bench(containers_bench containers_bench.cpp)
