@@ -1,0 +1,526 @@
+// Our FFT: a split-format (separate real and imaginary arrays) Stockham radix-4
+// complex transform, and the real DFT and the cosine transforms built on a complex
+// transform of half their length plus one O(n) pass before or after it.
+//
+// Layout of the table `w` for a complex transform of P points:
+//   [pass twiddles: for each radix-4 pass with m = len/4 > 1, six arrays of m
+//    doubles (re, im of W^p, W^2p, W^3p)] [scratch: 4P doubles, two split buffers]
+// The real DFT adds cos/sin(2 pi k / n) for k <= n/4, the cosine transform also
+// cos/sin(pi k / 2n) for k <= n/2, both ahead of the scratch.
+// ip[0] holds the length the table was built for; 0 means "not built".
+#include <transforms/fft_package.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Portable runtime dispatch: the hot functions are compiled twice on x86-64 GCC,
+// once for the baseline and once for AVX2/FMA, and the loader picks one. Clang
+// and other targets get the baseline only.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(VECTKIT_NO_CLONES)
+#define VK_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VK_CLONES
+#endif
+
+#if defined(__GNUC__)
+#define VK_INLINE inline __attribute__((always_inline))
+#define VK_RESTRICT __restrict
+#else
+#define VK_INLINE inline
+#define VK_RESTRICT
+#endif
+
+using std::size_t;
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+// ---------------------------------------------------------------------------
+// Plan of the complex transform: the passes and the size of their twiddles.
+
+// Doubles of twiddles for a P-point transform (P a power of two).
+size_t twiddle_size(size_t points) {
+  size_t total = 0;
+  for (size_t len = points; len >= 4; len /= 4) {
+    const size_t m = len / 4;
+    if (m > 1) total += 6 * m;
+  }
+  return total;
+}
+
+// Fills the twiddles for the forward (exp(-i...)) transform. Angles are taken in
+// long double so the tables carry no error of their own beyond the final rounding.
+void build_twiddles(size_t points, double* tw) {
+  for (size_t len = points; len >= 4; len /= 4) {
+    const size_t m = len / 4;
+    if (m == 1) continue;
+    for (size_t r = 1; r <= 3; ++r) {
+      double* re = tw + 2 * (r - 1) * m;
+      double* im = re + m;
+      for (size_t p = 0; p < m; ++p) {
+        const long double angle = 2 * kPi * static_cast<long double>(r * p) /
+                                  static_cast<long double>(len);
+        re[p] = static_cast<double>(std::cos(angle));
+        im[p] = static_cast<double>(-std::sin(angle));
+      }
+    }
+    tw += 6 * m;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Passes. One Stockham step maps x to y: with the current sub-length len = 4m and
+// stride s (len * s = P), the four inputs q + s(p + r m) become the outputs
+// q + s(4p + r), the output r multiplied by W_len^(r p).
+
+VK_INLINE void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr,
+                           const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
+                           double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+  const double* w1r = tw;
+  const double* w1i = tw + m;
+  const double* w2r = tw + 2 * m;
+  const double* w2i = tw + 3 * m;
+  const double* w3r = tw + 4 * m;
+  const double* w3i = tw + 5 * m;
+  const size_t sm = s * m;
+  for (size_t p = 0; p < m; ++p) {
+    const double c1 = w1r[p], s1 = w1i[p];
+    const double c2 = w2r[p], s2 = w2i[p];
+    const double c3 = w3r[p], s3 = w3i[p];
+    const double* ar = xr + s * p;
+    const double* ai = xi + s * p;
+    double* or_ = yr + 4 * s * p;
+    double* oi = yi + 4 * s * p;
+    for (size_t q = 0; q < s; ++q) {
+      const double t0r = ar[q] + ar[q + 2 * sm], t0i = ai[q] + ai[q + 2 * sm];
+      const double t1r = ar[q] - ar[q + 2 * sm], t1i = ai[q] - ai[q + 2 * sm];
+      const double t2r = ar[q + sm] + ar[q + 3 * sm], t2i = ai[q + sm] + ai[q + 3 * sm];
+      const double t3r = ar[q + sm] - ar[q + 3 * sm], t3i = ai[q + sm] - ai[q + 3 * sm];
+      // X1 = t1 - i t3, X2 = t0 - t2, X3 = t1 + i t3 (forward sign).
+      const double x1r = t1r + t3i, x1i = t1i - t3r;
+      const double x2r = t0r - t2r, x2i = t0i - t2i;
+      const double x3r = t1r - t3i, x3i = t1i + t3r;
+      or_[q] = t0r + t2r;
+      oi[q] = t0i + t2i;
+      or_[q + s] = c1 * x1r - s1 * x1i;
+      oi[q + s] = c1 * x1i + s1 * x1r;
+      or_[q + 2 * s] = c2 * x2r - s2 * x2i;
+      oi[q + 2 * s] = c2 * x2i + s2 * x2r;
+      or_[q + 3 * s] = c3 * x3r - s3 * x3i;
+      oi[q + 3 * s] = c3 * x3i + s3 * x3r;
+    }
+  }
+}
+
+// The last radix-4 pass (len = 4): every twiddle is 1.
+VK_INLINE void radix4_last(size_t s, const double* VK_RESTRICT xr,
+                           const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
+                           double* VK_RESTRICT yi) {
+  for (size_t q = 0; q < s; ++q) {
+    const double t0r = xr[q] + xr[q + 2 * s], t0i = xi[q] + xi[q + 2 * s];
+    const double t1r = xr[q] - xr[q + 2 * s], t1i = xi[q] - xi[q + 2 * s];
+    const double t2r = xr[q + s] + xr[q + 3 * s], t2i = xi[q + s] + xi[q + 3 * s];
+    const double t3r = xr[q + s] - xr[q + 3 * s], t3i = xi[q + s] - xi[q + 3 * s];
+    yr[q] = t0r + t2r;
+    yi[q] = t0i + t2i;
+    yr[q + s] = t1r + t3i;
+    yi[q + s] = t1i - t3r;
+    yr[q + 2 * s] = t0r - t2r;
+    yi[q + 2 * s] = t0i - t2i;
+    yr[q + 3 * s] = t1r - t3i;
+    yi[q + 3 * s] = t1i + t3r;
+  }
+}
+
+// The radix-2 pass that ends a transform of 2^odd points (len = 2).
+VK_INLINE void radix2_last(size_t s, const double* VK_RESTRICT xr,
+                           const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
+                           double* VK_RESTRICT yi) {
+  for (size_t q = 0; q < s; ++q) {
+    const double ar = xr[q], ai = xi[q], br = xr[q + s], bi = xi[q + s];
+    yr[q] = ar + br;
+    yi[q] = ai + bi;
+    yr[q + s] = ar - br;
+    yi[q + s] = ai - bi;
+  }
+}
+
+// Forward complex transform of P points held in buffer 0 (r0, i0), with buffer 1
+// (r1, i1) as the other half of the ping-pong. Returns the buffer holding the
+// result. The inverse sign is had by passing each buffer's arrays swapped, since
+// DFT+(x) = swap(DFT-(swap(x))) where swap exchanges real and imaginary parts.
+VK_CLONES int fft_forward(size_t points, double* r0, double* i0, double* r1, double* i1,
+                          const double* tw) {
+  double* xr = r0;
+  double* xi = i0;
+  double* yr = r1;
+  double* yi = i1;
+  int at = 0;
+  size_t s = 1;
+  size_t len = points;
+  for (; len >= 4; len /= 4, s *= 4) {
+    const size_t m = len / 4;
+    if (m == 1) {
+      radix4_last(s, xr, xi, yr, yi);
+    } else if (s == 1) {
+      // Constant stride lets the compiler drop the inner loop and work across p.
+      radix4_pass(m, 1, xr, xi, yr, yi, tw);
+    } else {
+      radix4_pass(m, s, xr, xi, yr, yi, tw);
+    }
+    if (m > 1) tw += 6 * m;
+    double* t = xr; xr = yr; yr = t;
+    t = xi; xi = yi; yi = t;
+    at ^= 1;
+  }
+  if (len == 2) {
+    radix2_last(s, xr, xi, yr, yi);
+    at ^= 1;
+  }
+  return at;
+}
+
+// ---------------------------------------------------------------------------
+// Table access shared by the three operations.
+
+// A complex transform's view of its part of the table.
+struct Half {
+  size_t points;       // complex points of the inner transform
+  const double* tw;    // its pass twiddles
+  double* buf[2][2];   // [buffer][re/im] scratch of `points` doubles each
+};
+
+Half half_view(size_t points, double* w, size_t extra) {
+  Half h;
+  h.points = points;
+  h.tw = w;
+  double* scratch = w + twiddle_size(points) + extra;
+  h.buf[0][0] = scratch;
+  h.buf[0][1] = scratch + points;
+  h.buf[1][0] = scratch + 2 * points;
+  h.buf[1][1] = scratch + 3 * points;
+  return h;
+}
+
+// Runs the inner transform on buffer 0 with the given sign; returns the result's
+// (re, im) arrays through `re`, `im`.
+void run_half(const Half& h, int sign, double*& re, double*& im) {
+  double* const* b0 = h.buf[0];
+  double* const* b1 = h.buf[1];
+  if (sign < 0) {
+    const int at = fft_forward(h.points, b0[0], b0[1], b1[0], b1[1], h.tw);
+    re = h.buf[at][0];
+    im = h.buf[at][1];
+  } else {
+    const int at = fft_forward(h.points, b0[1], b0[0], b1[1], b1[0], h.tw);
+    re = h.buf[at][0];
+    im = h.buf[at][1];
+  }
+}
+
+// cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT.
+size_t real_twiddle_size(size_t n) { return 2 * (n / 4 + 1); }
+
+void build_real_twiddles(size_t n, double* t) {
+  const size_t count = n / 4 + 1;
+  for (size_t k = 0; k < count; ++k) {
+    const long double angle = 2 * kPi * static_cast<long double>(k) / static_cast<long double>(n);
+    t[k] = static_cast<double>(std::cos(angle));
+    t[count + k] = static_cast<double>(std::sin(angle));
+  }
+}
+
+// cos/sin(pi k / 2n) for 0 <= k <= n/2: the quarter-sample shifts of the DCT.
+size_t shift_twiddle_size(size_t n) { return 2 * (n / 2 + 1); }
+
+void build_shift_twiddles(size_t n, double* t) {
+  const size_t count = n / 2 + 1;
+  for (size_t k = 0; k < count; ++k) {
+    const long double angle = kPi * static_cast<long double>(k) / static_cast<long double>(2 * n);
+    t[k] = static_cast<double>(std::cos(angle));
+    t[count + k] = static_cast<double>(std::sin(angle));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Real DFT. With h = n/2 and z[j] = a[2j] + i a[2j+1], Z = DFT_h(z) gives the even
+// and odd halves E[k] = (Z[k] + conj Z[h-k]) / 2, O[k] = (Z[k] - conj Z[h-k]) / 2i,
+// and X[k] = E[k] + W^k O[k], X[h-k] = conj(E[k] - W^k O[k]) with W = exp(+2 pi i/n).
+
+// Forward post-pass: Z (zr, zi) to the packed layout in a.
+VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr,
+                                 const double* VK_RESTRICT zi, const double* VK_RESTRICT cs,
+                                 double* VK_RESTRICT a) {
+  const size_t h = n / 2;
+  const size_t count = n / 4 + 1;
+  const double* c = cs;
+  const double* s = cs + count;
+  a[0] = zr[0] + zi[0];
+  a[1] = zr[0] - zi[0];
+  for (size_t k = 1; k <= h / 2; ++k) {
+    const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
+    const double er = 0.5 * (pr + mr), ei = 0.5 * (pi - mi);
+    const double or_ = 0.5 * (pi + mi), oi = -0.5 * (pr - mr);
+    const double tr = c[k] * or_ - s[k] * oi, ti = c[k] * oi + s[k] * or_;
+    a[2 * k] = er + tr;
+    a[2 * k + 1] = ei + ti;
+    a[2 * (h - k)] = er - tr;
+    a[2 * (h - k) + 1] = ti - ei;
+  }
+}
+
+// Inverse pre-pass: packed a to Zin (zr, zi), so that DFT-_h(Zin) interleaved is the
+// result. Zin[k] = (S + i conj(W^k) D) / 2 with S = X[k] + conj X[h-k],
+// D = X[k] - conj X[h-k].
+VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a,
+                                const double* VK_RESTRICT cs, double* VK_RESTRICT zr,
+                                double* VK_RESTRICT zi) {
+  const size_t h = n / 2;
+  const size_t count = n / 4 + 1;
+  const double* c = cs;
+  const double* s = cs + count;
+  zr[0] = 0.5 * (a[0] + a[1]);
+  zi[0] = 0.5 * (a[0] - a[1]);
+  for (size_t k = 1; k <= h / 2; ++k) {
+    const double xr = a[2 * k], xi = a[2 * k + 1];
+    const double yr = a[2 * (h - k)], yi = a[2 * (h - k) + 1];
+    const double sr = xr + yr, si = xi - yi;
+    const double dr = xr - yr, di = xi + yi;
+    // P = conj(W^k) D
+    const double pr = c[k] * dr + s[k] * di, pi = c[k] * di - s[k] * dr;
+    zr[k] = 0.5 * (sr - pi);
+    zi[k] = 0.5 * (si + pr);
+    zr[h - k] = 0.5 * (sr + pi);
+    zi[h - k] = 0.5 * (pr - si);
+  }
+}
+
+VK_CLONES void deinterleave(size_t points, const double* VK_RESTRICT a,
+                            double* VK_RESTRICT re, double* VK_RESTRICT im) {
+  for (size_t j = 0; j < points; ++j) {
+    re[j] = a[2 * j];
+    im[j] = a[2 * j + 1];
+  }
+}
+
+VK_CLONES void interleave(size_t points, const double* VK_RESTRICT re,
+                          const double* VK_RESTRICT im, double* VK_RESTRICT a) {
+  for (size_t j = 0; j < points; ++j) {
+    a[2 * j] = re[j];
+    a[2 * j + 1] = im[j];
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cosine transforms (Makhoul's reordering). DCT-II: v[j] = a[2j], v[n-1-j] = a[2j+1];
+// V = DFT-_n(v) through the half-length transform; Y[k] = Re(T^k V[k]) and
+// Y[n-k] = -Im(T^k V[k]) with T = exp(-i pi / 2n). DCT-III runs the same steps
+// backwards on the Hermitian V'[k] = T^-k (a[k] - i a[n-k]) / 2, V'[0] = a[0].
+
+// Gathers v into the split halves z[m] = v[2m] + i v[2m+1] (n >= 4).
+VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRICT zr,
+                        double* VK_RESTRICT zi) {
+  const size_t h = n / 2;
+  for (size_t m = 0; m < h / 2; ++m) {
+    zr[m] = a[4 * m];
+    zi[m] = a[4 * m + 2];
+  }
+  for (size_t m = h / 2; m < h; ++m) {
+    zr[m] = a[2 * n - 4 * m - 1];
+    zi[m] = a[2 * n - 4 * m - 3];
+  }
+}
+
+VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
+                         const double* VK_RESTRICT rc, const double* VK_RESTRICT sc,
+                         double* VK_RESTRICT a) {
+  const size_t h = n / 2;
+  const size_t rcount = n / 4 + 1;
+  const size_t scount = n / 2 + 1;
+  const double* c = rc;            // cos(2 pi k / n)
+  const double* s = rc + rcount;   // sin(2 pi k / n)
+  const double* tc = sc;           // cos(pi k / 2n)
+  const double* ts = sc + scount;  // sin(pi k / 2n)
+  a[0] = zr[0] + zi[0];
+  a[h] = tc[h] * (zr[0] - zi[0]);
+  for (size_t k = 1; k <= h / 2; ++k) {
+    const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
+    const double er = 0.5 * (pr + mr), ei = 0.5 * (pi - mi);
+    const double or_ = 0.5 * (pi + mi), oi = -0.5 * (pr - mr);
+    // W^k O with W = exp(-2 pi i / n).
+    const double tr = c[k] * or_ + s[k] * oi, ti = c[k] * oi - s[k] * or_;
+    // V[k] = E + W^k O; V[h-k] = conj(E - W^k O).
+    const double vr = er + tr, vi = ei + ti;
+    const double ur = er - tr, ui = ti - ei;
+    // Y = Re / -Im of exp(-i pi k / 2n) V.
+    const double ar = tc[k] * vr + ts[k] * vi, ai = tc[k] * vi - ts[k] * vr;
+    const size_t j = h - k;
+    const double br = tc[j] * ur + ts[j] * ui, bi = tc[j] * ui - ts[j] * ur;
+    a[k] = ar;
+    a[n - k] = -ai;
+    a[j] = br;
+    a[n - j] = -bi;
+  }
+}
+
+// Builds Zin for the half-length inverse transform from the DCT-III input a.
+VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT rc,
+                        const double* VK_RESTRICT sc, double* VK_RESTRICT zr,
+                        double* VK_RESTRICT zi) {
+  const size_t h = n / 2;
+  const size_t rcount = n / 4 + 1;
+  const size_t scount = n / 2 + 1;
+  const double* c = rc;
+  const double* s = rc + rcount;
+  const double* tc = sc;
+  const double* ts = sc + scount;
+  // V'[0] = a[0], V'[h] = a[h] / sqrt(2) (real); Zin[0] = (V'0 + V'h) + i (V'0 - V'h).
+  const double vh = tc[h] * a[h];
+  zr[0] = a[0] + vh;
+  zi[0] = a[0] - vh;
+  for (size_t k = 1; k <= h / 2; ++k) {
+    const size_t j = h - k;
+    // A = V'[k] = exp(i pi k / 2n) (a[k] - i a[n-k]) / 2, B = V'[h-k] likewise.
+    const double ar = 0.5 * (tc[k] * a[k] + ts[k] * a[n - k]);
+    const double ai = 0.5 * (ts[k] * a[k] - tc[k] * a[n - k]);
+    const double br = 0.5 * (tc[j] * a[j] + ts[j] * a[n - j]);
+    const double bi = 0.5 * (ts[j] * a[j] - tc[j] * a[n - j]);
+    // S = A + conj B, D = A - conj B, P = W^k D with W = exp(+2 pi i / n).
+    const double sr = ar + br, si = ai - bi;
+    const double dr = ar - br, di = ai + bi;
+    const double pr = c[k] * dr - s[k] * di, pi = c[k] * di + s[k] * dr;
+    zr[k] = sr - pi;
+    zi[k] = si + pr;
+    zr[j] = sr + pi;
+    zi[j] = pr - si;
+  }
+}
+
+// Scatters v (v[2m] = zr[m], v[2m+1] = zi[m]) to Y[2j] = v[j], Y[2j+1] = v[n-1-j].
+VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
+                         double* VK_RESTRICT a) {
+  const size_t h = n / 2;
+  for (size_t m = 0; m < h / 2; ++m) {
+    a[4 * m] = zr[m];
+    a[4 * m + 2] = zi[m];
+  }
+  for (size_t m = h / 2; m < h; ++m) {
+    a[2 * n - 4 * m - 1] = zr[m];
+    a[2 * n - 4 * m - 3] = zi[m];
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Sizes.
+
+std::size_t complex_dft_work_size(int) { return 1; }
+std::size_t real_dft_work_size(int) { return 1; }
+std::size_t cosine_transform_work_size(int) { return 1; }
+
+std::size_t complex_dft_table_size(int n2) {
+  const size_t points = static_cast<size_t>(n2) / 2;
+  return twiddle_size(points) + 4 * points;
+}
+
+std::size_t real_dft_table_size(int n) {
+  const size_t h = static_cast<size_t>(n) / 2;
+  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + 4 * h;
+}
+
+std::size_t cosine_transform_table_size(int n) {
+  const size_t h = static_cast<size_t>(n) / 2;
+  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) +
+         shift_twiddle_size(static_cast<size_t>(n)) + 4 * h;
+}
+
+// ---------------------------------------------------------------------------
+// The three operations.
+
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
+  const size_t points = static_cast<size_t>(n2) / 2;
+  if (ip[0] != n2) {
+    build_twiddles(points, w);
+    ip[0] = n2;
+  }
+  if (points < 2) return;  // one point is its own transform
+  const Half h = half_view(points, w, 0);
+  if (sign < 0) {
+    deinterleave(points, a, h.buf[0][0], h.buf[0][1]);
+  } else {
+    deinterleave(points, a, h.buf[0][1], h.buf[0][0]);
+  }
+  double* re;
+  double* im;
+  run_half(h, -1, re, im);
+  if (sign < 0) {
+    interleave(points, re, im, a);
+  } else {
+    interleave(points, im, re, a);
+  }
+}
+
+void real_dft(int n, int sign, double* a, int* ip, double* w) {
+  const size_t len = static_cast<size_t>(n);
+  const size_t h = len / 2;
+  double* cs = w + twiddle_size(h);
+  if (ip[0] != n) {
+    build_twiddles(h, w);
+    build_real_twiddles(len, cs);
+    ip[0] = n;
+  }
+  const Half half = half_view(h, w, real_twiddle_size(len));
+  double* re;
+  double* im;
+  if (sign > 0) {
+    deinterleave(h, a, half.buf[0][0], half.buf[0][1]);
+    run_half(half, +1, re, im);
+    real_forward_post(len, re, im, cs, a);
+  } else {
+    real_inverse_pre(len, a, cs, half.buf[0][0], half.buf[0][1]);
+    run_half(half, -1, re, im);
+    interleave(h, re, im, a);
+  }
+}
+
+void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
+  const size_t len = static_cast<size_t>(n);
+  const size_t h = len / 2;
+  double* rc = w + twiddle_size(h);
+  double* sc = rc + real_twiddle_size(len);
+  if (ip[0] != n) {
+    build_twiddles(h, w);
+    build_real_twiddles(len, rc);
+    build_shift_twiddles(len, sc);
+    ip[0] = n;
+  }
+  if (len == 2) {
+    // Too short for the reordering; cos(pi/4) is the only non-trivial factor.
+    const double x0 = a[0], x1 = a[1];
+    if (sign < 0) {
+      a[0] = x0 + x1;
+      a[1] = sc[1] * (x0 - x1);
+    } else {
+      a[0] = x0 + sc[1] * x1;
+      a[1] = x0 - sc[1] * x1;
+    }
+    return;
+  }
+  const Half half = half_view(h, w, real_twiddle_size(len) + shift_twiddle_size(len));
+  double* re;
+  double* im;
+  if (sign < 0) {
+    dct2_pre(len, a, half.buf[0][0], half.buf[0][1]);
+    run_half(half, -1, re, im);
+    dct2_post(len, re, im, rc, sc, a);
+  } else {
+    dct3_pre(len, a, rc, sc, half.buf[0][0], half.buf[0][1]);
+    run_half(half, +1, re, im);
+    dct3_post(len, re, im, a);
+  }
+}
