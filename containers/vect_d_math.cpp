@@ -1,4 +1,4 @@
-// Vect_d arithmetic, statistics, extrema, products and filters.
+// Vect_d arithmetic, statistics, extrema, products, filters and in-place DCTs.
 //
 // Every loop runs over index 0 upward with an unsigned 32-bit counter, and every
 // sum starts at 0.0 and accumulates in that order: callers compare results with a
@@ -9,6 +9,7 @@
 
 #include "containers/vect_d.h"
 #include "containers/vects_d.h"
+#include "transforms/dct.h"
 
 // ---- Scalar arithmetic and element transforms ----
 
@@ -173,3 +174,19 @@ void Vect_d::fir(std::int32_t start, std::int32_t end, Vect_d coef, Vect_d res) 
     for (std::int32_t j = -fir_width; j <= fir_width; j++) res.vec[i] += vec[i + j] * centre[j];
   }
 }
+
+// ---- Transforms ----
+// The drivers take the same array as source and destination: the record's own
+// elements are transformed in place.
+
+int Vect_d::dct() { return ::dct(1, vec, vec, static_cast<int>(num)); }
+
+int Vect_d::dct(std::int32_t n) { return ::dct(1, vec, vec, n); }
+
+int Vect_d::dct2(std::int32_t width, std::int32_t height) { return ::dct2d(1, vec, vec, width, height); }
+
+int Vect_d::idct() { return ::dct(-1, vec, vec, static_cast<int>(num)); }
+
+int Vect_d::idct(std::int32_t n) { return ::dct(-1, vec, vec, n); }
+
+int Vect_d::idct2(std::int32_t width, std::int32_t height) { return ::dct2d(-1, vec, vec, width, height); }

@@ -45,6 +45,30 @@ void Vects_d::power_to(Vect_d res) {
   for (std::uint32_t i = 0; i < rows; i++) res.vec[i] = row[i].calc_power();
 }
 
+void Vects_d::dct() {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].dct();
+}
+
+void Vects_d::dct(std::int32_t n) {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].dct(n);
+}
+
+void Vects_d::dct2(std::int32_t width, std::int32_t height) {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].dct2(width, height);
+}
+
+void Vects_d::idct() {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].idct();
+}
+
+void Vects_d::idct(std::int32_t n) {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].idct(n);
+}
+
+void Vects_d::idct2(std::int32_t width, std::int32_t height) {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].idct2(width, height);
+}
+
 // ---- Normalisations ----
 
 void Vects_d::normalize_mean_sum() {

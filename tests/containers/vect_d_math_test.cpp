@@ -11,6 +11,7 @@
 #include "container_fixture.h"
 #include "containers/vect_d.h"
 #include "containers/vects_d.h"
+#include "transforms/dct.h"
 
 namespace {
 
@@ -307,6 +308,57 @@ TEST(VectDFir, EmptyKernelGivesZerosAndReadsNoTap) {
   auto res = OwnedVect::filled(3, 5.0);
   x.v.fir(0, 3, coef, res.v);
   EXPECT_TRUE(SameValues(res.values(), {0, 0, 0}));
+}
+
+TEST(VectDTransforms, InPlaceOneDimensional) {
+  const double kTol = 1e-12;
+  OwnedVect v({1, 1, 1, 1});
+  EXPECT_EQ(v.v.dct(), 0);
+  std::vector<double> want = {2, 0, 0, 0};
+  for (std::uint32_t i = 0; i < 4; i++) EXPECT_NEAR(v.v.vec[i], want[i], kTol);
+  EXPECT_EQ(v.v.idct(), 0);
+  for (std::uint32_t i = 0; i < 4; i++) EXPECT_NEAR(v.v.vec[i], 1.0, kTol);
+
+  // A length that is not a power of two takes the driver's direct path.
+  OwnedVect odd({3, -1, 4, 1, -5, 9});
+  std::vector<double> ref = odd.values();
+  ::dct(1, ref.data(), ref.data(), 6);
+  EXPECT_EQ(odd.v.dct(), 0);
+  EXPECT_EQ(odd.values(), ref);
+  EXPECT_EQ(odd.v.idct(), 0);
+  std::vector<double> back = {3, -1, 4, 1, -5, 9};
+  for (std::uint32_t i = 0; i < 6; i++) EXPECT_NEAR(odd.v.vec[i], back[i], 1e-9);
+
+  Vect_d empty;
+  EXPECT_EQ(empty.dct(), 0);
+  EXPECT_EQ(empty.idct(), 0);
+}
+
+TEST(VectDTransforms, GivenLengthLeavesTheRestAlone) {
+  OwnedVect v({1, 1, 7, 8});
+  EXPECT_EQ(v.v.dct(2), 0);
+  EXPECT_NEAR(v.v.vec[0], std::sqrt(2.0), 1e-12);  // (x0 + x1) / sqrt 2
+  EXPECT_NEAR(v.v.vec[1], 0.0, 1e-12);
+  EXPECT_EQ(v.v.vec[2], 7.0);
+  EXPECT_EQ(v.v.vec[3], 8.0);
+  EXPECT_EQ(v.v.idct(2), 0);
+  EXPECT_NEAR(v.v.vec[0], 1.0, 1e-12);
+  EXPECT_NEAR(v.v.vec[1], 1.0, 1e-12);
+  EXPECT_EQ(v.v.vec[2], 7.0);
+}
+
+TEST(VectDTransforms, TwoDimensionalTakesWidthThenHeight) {
+  // Two lines of width 4: (1, 1, 1, 1) and (0, 0, 0, 0). Lines give (2, 0, 0, 0)
+  // and zeros; the length-2 column through (2, 0) gives (sqrt 2, sqrt 2). Read as
+  // four lines of width 2 the same values would give other numbers.
+  OwnedVect v({1, 1, 1, 1, 0, 0, 0, 0});
+  EXPECT_EQ(v.v.dct2(4, 2), 0);
+  const double r2 = std::sqrt(2.0);
+  std::vector<double> want = {r2, 0, 0, 0, r2, 0, 0, 0};
+  for (std::uint32_t i = 0; i < 8; i++) EXPECT_NEAR(v.v.vec[i], want[i], 1e-12) << i;
+  EXPECT_EQ(v.v.idct2(4, 2), 0);
+  std::vector<double> back = {1, 1, 1, 1, 0, 0, 0, 0};
+  for (std::uint32_t i = 0; i < 8; i++) EXPECT_NEAR(v.v.vec[i], back[i], 1e-12) << i;
 }
 
 }  // namespace

@@ -107,4 +107,40 @@ TEST(VectsDNormalise, MeanSumEdgeCases) {
   EXPECT_EQ(n.buffer(), (std::vector<double>{5, 6}));
 }
 
+TEST(VectsDRowWise, TransformsEachRowOverItsOwnNum) {
+  // Each row transformed as that row's Vect_d would be; the reshaped matrix
+  // leaves the third column and the third row as they were.
+  OwnedMatrix m({{1, 2, 30}, {3, -4, 40}, {5, 6, 50}});
+  m.m.reshape(2, 2);
+  m.m.dct();
+  const double r2 = std::sqrt(2.0);
+  std::vector<double> want = {3 / r2, -1 / r2, 30, -1 / r2, 7 / r2, 40, 5, 6, 50};
+  std::vector<double> got = m.buffer();
+  for (std::size_t i = 0; i < want.size(); i++) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+  m.m.idct();
+  want = {1, 2, 30, 3, -4, 40, 5, 6, 50};
+  got = m.buffer();
+  for (std::size_t i = 0; i < want.size(); i++) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+
+  // Given length and two-dimensional blocks: two rows, each a 2 x 2 block.
+  OwnedMatrix b({{1, 1, 0, 0, 9}, {2, 2, 2, 2, 9}});
+  b.m.dct(2);
+  EXPECT_NEAR(b.m.row[0].vec[0], r2, 1e-12);
+  EXPECT_EQ(b.m.row[0].vec[2], 0.0);
+  EXPECT_NEAR(b.m.row[1].vec[0], 2 * r2, 1e-12);
+  EXPECT_EQ(b.m.row[1].vec[2], 2.0);
+  b.m.idct(2);
+  OwnedMatrix c({{1, 1, 0, 0, 9}, {2, 2, 2, 2, 9}});
+  c.m.dct2(2, 2);
+  EXPECT_NEAR(c.m.row[0].vec[0], 1.0, 1e-12);  // (1, 1, 0, 0): lines (r2, 0), (0, 0); column (r2, 0) -> (1, 1)
+  EXPECT_NEAR(c.m.row[0].vec[2], 1.0, 1e-12);
+  EXPECT_NEAR(c.m.row[1].vec[0], 4.0, 1e-12);  // a constant 2 x 2 block of 2: only the first value
+  EXPECT_NEAR(c.m.row[1].vec[3], 0.0, 1e-12);
+  EXPECT_EQ(c.m.row[1].vec[4], 9.0);
+  c.m.idct2(2, 2);
+  for (std::uint32_t i = 0; i < 2; i++) {
+    for (std::uint32_t j = 0; j < 5; j++) EXPECT_NEAR(c.m.row[i].vec[j], b.m.row[i].vec[j], 1e-12) << i << j;
+  }
+}
+
 }  // namespace
