@@ -20,10 +20,14 @@ int real_stat_size(const char* path, std::int64_t* size) {
 
 std::FILE* real_fopen(const char* path, const char* mode) { return std::fopen(path, mode); }
 
+// O_PATH needs no read permission on the directory, so a working directory the
+// process may enter but not list can still be marked.
+int real_mark_dir() { return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC); }
+
 }  // namespace
 
 SystemCalls& system_calls() {
-  static SystemCalls calls{real_chdir, real_mkdir, real_stat_size, real_fopen};
+  static SystemCalls calls{real_chdir, real_mkdir, real_stat_size, real_fopen, real_mark_dir};
   return calls;
 }
 
@@ -46,15 +50,18 @@ int stat_size(const char* path, std::int64_t* size) { return system_calls().stat
 
 std::FILE* open_file(const char* path, const char* mode) { return system_calls().fopen(path, mode); }
 
-// O_PATH needs no read permission on the directory, so a working directory the
-// process may enter but not list can still be marked.
-int mark_dir() { return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC); }
+int mark_dir() { return system_calls().mark_dir(); }
 
 bool return_to_mark(int mark) {
   if (mark < 0) return false;
   bool back = ::fchdir(mark) == 0;
   ::close(mark);
   return back;
+}
+
+bool is_directory(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace vectkit::platform

@@ -24,6 +24,7 @@ struct SystemCalls {
   int (*mkdir)(const char* path);                           // 0 or -1; mode 0777
   int (*stat_size)(const char* path, std::int64_t* size);   // 0 or -1
   std::FILE* (*fopen)(const char* path, const char* mode);  // null on failure
+  int (*mark_dir)();                                        // handle, or -1
 };
 SystemCalls& system_calls();
 
@@ -58,5 +59,8 @@ int mark_dir();
 // Makes the marked directory the working directory again and releases the mark.
 // Returns true when the working directory is the marked one afterwards.
 bool return_to_mark(int mark);
+
+// True when `path` names a directory (links followed).
+bool is_directory(const char* path);
 
 }  // namespace vectkit::platform
