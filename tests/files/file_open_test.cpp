@@ -1,7 +1,10 @@
 #include "files/file_open.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "files_test_util.h"
