@@ -125,4 +125,27 @@ struct Vect_d {
   int idct();
   int idct(std::int32_t n);
   int idct2(std::int32_t width, std::int32_t height);
+
+  // Files. Narrow names open through file_open, wide names through file_open_t;
+  // each call opens, works and closes. A narrow-name read of a missing file ends
+  // the process inside file_open (status 255); a wide-name read that gets no
+  // stream, and any write that cannot create its file, returns having read or
+  // written nothing. Readers fill the num elements this record already has.
+  // Binary: the num doubles as raw host-order bytes, nothing else. A shorter file
+  // fills the leading whole elements and leaves the rest (and any element only
+  // partly present) as they were.
+  void write_bin(const char* name) const;
+  void write_bin(const wchar_t* name) const;
+  void read_bin(const char* name);
+  void read_bin(const wchar_t* name);
+  // Text: the parameter header, "#[%lu]\n" with num, then "%.30f\n" per element.
+  // The reader takes num numbers with read_double, skipping every '#' comment; a
+  // file holding fewer gives 0 for each missing value (read_double at end of input).
+  void write_txt(const char* name) const;
+  void write_txt(const wchar_t* name) const;
+  void read_txt(const char* name);
+  void read_txt(const wchar_t* name);
+  // Four columns, "%.30f\t%.30f\t%.30f\t%.30f\n": element i of this record, a, b
+  // and c, for i < num (a, b and c hold at least num). Header and "#[%lu]\n" first.
+  void write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const;
 };

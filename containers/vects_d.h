@@ -72,4 +72,41 @@ struct Vects_d {
   // whose sum is 0 or negative unchanged.
   void normalize_mean_sum();
   void normalize_rows();
+
+  // Files. Narrow names open through file_open, wide names through file_open_t;
+  // each call opens, works and closes. A narrow-name read of a missing file ends
+  // the process inside file_open (status 255); a wide-name read that gets no
+  // stream, and any write that cannot create its file, returns having read or
+  // written nothing. Readers fill the matrix as already sized.
+  // Binary: rows * cols doubles from row 0's vec onward, raw host-order bytes. A
+  // shorter file fills the leading whole elements and leaves the rest as they were.
+  void write_bin(const char* name) const;
+  void write_bin(const wchar_t* name) const;
+  void read_bin(const char* name);
+  void read_bin(const wchar_t* name);
+  // Text through the row views (element (i, j) is row[i].vec[j], j < cols): the
+  // parameter header, "#[%lu][%lu]\n" with cols then rows, then per row its
+  // elements as "%.30f\n" ("%.25f\n" with a wide name) and a "#\n" line. The
+  // reader takes rows * cols numbers with read_double, row by row, skipping every
+  // '#' comment; missing numbers read as 0. It also reads write_rows and
+  // write_table files.
+  void write_txt(const char* name) const;
+  void write_txt(const wchar_t* name) const;
+  void read_txt(const char* name);
+  void read_txt(const wchar_t* name);
+  // Header and dimension line as write_txt, then one line per row: each element as
+  // "%.30f\t", then "\n#\n".
+  void write_rows(const char* name) const;
+  void write_rows(const wchar_t* name) const;
+  // No header and no dimension line: one line per row, each element as "%.30f\t",
+  // then "\n".
+  void write_table(const char* name) const;
+  void write_table(const wchar_t* name) const;
+  // Decibels d = 10 log10(v), raised to 10 log10(floor) where smaller (floor is a
+  // power value above 0; a negative v gives NaN, which is written as it is), each
+  // as "\t%f" with lines ending in "\n". Narrow name: header and dimension line,
+  // then one line per column across the rows (the transpose). Wide name: no header
+  // and no dimension line, one line per row.
+  void write_db(const char* name, double floor) const;
+  void write_db(const wchar_t* name, double floor) const;
 };

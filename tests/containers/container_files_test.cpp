@@ -1,0 +1,397 @@
+// Binary and text files of Vect_d and Vects_d: exact bytes, round trips, short
+// files, and what each name width does when a file cannot be opened.
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "container_fixture.h"
+#include "containers/vect_d.h"
+#include "containers/vects_d.h"
+#include "platform/console.h"
+#include "support/test_support.h"
+
+namespace {
+
+using containers_test::OwnedMatrix;
+using containers_test::OwnedVect;
+using vectkit_test::read_file;
+using vectkit_test::ScratchDir;
+using vectkit_test::write_file;
+
+// Checks the parameter header a text file starts with (the time line by pattern,
+// then the default parameter "config") and hands back what follows it.
+::testing::AssertionResult SplitHeader(const std::string& content, std::string* body) {
+  static const std::regex kTimeLine(
+      "#\t\t:[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4} \\[\\]\n");
+  const std::string kConfigLine = "# -config\t config.dat\n";
+  std::size_t eol = content.find('\n');
+  if (eol == std::string::npos) return ::testing::AssertionFailure() << "no line in: " << content;
+  std::string first = content.substr(0, eol + 1);
+  if (!std::regex_match(first, kTimeLine)) return ::testing::AssertionFailure() << "time line: " << first;
+  if (content.compare(eol + 1, kConfigLine.size(), kConfigLine) != 0) {
+    return ::testing::AssertionFailure() << "no config line after the time line in: " << content;
+  }
+  *body = content.substr(eol + 1 + kConfigLine.size());
+  return ::testing::AssertionSuccess();
+}
+
+std::string Bytes(const std::vector<double>& values) {
+  return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
+}
+
+// Same double, bit for bit (tells -0.0 from 0.0).
+::testing::AssertionResult SameBits(const std::vector<double>& got, const std::vector<double>& want) {
+  if (got.size() != want.size()) return ::testing::AssertionFailure() << "sizes differ";
+  if (std::memcmp(got.data(), want.data(), got.size() * sizeof(double)) != 0) {
+    ::testing::AssertionResult r = ::testing::AssertionFailure();
+    for (std::size_t i = 0; i < got.size(); i++) {
+      char g[64], w[64];
+      std::snprintf(g, sizeof g, "%.17g", got[i]);
+      std::snprintf(w, sizeof w, "%.17g", want[i]);
+      r << "[" << i << "] " << g << " vs " << w << "; ";
+    }
+    return r;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+const std::string k15 = "1.500000000000000000000000000000";
+const std::string kM25 = "-0.250000000000000000000000000000";
+const std::string k2 = "2.000000000000000000000000000000";
+const std::string k3 = "3.000000000000000000000000000000";
+const std::string k4 = "4.000000000000000000000000000000";
+const std::string k0 = "0.000000000000000000000000000000";
+
+// ---- Exact text formats ----
+
+TEST(VectDFiles, TextFormatIsExact) {
+  ScratchDir dir;
+  OwnedVect v({1.5, -0.25, 0.1});
+  const std::string kBody = "#[3]\n" + k15 + "\n" + kM25 + "\n0.100000000000000005551115123126\n";
+  v.v.write_txt("v.txt");
+  v.v.write_txt(L"w.txt");
+  for (const char* name : {"v.txt", "w.txt"}) {
+    SCOPED_TRACE(name);
+    std::string body;
+    ASSERT_TRUE(SplitHeader(read_file(name), &body));
+    EXPECT_EQ(body, kBody);
+  }
+}
+
+TEST(VectDFiles, FourColumnTextFormatIsExact) {
+  ScratchDir dir;
+  OwnedVect v({1.5, 2});
+  OwnedVect a({-0.25, 3});
+  OwnedVect b({0, 4});
+  OwnedVect c({2, 1.5, 99});  // longer than the record: only num rows are written
+  v.v.write_txt4("four.txt", a.v, b.v, c.v);
+  std::string body;
+  ASSERT_TRUE(SplitHeader(read_file("four.txt"), &body));
+  EXPECT_EQ(body, "#[2]\n" + k15 + "\t" + kM25 + "\t" + k0 + "\t" + k2 + "\n" + k2 + "\t" + k3 + "\t" + k4 + "\t" +
+                      k15 + "\n");
+}
+
+TEST(VectsDFiles, TextFormatsAreExact) {
+  ScratchDir dir;
+  OwnedMatrix m({{1.5, -0.25, 2}, {3, 0, 4}});
+  const std::string kWide15 = "1.5000000000000000000000000";
+  struct Case {
+    const char* file;
+    std::function<void(const Vects_d&)> write;
+    bool header;
+    std::string body;
+  };
+  const Case kCases[] = {
+      {"txt_narrow", [](const Vects_d& x) { x.write_txt("txt_narrow"); }, true,
+       "#[3][2]\n" + k15 + "\n" + kM25 + "\n" + k2 + "\n#\n" + k3 + "\n" + k0 + "\n" + k4 + "\n#\n"},
+      // 25 decimals with a wide name.
+      {"txt_wide", [](const Vects_d& x) { x.write_txt(L"txt_wide"); }, true,
+       "#[3][2]\n" + kWide15 + "\n-0.2500000000000000000000000\n2.0000000000000000000000000\n#\n"
+       "3.0000000000000000000000000\n0.0000000000000000000000000\n4.0000000000000000000000000\n#\n"},
+      {"rows_narrow", [](const Vects_d& x) { x.write_rows("rows_narrow"); }, true,
+       "#[3][2]\n" + k15 + "\t" + kM25 + "\t" + k2 + "\t\n#\n" + k3 + "\t" + k0 + "\t" + k4 + "\t\n#\n"},
+      {"rows_wide", [](const Vects_d& x) { x.write_rows(L"rows_wide"); }, true,
+       "#[3][2]\n" + k15 + "\t" + kM25 + "\t" + k2 + "\t\n#\n" + k3 + "\t" + k0 + "\t" + k4 + "\t\n#\n"},
+      // No header and no dimension line.
+      {"table_narrow", [](const Vects_d& x) { x.write_table("table_narrow"); }, false,
+       k15 + "\t" + kM25 + "\t" + k2 + "\t\n" + k3 + "\t" + k0 + "\t" + k4 + "\t\n"},
+      {"table_wide", [](const Vects_d& x) { x.write_table(L"table_wide"); }, false,
+       k15 + "\t" + kM25 + "\t" + k2 + "\t\n" + k3 + "\t" + k0 + "\t" + k4 + "\t\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    c.write(m.m);
+    std::string content = read_file(c.file);
+    if (c.header) {
+      std::string body;
+      ASSERT_TRUE(SplitHeader(content, &body));
+      EXPECT_EQ(body, c.body);
+    } else {
+      EXPECT_EQ(content, c.body);
+    }
+  }
+}
+
+TEST(VectsDFiles, DecibelTables) {
+  ScratchDir dir;
+  // 0 and 1e-20 fall below the floor of 1e-10 (-100 dB); 2 gives 10 log10 2.
+  OwnedMatrix m({{0, 2, 10}, {100, 1, 1e-20}});
+  m.m.write_db("db_narrow", 1e-10);
+  m.m.write_db(L"db_wide", 1e-10);
+  // Narrow: header, dimension line, then the transpose (a line per column).
+  std::string body;
+  ASSERT_TRUE(SplitHeader(read_file("db_narrow"), &body));
+  EXPECT_EQ(body, "#[3][2]\n\t-100.000000\t20.000000\n\t3.010300\t0.000000\n\t10.000000\t-100.000000\n");
+  // Wide: no header, a line per row.
+  EXPECT_EQ(read_file("db_wide"), "\t-100.000000\t3.010300\t10.000000\n\t20.000000\t0.000000\t-100.000000\n");
+}
+
+TEST(VectsDFiles, TextFollowsRowViewsBinaryTheBuffer) {
+  // After reshape(2, 2) of a 3 x 3 matrix the rows still start 3 apart: text
+  // shows the views, binary the first four doubles of the buffer.
+  ScratchDir dir;
+  OwnedMatrix m({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  m.m.reshape(2, 2);
+  m.m.write_table("view.txt");
+  m.m.write_bin("buffer.bin");
+  EXPECT_EQ(read_file("view.txt"), "1.000000000000000000000000000000\t2.000000000000000000000000000000\t\n"
+                                   "4.000000000000000000000000000000\t5.000000000000000000000000000000\t\n");
+  EXPECT_EQ(read_file("buffer.bin"), Bytes({1, 2, 3, 4}));
+
+  // Reading back goes the same ways.
+  OwnedMatrix t(3, 3, -1.0);
+  t.m.reshape(2, 2);
+  t.m.read_txt("view.txt");
+  EXPECT_EQ(t.buffer(), (std::vector<double>{1, 2, -1, 4, 5, -1, -1, -1, -1}));
+  OwnedMatrix b(3, 3, -1.0);
+  b.m.reshape(2, 2);
+  b.m.read_bin("buffer.bin");
+  EXPECT_EQ(b.buffer(), (std::vector<double>{1, 2, 3, 4, -1, -1, -1, -1, -1}));
+}
+
+// ---- Round trips ----
+
+// Values that need every digit the format carries, and some that trip naive
+// formatting: the sign of zero, integers past 2^53, a fraction on a large integer.
+const std::vector<double> kAwkward = {
+    1.0 / 3.0, -0.0, 0.0, 9007199254740992.0 + 1.0, 9007199254740992.0 + 2.0, 1e15 + 0.3, -2.0 / 3.0,
+    0.1, 123456.789012345678, 1.234567890123457e-12, -7.000000000000001, DBL_MAX, 5e-7,
+};
+
+TEST(VectDFiles, TextRoundTripIsExact) {
+  ScratchDir dir;
+  OwnedVect v(kAwkward);
+  v.v.write_txt("narrow.txt");
+  v.v.write_txt(L"wide.txt");
+  auto narrow = OwnedVect::filled(static_cast<std::uint32_t>(kAwkward.size()), 42.0);
+  narrow.v.read_txt("narrow.txt");
+  EXPECT_TRUE(SameBits(narrow.values(), kAwkward));
+  auto wide = OwnedVect::filled(static_cast<std::uint32_t>(kAwkward.size()), 42.0);
+  wide.v.read_txt(L"wide.txt");
+  EXPECT_TRUE(SameBits(wide.values(), kAwkward));
+}
+
+TEST(VectsDFiles, TextRoundTripsAreExact) {
+  ScratchDir dir;
+  // Two rows of the awkward values, shifted against each other.
+  std::size_t n = kAwkward.size();
+  OwnedMatrix m(static_cast<std::uint32_t>(n), 2, 0.0);
+  for (std::size_t j = 0; j < n; j++) {
+    m.m.row[0].vec[j] = kAwkward[j];
+    m.m.row[1].vec[j] = kAwkward[n - 1 - j];
+  }
+  m.m.write_txt("txt");
+  m.m.write_rows("rows");
+  m.m.write_rows(L"rows_w");
+  m.m.write_table("table");
+  m.m.write_table(L"table_w");
+  for (const char* name : {"txt", "rows", "rows_w", "table", "table_w"}) {
+    SCOPED_TRACE(name);
+    OwnedMatrix back(static_cast<std::uint32_t>(n), 2, 42.0);
+    back.m.read_txt(name);
+    EXPECT_TRUE(SameBits(back.buffer(), m.buffer()));
+  }
+  // The wide write_txt carries 25 decimals: exact for values well above 1e-9.
+  OwnedMatrix w({{1.0 / 3.0, -0.0, 1e15 + 0.3}, {9007199254740994.0, -2.0 / 3.0, 5e-7}});
+  w.m.write_txt(L"txt_w");
+  OwnedMatrix back(3, 2, 42.0);
+  back.m.read_txt(L"txt_w");
+  EXPECT_TRUE(SameBits(back.buffer(), w.buffer()));
+}
+
+TEST(ContainerFiles, BinaryIsTheRawDoubles) {
+  ScratchDir dir;
+  OwnedVect v(kAwkward);
+  v.v.write_bin("v.bin");
+  v.v.write_bin(L"vw.bin");
+  EXPECT_EQ(read_file("v.bin"), Bytes(kAwkward));
+  EXPECT_EQ(read_file("vw.bin"), Bytes(kAwkward));
+  auto back = OwnedVect::filled(static_cast<std::uint32_t>(kAwkward.size()), 1.0);
+  back.v.read_bin(L"v.bin");
+  EXPECT_TRUE(SameBits(back.values(), kAwkward));
+
+  OwnedMatrix m({{1, -0.0, 3}, {0.1, 5, 1e300}});
+  m.m.write_bin("m.bin");
+  m.m.write_bin(L"mw.bin");
+  EXPECT_EQ(read_file("m.bin"), Bytes({1, -0.0, 3, 0.1, 5, 1e300}));
+  EXPECT_EQ(read_file("mw.bin"), read_file("m.bin"));
+  OwnedMatrix mb(3, 2, 7.0);
+  mb.m.read_bin("mw.bin");
+  EXPECT_TRUE(SameBits(mb.buffer(), m.buffer()));
+}
+
+// ---- Files that do not match the container ----
+
+TEST(ContainerFiles, BinaryShortOrLongFiles) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<double> expected;  // a vector of 4, preset to 9
+  };
+  std::string three = Bytes({1, 2, 3});
+  const Case kCases[] = {
+      {"short", three, {1, 2, 3, 9}},
+      {"empty", "", {9, 9, 9, 9}},
+      // A torn last element leaves the element it would have landed in alone.
+      {"torn", three + std::string("\x01\x02\x03", 3), {1, 2, 3, 9}},
+      // Only num elements are taken from a longer file.
+      {"long", Bytes({1, 2, 3, 4, 5, 6}), {1, 2, 3, 4}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_file(c.name, c.content);
+    auto v = OwnedVect::filled(4, 9.0);
+    v.v.read_bin(c.name);
+    EXPECT_EQ(v.values(), c.expected);
+    OwnedMatrix m(2, 2, 9.0);
+    m.m.read_bin(c.name);
+    EXPECT_EQ(m.buffer(), c.expected);
+  }
+}
+
+TEST(ContainerFiles, TextReaderInputs) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<double> expected;  // a vector of 4, preset to 9
+  };
+  const Case kCases[] = {
+      // Comments anywhere, any separator.
+      {"comments", "# head 1 2\n1 # 5\n,2,\t-3e1#x\n\n+4\n", {1, 2, -30, 4}},
+      // Fewer numbers than elements: 0 for each missing value.
+      {"short", "#[4]\n1.5\n2.5\n", {1.5, 2.5, 0, 0}},
+      {"only comments", "#[4]\n#\n", {0, 0, 0, 0}},
+      // More numbers than elements: the first four, nothing past the vector.
+      {"long", "1 2 3 4 5 6 7", {1, 2, 3, 4}},
+      // Text that is not a number reads as 0, as the number reader converts it.
+      {"not numbers", "1 x 3 4y", {1, 0, 3, 4}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_file("in.txt", c.content);
+    auto v = OwnedVect::filled(4, 9.0);
+    v.v.read_txt("in.txt");
+    EXPECT_EQ(v.values(), c.expected);
+    OwnedMatrix m(2, 2, 9.0);
+    m.m.read_txt(L"in.txt");
+    EXPECT_EQ(m.buffer(), c.expected);
+  }
+}
+
+TEST(VectDFiles, ReadsAsManyNumbersAsTheVectorHolds) {
+  ScratchDir dir;
+  OwnedVect v({1.5, -0.25, 2});
+  v.v.write_txt("v.txt");
+  auto two = OwnedVect::filled(2, 9.0);
+  two.v.read_txt("v.txt");
+  EXPECT_EQ(two.values(), (std::vector<double>{1.5, -0.25}));
+  auto four = OwnedVect::filled(4, 9.0);
+  four.v.read_txt("v.txt");
+  EXPECT_EQ(four.values(), (std::vector<double>{1.5, -0.25, 2, 0}));
+}
+
+// ---- Files that cannot be opened ----
+
+TEST(ContainerFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
+  ScratchDir dir;
+  auto v = OwnedVect::filled(2, 1.0);
+  OwnedMatrix m(2, 2, 1.0);
+  EXPECT_EXIT(v.v.read_txt("missing_v.txt"), testing::ExitedWithCode(255), "missing_v\\.txt");
+  EXPECT_EXIT(v.v.read_bin("missing_v.bin"), testing::ExitedWithCode(255), "missing_v\\.bin");
+  EXPECT_EXIT(m.m.read_txt("missing_m.txt"), testing::ExitedWithCode(255), "missing_m\\.txt");
+  EXPECT_EXIT(m.m.read_bin("missing_m.bin"), testing::ExitedWithCode(255), "missing_m\\.bin");
+}
+
+TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
+  ScratchDir dir;
+  std::FILE* console = std::tmpfile();
+  ASSERT_NE(console, nullptr);
+  vectkit::platform::set_console_stream(console);
+  vectkit_test::feed_stdin("abcd");
+  auto v = OwnedVect::filled(2, 1.0);
+  OwnedMatrix m(2, 2, 1.0);
+  v.v.read_txt(L"gone_v.txt");
+  v.v.read_bin(L"gone_v.bin");
+  m.m.read_txt(L"gone_m.txt");
+  m.m.read_bin(L"gone_m.bin");
+  vectkit::platform::set_console_stream(nullptr);
+  EXPECT_EQ(v.values(), (std::vector<double>{1, 1}));
+  EXPECT_EQ(m.buffer(), (std::vector<double>{1, 1, 1, 1}));
+  // One can't-open line and one key wait per read.
+  EXPECT_EQ(vectkit_test::stdin_unread(), 0);
+  std::rewind(console);
+  std::string printed;
+  for (int ch; (ch = std::fgetc(console)) != EOF;) printed += static_cast<char>(ch);
+  std::fclose(console);
+  EXPECT_EQ(printed,
+            "\tfile_open_t can't open [gone_v.txt]\n\tfile_open_t can't open [gone_v.bin]\n"
+            "\tfile_open_t can't open [gone_m.txt]\n\tfile_open_t can't open [gone_m.bin]\n");
+}
+
+TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
+  // "blocker" is a plain file, so no directory of that name can be made for
+  // blocker/out: the open fails twice and the writers must give up quietly.
+  ScratchDir dir;
+  write_file("blocker", "keep");
+  OwnedVect v({1, 2});
+  OwnedMatrix m({{1, 2}, {3, 4}});
+  std::FILE* console = std::tmpfile();
+  ASSERT_NE(console, nullptr);
+  vectkit::platform::set_console_stream(console);
+  testing::internal::CaptureStderr();
+  v.v.write_bin("blocker/v.bin");
+  v.v.write_txt("blocker/v.txt");
+  v.v.write_txt4("blocker/v4.txt", v.v, v.v, v.v);
+  m.m.write_bin("blocker/m.bin");
+  m.m.write_txt("blocker/m.txt");
+  m.m.write_rows("blocker/r.txt");
+  m.m.write_table("blocker/t.txt");
+  m.m.write_db("blocker/d.txt", 1e-10);
+  v.v.write_bin(L"blocker/vw.bin");
+  v.v.write_txt(L"blocker/vw.txt");
+  m.m.write_bin(L"blocker/mw.bin");
+  m.m.write_txt(L"blocker/mw.txt");
+  m.m.write_rows(L"blocker/rw.txt");
+  m.m.write_table(L"blocker/tw.txt");
+  m.m.write_db(L"blocker/dw.txt", 1e-10);
+  std::string errors = testing::internal::GetCapturedStderr();
+  vectkit::platform::set_console_stream(nullptr);
+  std::fclose(console);
+  EXPECT_EQ(read_file("blocker"), "keep");
+  // Each narrow write reported its name as one it could not open.
+  for (const char* name : {"v.bin", "v.txt", "v4.txt", "m.bin", "m.txt", "r.txt", "t.txt", "d.txt"}) {
+    EXPECT_NE(errors.find(std::string("blocker/") + name), std::string::npos) << name;
+  }
+  EXPECT_NE(errors.find("can't open write."), std::string::npos);
+}
+
+}  // namespace
