@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ struct Case {
   Names names;
   const char* line;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.reporter << " with names " << c.names; }
 
 void report(const std::string& reporter) {
   if (reporter == "error_msg") error_msg(kSubject);

@@ -13,6 +13,20 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
+// The sanitizer build's allocator adds a note of its own ("==pid==WARNING: ...") on
+// standard error when it refuses a size; the reports are what is checked here.
+std::string reports(const std::string& err) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    std::size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    if (err.compare(at, 2, "==") != 0) out += err.substr(at, end - at);
+    at = end;
+  }
+  return out;
+}
+
 TEST(SafeRealloc, NullBlockIsAFreshAllocationAndGrowingKeepsTheContents) {
   char* p = static_cast<char*>(safe_realloc(nullptr, 6));
   ASSERT_NE(p, nullptr);
@@ -29,7 +43,7 @@ TEST(SafeRealloc, NegativeSizeReportsTwiceAndKeepsTheBlock) {
   vectkit_test::feed_stdin("abc");
   CaptureStderr();
   void* q = safe_realloc(p, -1);
-  EXPECT_EQ(GetCapturedStderr(), "\tError [ realloc : bad size!!!]\n\tError [ realloc : out of memory!!!]\n");
+  EXPECT_EQ(reports(GetCapturedStderr()), "\tError [ realloc : bad size!!!]\n\tError [ realloc : out of memory!!!]\n");
   EXPECT_EQ(q, nullptr);
   EXPECT_EQ(vectkit_test::stdin_unread(), 1) << "one wait per report";
   EXPECT_STREQ(p, "intact");  // under the sanitizer build this also proves p is live
@@ -63,7 +77,7 @@ TEST(SafeAllocDeathTest, ImpossibleSizeReportsWaitsTwiceAndExits255) {
         std::setvbuf(stdin, nullptr, _IONBF, 0);
         safe_alloc(-1);
       },
-      testing::ExitedWithCode(255), "^\tError \\[alloc : out of memory!!!\\]\nHit any key\\.$");
+      testing::ExitedWithCode(255), "\tError \\[alloc : out of memory!!!\\]\nHit any key\\.$");
   EXPECT_EQ(vectkit_test::stdin_offset(), 2) << "the report's wait and the key wait";
 }
 
