@@ -2,6 +2,10 @@
 // report, and the direct print that bypasses standard output. The latter writes to
 // the controlling terminal when one can be opened, else to standard error; tests
 // point it at a stream of their own.
+//
+// Narrow console and standard-output text on this platform is UTF-8: a narrow
+// message that the toolkit's Windows build writes in the Japanese code page
+// (Shift_JIS) is written as UTF-8 here, bytes of the same characters.
 #pragma once
 
 #include <cstdio>

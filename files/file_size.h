@@ -1,0 +1,11 @@
+// A file's size, by name in either width.
+#pragma once
+
+// The size in bytes of `name`; 0 when its status cannot be had (a missing file
+// reads the same as an empty one). The count is a signed 32-bit number, as the
+// runtime's 32-bit status call gives it: a file of 2 GiB or more cannot be
+// counted there, and gives 0 here too rather than a wrapped number.
+int file_size(const char* name);
+
+// The same for a wide name, named to the platform by the wide file-name rule.
+int file_size_t(const wchar_t* name);

@@ -1,0 +1,38 @@
+// The directory walk behind the guarded opens: every directory named on a path
+// is entered, and created when missing, so that a file can then be opened there.
+// The last component is taken for the file's name and never created; a path that
+// ends in a separator is all directories.
+//
+// How the walk reads a path:
+//   - components are cut at the first separator, else at the second, so with '/'
+//     first "out\a/b.txt" has the one component "out\a". A backslash is an
+//     ordinary byte to Linux, so such a component is one directory of that name
+//     here, as the open of the same name then expects;
+//   - a leading "..", followed by either separator, steps up to the parent; when
+//     the parent cannot be entered, "mkdir:No root dir!!!" ("mkdir_t:..." for the
+//     wide walk) is reported and the process ends with status 1;
+//   - a '/' at the start of the path starts at the root (a backslash there is a
+//     name byte, as to the open). There are no drives here, so a ':' is part of a
+//     name like any other character;
+//   - empty components ("a//b") are passed over;
+//   - a component that can neither be entered nor created is reported as "mkdir"
+//     ("mkdir_t") through error_msg, which waits for a key, and the walk stops
+//     there: the rest of the path cannot be built in its place.
+// Afterwards the working directory is the one current at entry, whatever the path
+// and whether or not the walk failed. When the walk cannot keep hold of that
+// directory it does not start: the report is error_msg2 with "mkdir" ("mkdir_t")
+// and "can't keep the working directory.".
+//
+// The walk writes NUL at the separators of `path`, so callers pass a copy.
+#pragma once
+
+// The walk with one separator.
+void make_dir(char* path, char sep);
+
+// The walk with two separators; the guarded narrow open passes '/' then '\\'.
+void make_dir(char* path, char first, char second);
+
+// The walk over a wide path; the guarded wide open passes L'\\' then L'/'. Each
+// component is named to the platform by the wide file-name rule
+// (platform/file_names.h).
+void make_dir_t(wchar_t* path, wchar_t first, wchar_t second);

@@ -1,0 +1,165 @@
+#include "files/file_open.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "files_test_util.h"
+#include "platform/wide_stream.h"
+#include "support/test_support.h"
+
+using files_test::ConsoleCapture;
+using files_test::dirs_here;
+using vectkit_test::current_dir;
+using vectkit_test::feed_stdin;
+using vectkit_test::read_file;
+using vectkit_test::ScratchDir;
+using vectkit_test::stdin_unread;
+
+TEST(FileOpen, MissingInputEndsTheProcessAndCreatesNothing) {
+  ScratchDir dir;
+  files_test::share_dir(dir);
+  for (const char* mode : {"r", "rb"}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EXIT(
+        {
+          files_test::enter_shared_dir();
+          file_open("out/in.txt", mode);
+        },
+        testing::ExitedWithCode(255), "^\tError \\[out/in.txt\\]\n$");
+    EXPECT_EQ(dirs_here(), "");
+  }
+}
+
+TEST(FileOpen, WritersGetTheirDirectoriesMade) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    const char* mode;
+  };
+  const Case kCases[] = {
+      {"out/a/b/result.txt", "w"},
+      {"log/run.txt", "a"},
+      {"bin/x.dat", "wb"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::FILE* f = file_open(c.name, c.mode);
+    ASSERT_NE(f, nullptr);
+    std::fputs("x", f);
+    std::fclose(f);
+    EXPECT_EQ(read_file(c.name), "x");
+    EXPECT_EQ(current_dir(), dir.path());
+  }
+  EXPECT_EQ(dirs_here(), "bin|log|out|out/a|out/a/b");
+}
+
+TEST(FileOpen, ModesOtherThanRAndRbTakeTheWalk) {
+  ScratchDir dir;
+  feed_stdin("123");
+  testing::internal::CaptureStderr();
+  std::FILE* f = file_open("u/missing.txt", "r+");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError  [u/missing.txt]::[can't open write.]\n");
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(dirs_here(), "u");
+  EXPECT_EQ(stdin_unread(), 1);  // the report's wait and one more
+}
+
+TEST(FileOpen, FailedRetryIsReportedAndTheDirectoryKept) {
+  ScratchDir dir;
+  vectkit_test::write_file("out", "a file where a folder should be");
+  feed_stdin("abcd");
+  testing::internal::CaptureStderr();
+  std::FILE* f = file_open("out/x.txt", "w");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\tError [mkdir]\n\tError  [out/x.txt]::[can't open write.]\n");
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(stdin_unread(), 1);
+  EXPECT_EQ(current_dir(), dir.path());
+}
+
+TEST(FileOpen, ParentStepReturnsToTheStartingDirectory) {
+  ScratchDir dir;
+  ASSERT_EQ(std::system("mkdir sub"), 0);
+  ASSERT_EQ(chdir("sub"), 0);
+  std::FILE* f = file_open("../made/f.txt", "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(current_dir(), dir.path() + "/sub");
+  EXPECT_TRUE(vectkit_test::path_exists(dir.path() + "/made/f.txt"));
+}
+
+TEST(FileOpen, OverlongNameIsWalkedCutAndReported) {
+  ScratchDir dir;
+  const std::string name = "a/" + std::string(1200, 'b') + "/f.txt";
+  testing::internal::CaptureStderr();
+  std::FILE* f = file_open(name.c_str(), "w");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\tError  [" + name + "]::[name too long for the directory walk, cut.]\n" +
+                "\tError  [" + name + "]::[can't open write.]\n");
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(dirs_here(), "a");  // the cut component is the walk's file name: not made
+}
+
+TEST(FileOpenT, MissingInputLeavesItsDirectoriesAndGivesNull) {
+  ScratchDir dir;
+  ConsoleCapture console;
+  feed_stdin("xy");
+  std::FILE* f = file_open_t(L"out/new/data.txt", L"r");
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [out/new/data.txt]\n");
+  EXPECT_EQ(dirs_here(), "out|out/new");
+  EXPECT_EQ(stdin_unread(), 1);
+}
+
+TEST(FileOpenT, BinaryModesGiveWideBinaryStreams) {
+  ScratchDir dir;
+  std::FILE* b = file_open_t(L"w/u.bin", L"wb");
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(vectkit::platform::wide_binary(b));
+  vectkit::platform::wide_putc(wchar_t(0xFEFF), b);
+  std::fclose(b);
+  EXPECT_EQ(read_file("w/u.bin"), "\xFF\xFE");
+  EXPECT_EQ(dirs_here(), "w");
+
+  std::FILE* t = file_open_t(L"t.txt", L"w");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(vectkit::platform::wide_binary(t));
+  std::fclose(t);
+}
+
+TEST(FileOpenT, WidenedNamesReachTheNarrowFileAndOthersAreUtf8) {
+  ScratchDir dir;
+  std::FILE* n = file_open("caf\xE9.txt", "w");
+  ASSERT_NE(n, nullptr);
+  std::fputs("narrow", n);
+  std::fclose(n);
+  const wchar_t widened[] = {L'c', L'a', L'f', wchar_t(0xFFE9), L'.', L't', L'x', L't', 0};
+  std::FILE* w = file_open_t(widened, L"r");
+  ASSERT_NE(w, nullptr);
+  char buf[8] = {};
+  EXPECT_EQ(std::fread(buf, 1, 6, w), 6u);
+  EXPECT_STREQ(buf, "narrow");
+  std::fclose(w);
+
+  const wchar_t unicode[] = {0x30C7, 0x30FC, 0x30BF, L'/', L'x', 0};  // データ/x
+  std::FILE* u = file_open_t(unicode, L"w");
+  ASSERT_NE(u, nullptr);
+  std::fclose(u);
+  EXPECT_TRUE(vectkit_test::path_exists("\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/x"));
+}
+
+TEST(FileOpenT, FailedRetryIsPrintedOnTheConsole) {
+  ScratchDir dir;
+  vectkit_test::write_file("out", "file");
+  ConsoleCapture console;
+  testing::internal::CaptureStderr();
+  std::FILE* f = file_open_t(L"out/x.txt", L"w");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir_t]\n");
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [out/x.txt]\n");
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(current_dir(), dir.path());
+}

@@ -1,0 +1,66 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "files/file_exists.h"
+#include "files/file_size.h"
+#include "files/print_cwd.h"
+#include "support/test_support.h"
+
+using vectkit_test::ScratchDir;
+using vectkit_test::write_file;
+
+TEST(FileExists, OnlyReadableFilesCount) {
+  ScratchDir dir;
+  write_file("f.txt", "x");
+  write_file("empty", "");
+  ASSERT_EQ(std::system("mkdir d"), 0);
+  EXPECT_EQ(file_exists("f.txt"), 1);
+  EXPECT_EQ(file_exists("empty"), 1);
+  EXPECT_EQ(file_exists("missing"), 0);
+  EXPECT_EQ(file_exists("d"), 0);
+  EXPECT_EQ(file_exists_t(L"f.txt"), 1);
+  EXPECT_EQ(file_exists_t(L"d"), 0);
+  EXPECT_EQ(file_exists_t(L"missing/x"), 0);
+  EXPECT_FALSE(vectkit_test::path_exists("missing"));  // no walk behind the wide probe
+
+  write_file("secret", "x");
+  ASSERT_EQ(chmod("secret", 0), 0);
+  if (geteuid() != 0) {  // root reads anything
+    EXPECT_EQ(file_exists("secret"), 0);
+  }
+}
+
+TEST(FileSize, BytesOrZero) {
+  ScratchDir dir;
+  write_file("f", std::string(1500, 'x'));
+  write_file("empty", "");
+  EXPECT_EQ(file_size("f"), 1500);
+  EXPECT_EQ(file_size("empty"), 0);
+  EXPECT_EQ(file_size("missing"), 0);
+  const wchar_t widened[] = {L'f', 0};
+  EXPECT_EQ(file_size_t(widened), 1500);
+  EXPECT_EQ(file_size_t(L"missing"), 0);
+}
+
+TEST(FileSize, SizesPastTheSigned32BitCountGiveZero) {
+  ScratchDir dir;
+  write_file("big", "");
+  // A sparse file: no disk space is used.
+  if (truncate("big", 3LL << 30) != 0) GTEST_SKIP() << "no sparse files here";
+  EXPECT_EQ(file_size("big"), 0);
+  ASSERT_EQ(truncate("big", 2147483647LL), 0);
+  EXPECT_EQ(file_size("big"), 2147483647);
+}
+
+TEST(PrintCwd, PrintsTheWorkingDirectoryWithoutADrive) {
+  ScratchDir dir;
+  testing::internal::CaptureStdout();
+  print_cwd();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), dir.path() + "\n");
+}

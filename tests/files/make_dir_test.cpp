@@ -1,0 +1,178 @@
+#include "files/make_dir.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "files_test_util.h"
+#include "platform/file_system.h"
+#include "support/test_support.h"
+
+namespace vp = vectkit::platform;
+using files_test::dirs_here;
+using vectkit_test::current_dir;
+using vectkit_test::ScratchDir;
+
+namespace {
+
+void walk(const std::string& path, char first, char second) {
+  std::string copy = path;
+  make_dir(copy.data(), first, second);
+}
+
+void walk_t(std::wstring path) { make_dir_t(path.data(), L'\\', L'/'); }
+
+}  // namespace
+
+TEST(MakeDir, CreatesTheDirectoriesOfAPath) {
+  struct Case {
+    const char* path;
+    const char* dirs;  // every directory afterwards
+  };
+  const Case kCases[] = {
+      {"out/a/", "out|out/a"},
+      {"out/a", "out"},  // a is taken for the file name
+      {"plain", ""},
+      {"out\\a\\b.txt", "out|out/a"},  // no slash: cut at the backslashes
+      {"out\\a/b.txt", "out\\a"},      // the slash wins: one component, a backslash in its name
+      {"x//y/f", "x|x/y"},
+      {"./q/f", "q"},
+      {"a:b/c", "a:b"},  // no drives: the colon is part of the name
+      {"p/../r/f", "p|r"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    ScratchDir dir;
+    walk(c.path, '/', '\\');
+    EXPECT_EQ(dirs_here(), c.dirs);
+    EXPECT_EQ(current_dir(), dir.path());
+  }
+}
+
+TEST(MakeDir, ExistingDirectoriesAreEnteredNotRemade) {
+  ScratchDir dir;
+  walk("out/a/", '/', '\\');
+  vectkit_test::write_file("out/a/keep", "k");
+  walk("out/a/b/f", '/', '\\');
+  EXPECT_EQ(dirs_here(), "out|out/a|out/a/b");
+  EXPECT_EQ(vectkit_test::read_file("out/a/keep"), "k");
+}
+
+TEST(MakeDir, OneSeparatorFormCutsAtThatSeparatorOnly) {
+  ScratchDir dir;
+  std::string a = "out\\a\\f";
+  make_dir(a.data(), '\\');
+  std::string b = "s/t/f";
+  make_dir(b.data(), '\\');
+  EXPECT_EQ(dirs_here(), "out|out/a");
+  EXPECT_EQ(current_dir(), dir.path());
+}
+
+TEST(MakeDirT, WideWalkCutsAtTheBackslashFirst) {
+  struct Case {
+    std::wstring path;
+    const char* dirs;
+  };
+  const Case kCases[] = {
+      {L"out/new/data.txt", "out|out/new"},
+      {{0x30C7, 0x30FC, 0x30BF, L'\\', L'f'}, "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.dirs);
+    ScratchDir dir;
+    walk_t(c.path);
+    EXPECT_EQ(dirs_here(), c.dirs);
+    EXPECT_EQ(current_dir(), dir.path());
+  }
+}
+
+TEST(MakeDirT, ComponentHoldingTheSecondSeparatorIsANestedPath) {
+  // Cut at the backslashes, "x/y" is one component: entered as a nested path, and
+  // made only when x is already there.
+  ScratchDir dir;
+  testing::internal::CaptureStderr();
+  walk_t(L"w\\x/y\\f");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir_t]\n");
+  EXPECT_EQ(dirs_here(), "w");
+  ASSERT_EQ(vp::make_directory("w/x"), 0);
+  walk_t(L"w\\x/y\\f");
+  EXPECT_EQ(dirs_here(), "w|w/x|w/x/y");
+  EXPECT_EQ(current_dir(), dir.path());
+}
+
+TEST(MakeDir, ParentStepsAndRootedPathsComeBackToTheStart) {
+  ScratchDir dir;
+  ASSERT_EQ(vp::make_directory("sub"), 0);
+  ASSERT_EQ(chdir("sub"), 0);
+  walk("../up/x/f", '/', '\\');
+  walk_t(L"..\\up2\\f");
+  walk(dir.path() + "/abs/in/f", '/', '\\');
+  EXPECT_EQ(current_dir(), dir.path() + "/sub");
+  ASSERT_EQ(chdir(".."), 0);
+  EXPECT_EQ(dirs_here(), "abs|abs/in|sub|up|up/x|up2");
+}
+
+TEST(MakeDir, ALinkedComponentDoesNotMoveTheWorkingDirectory) {
+  // Climbing back with ".." out of a link would land beside its target.
+  ScratchDir dir;
+  ASSERT_EQ(vp::make_directory("far"), 0);
+  ASSERT_EQ(vp::make_directory("far/away"), 0);
+  ASSERT_EQ(symlink("far/away", "link"), 0);
+  walk("link/new/f", '/', '\\');
+  EXPECT_EQ(current_dir(), dir.path());
+  EXPECT_TRUE(vectkit_test::is_directory("far/away/new"));
+}
+
+TEST(MakeDir, UnreachableParentEndsTheProcessWithStatus1) {
+  ScratchDir dir;
+  auto no_parent = [](const char* path) { return std::strcmp(path, "..") == 0 ? -1 : ::chdir(path); };
+  EXPECT_EXIT(
+      {
+        vp::system_calls().chdir = no_parent;
+        walk("../x/f", '/', '\\');
+      },
+      testing::ExitedWithCode(1), "^\tError \\[mkdir:No root dir!!!\\]\n$");
+  EXPECT_EXIT(
+      {
+        vp::system_calls().chdir = no_parent;
+        walk_t(L"../x/f");
+      },
+      testing::ExitedWithCode(1), "^\tError \\[mkdir_t:No root dir!!!\\]\n$");
+}
+
+TEST(MakeDir, ComponentThatCannotBeMadeStopsTheWalkThere) {
+  ScratchDir dir;
+  vectkit_test::write_file("file", "");
+  vectkit_test::feed_stdin("abc");
+  testing::internal::CaptureStderr();
+  walk("file/x/f", '/', '\\');
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir]\n");
+  EXPECT_EQ(vectkit_test::stdin_unread(), 2);
+  // Nothing of the rest is built in the wrong place.
+  EXPECT_EQ(dirs_here(), "");
+  EXPECT_EQ(current_dir(), dir.path());
+
+  vp::SystemCalls saved = vp::system_calls();
+  vp::system_calls().mkdir = [](const char*) { return -1; };
+  testing::internal::CaptureStderr();
+  walk_t(L"p\\q\\f");
+  vp::system_calls() = saved;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir_t]\n");
+  EXPECT_EQ(dirs_here(), "");
+  EXPECT_EQ(current_dir(), dir.path());
+}
+
+TEST(MakeDir, RefusesToStartWithoutAHoldOnTheWorkingDirectory) {
+  ScratchDir dir;
+  vp::SystemCalls saved = vp::system_calls();
+  vp::system_calls().mark_dir = [] { return -1; };
+  testing::internal::CaptureStderr();
+  walk("out/a/", '/', '\\');
+  vp::system_calls() = saved;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\tError  [mkdir]::[can't keep the working directory.]\n");
+  EXPECT_EQ(dirs_here(), "");
+}
