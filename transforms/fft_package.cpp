@@ -4,11 +4,12 @@
 //
 // Layout of the table `w` for a complex transform of P points:
 //   [pass twiddles: for each radix-4 pass with m = len/4 > 1, six arrays of m
-//    doubles (re, im of W^p, W^2p, W^3p)] [scratch: 4P doubles, two split buffers]
+//    doubles (re, im of W^p, W^2p, W^3p)] [scratch: two split buffers]
 // The real DFT adds cos/sin(2 pi k / n) for k <= n/4, the cosine transform also
 // cos/sin(pi k / 2n) for k <= n/2, both ahead of the scratch.
 // ip[0] holds the length the table was built for; 0 means "not built".
 #include <transforms/fft_package.h>
+#include <transforms/fft_package_internal.h>
 
 #include <cmath>
 #include <cstdint>
@@ -77,7 +78,7 @@ void build_twiddles(size_t points, double* tw) {
 // stride s (len * s = P), the four inputs q + s(p + r m) become the outputs
 // q + s(4p + r), the output r multiplied by W_len^(r p).
 
-VK_INLINE void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr,
+VK_INLINE void radix4_body(size_t m, size_t s, const double* VK_RESTRICT xr,
                            const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
                            double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
   const double* w1r = tw;
@@ -116,8 +117,22 @@ VK_INLINE void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr,
   }
 }
 
+// The first pass (stride 1): a loop over p alone, which the compiler vectorises
+// across butterflies.
+VK_CLONES void radix4_first(size_t m, const double* VK_RESTRICT xr,
+                            const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
+                            double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+  radix4_body(m, 1, xr, xi, yr, yi, tw);
+}
+
+VK_CLONES void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr,
+                           const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
+                           double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+  radix4_body(m, s, xr, xi, yr, yi, tw);
+}
+
 // The last radix-4 pass (len = 4): every twiddle is 1.
-VK_INLINE void radix4_last(size_t s, const double* VK_RESTRICT xr,
+VK_CLONES void radix4_last(size_t s, const double* VK_RESTRICT xr,
                            const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
                            double* VK_RESTRICT yi) {
   for (size_t q = 0; q < s; ++q) {
@@ -137,7 +152,7 @@ VK_INLINE void radix4_last(size_t s, const double* VK_RESTRICT xr,
 }
 
 // The radix-2 pass that ends a transform of 2^odd points (len = 2).
-VK_INLINE void radix2_last(size_t s, const double* VK_RESTRICT xr,
+VK_CLONES void radix2_last(size_t s, const double* VK_RESTRICT xr,
                            const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
                            double* VK_RESTRICT yi) {
   for (size_t q = 0; q < s; ++q) {
@@ -153,7 +168,7 @@ VK_INLINE void radix2_last(size_t s, const double* VK_RESTRICT xr,
 // (r1, i1) as the other half of the ping-pong. Returns the buffer holding the
 // result. The inverse sign is had by passing each buffer's arrays swapped, since
 // DFT+(x) = swap(DFT-(swap(x))) where swap exchanges real and imaginary parts.
-VK_CLONES int fft_forward(size_t points, double* r0, double* i0, double* r1, double* i1,
+int fft_forward(size_t points, double* r0, double* i0, double* r1, double* i1,
                           const double* tw) {
   double* xr = r0;
   double* xi = i0;
@@ -167,8 +182,7 @@ VK_CLONES int fft_forward(size_t points, double* r0, double* i0, double* r1, dou
     if (m == 1) {
       radix4_last(s, xr, xi, yr, yi);
     } else if (s == 1) {
-      // Constant stride lets the compiler drop the inner loop and work across p.
-      radix4_pass(m, 1, xr, xi, yr, yi, tw);
+      radix4_first(m, xr, xi, yr, yi, tw);
     } else {
       radix4_pass(m, s, xr, xi, yr, yi, tw);
     }
@@ -194,15 +208,24 @@ struct Half {
   double* buf[2][2];   // [buffer][re/im] scratch of `points` doubles each
 };
 
+// The four scratch arrays are spaced a few cache lines more than their length
+// apart. Without that, for long transforms they start at the same offset modulo the
+// 4 KiB of an L1 way, and a pass's 16 streams (4 reads and 4 writes per array) all
+// compete for one cache set.
+constexpr size_t kScratchPad = 24;
+
+size_t scratch_size(size_t points) { return 4 * (points + kScratchPad); }
+
 Half half_view(size_t points, double* w, size_t extra) {
   Half h;
   h.points = points;
   h.tw = w;
   double* scratch = w + twiddle_size(points) + extra;
+  const size_t step = points + kScratchPad;
   h.buf[0][0] = scratch;
-  h.buf[0][1] = scratch + points;
-  h.buf[1][0] = scratch + 2 * points;
-  h.buf[1][1] = scratch + 3 * points;
+  h.buf[0][1] = scratch + step;
+  h.buf[1][0] = scratch + 2 * step;
+  h.buf[1][1] = scratch + 3 * step;
   return h;
 }
 
@@ -254,17 +277,18 @@ void build_shift_twiddles(size_t n, double* t) {
 // Forward post-pass: Z (zr, zi) to the packed layout in a.
 VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr,
                                  const double* VK_RESTRICT zi, const double* VK_RESTRICT cs,
-                                 double* VK_RESTRICT a) {
+                                 double* VK_RESTRICT a, double scale) {
   const size_t h = n / 2;
   const size_t count = n / 4 + 1;
   const double* c = cs;
   const double* s = cs + count;
-  a[0] = zr[0] + zi[0];
-  a[1] = zr[0] - zi[0];
+  const double half = 0.5 * scale;
+  a[0] = scale * (zr[0] + zi[0]);
+  a[1] = scale * (zr[0] - zi[0]);
   for (size_t k = 1; k <= h / 2; ++k) {
     const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
-    const double er = 0.5 * (pr + mr), ei = 0.5 * (pi - mi);
-    const double or_ = 0.5 * (pi + mi), oi = -0.5 * (pr - mr);
+    const double er = half * (pr + mr), ei = half * (pi - mi);
+    const double or_ = half * (pi + mi), oi = -half * (pr - mr);
     const double tr = c[k] * or_ - s[k] * oi, ti = c[k] * oi + s[k] * or_;
     a[2 * k] = er + tr;
     a[2 * k + 1] = ei + ti;
@@ -308,10 +332,10 @@ VK_CLONES void deinterleave(size_t points, const double* VK_RESTRICT a,
 }
 
 VK_CLONES void interleave(size_t points, const double* VK_RESTRICT re,
-                          const double* VK_RESTRICT im, double* VK_RESTRICT a) {
+                          const double* VK_RESTRICT im, double* VK_RESTRICT a, double scale) {
   for (size_t j = 0; j < points; ++j) {
-    a[2 * j] = re[j];
-    a[2 * j + 1] = im[j];
+    a[2 * j] = scale * re[j];
+    a[2 * j + 1] = scale * im[j];
   }
 }
 
@@ -337,7 +361,7 @@ VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRI
 
 VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
                          const double* VK_RESTRICT rc, const double* VK_RESTRICT sc,
-                         double* VK_RESTRICT a) {
+                         double* VK_RESTRICT a, double scale0, double scale) {
   const size_t h = n / 2;
   const size_t rcount = n / 4 + 1;
   const size_t scount = n / 2 + 1;
@@ -345,12 +369,13 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
   const double* s = rc + rcount;   // sin(2 pi k / n)
   const double* tc = sc;           // cos(pi k / 2n)
   const double* ts = sc + scount;  // sin(pi k / 2n)
-  a[0] = zr[0] + zi[0];
-  a[h] = tc[h] * (zr[0] - zi[0]);
+  const double half = 0.5 * scale;
+  a[0] = scale0 * (zr[0] + zi[0]);
+  a[h] = scale * tc[h] * (zr[0] - zi[0]);
   for (size_t k = 1; k <= h / 2; ++k) {
     const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
-    const double er = 0.5 * (pr + mr), ei = 0.5 * (pi - mi);
-    const double or_ = 0.5 * (pi + mi), oi = -0.5 * (pr - mr);
+    const double er = half * (pr + mr), ei = half * (pi - mi);
+    const double or_ = half * (pi + mi), oi = -half * (pr - mr);
     // W^k O with W = exp(-2 pi i / n).
     const double tr = c[k] * or_ + s[k] * oi, ti = c[k] * oi - s[k] * or_;
     // V[k] = E + W^k O; V[h-k] = conj(E - W^k O).
@@ -370,7 +395,7 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
 // Builds Zin for the half-length inverse transform from the DCT-III input a.
 VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT rc,
                         const double* VK_RESTRICT sc, double* VK_RESTRICT zr,
-                        double* VK_RESTRICT zi) {
+                        double* VK_RESTRICT zi, double scale0, double scale) {
   const size_t h = n / 2;
   const size_t rcount = n / 4 + 1;
   const size_t scount = n / 2 + 1;
@@ -379,16 +404,18 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
   const double* tc = sc;
   const double* ts = sc + scount;
   // V'[0] = a[0], V'[h] = a[h] / sqrt(2) (real); Zin[0] = (V'0 + V'h) + i (V'0 - V'h).
-  const double vh = tc[h] * a[h];
-  zr[0] = a[0] + vh;
-  zi[0] = a[0] - vh;
+  const double half = 0.5 * scale;
+  const double a0 = scale0 * a[0];
+  const double vh = scale * tc[h] * a[h];
+  zr[0] = a0 + vh;
+  zi[0] = a0 - vh;
   for (size_t k = 1; k <= h / 2; ++k) {
     const size_t j = h - k;
     // A = V'[k] = exp(i pi k / 2n) (a[k] - i a[n-k]) / 2, B = V'[h-k] likewise.
-    const double ar = 0.5 * (tc[k] * a[k] + ts[k] * a[n - k]);
-    const double ai = 0.5 * (ts[k] * a[k] - tc[k] * a[n - k]);
-    const double br = 0.5 * (tc[j] * a[j] + ts[j] * a[n - j]);
-    const double bi = 0.5 * (ts[j] * a[j] - tc[j] * a[n - j]);
+    const double ar = half * (tc[k] * a[k] + ts[k] * a[n - k]);
+    const double ai = half * (ts[k] * a[k] - tc[k] * a[n - k]);
+    const double br = half * (tc[j] * a[j] + ts[j] * a[n - j]);
+    const double bi = half * (ts[j] * a[j] - tc[j] * a[n - j]);
     // S = A + conj B, D = A - conj B, P = W^k D with W = exp(+2 pi i / n).
     const double sr = ar + br, si = ai - bi;
     const double dr = ar - br, di = ai + bi;
@@ -425,30 +452,34 @@ std::size_t cosine_transform_work_size(int) { return 1; }
 
 std::size_t complex_dft_table_size(int n2) {
   const size_t points = static_cast<size_t>(n2) / 2;
-  return twiddle_size(points) + 4 * points;
+  return twiddle_size(points) + scratch_size(points);
 }
 
 std::size_t real_dft_table_size(int n) {
   const size_t h = static_cast<size_t>(n) / 2;
-  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + 4 * h;
+  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + scratch_size(h);
 }
 
 std::size_t cosine_transform_table_size(int n) {
   const size_t h = static_cast<size_t>(n) / 2;
   return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) +
-         shift_twiddle_size(static_cast<size_t>(n)) + 4 * h;
+         shift_twiddle_size(static_cast<size_t>(n)) + scratch_size(h);
 }
 
 // ---------------------------------------------------------------------------
-// The three operations.
+// The three operations, in their scaled forms; the public ones scale by 1.
 
-void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
+void complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale) {
   const size_t points = static_cast<size_t>(n2) / 2;
   if (ip[0] != n2) {
     build_twiddles(points, w);
     ip[0] = n2;
   }
-  if (points < 2) return;  // one point is its own transform
+  if (points < 2) {  // one point is its own transform
+    a[0] *= scale;
+    a[1] *= scale;
+    return;
+  }
   const Half h = half_view(points, w, 0);
   if (sign < 0) {
     deinterleave(points, a, h.buf[0][0], h.buf[0][1]);
@@ -459,13 +490,13 @@ void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
   double* im;
   run_half(h, -1, re, im);
   if (sign < 0) {
-    interleave(points, re, im, a);
+    interleave(points, re, im, a, scale);
   } else {
-    interleave(points, im, re, a);
+    interleave(points, im, re, a, scale);
   }
 }
 
-void real_dft(int n, int sign, double* a, int* ip, double* w) {
+void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scale) {
   const size_t len = static_cast<size_t>(n);
   const size_t h = len / 2;
   double* cs = w + twiddle_size(h);
@@ -480,15 +511,16 @@ void real_dft(int n, int sign, double* a, int* ip, double* w) {
   if (sign > 0) {
     deinterleave(h, a, half.buf[0][0], half.buf[0][1]);
     run_half(half, +1, re, im);
-    real_forward_post(len, re, im, cs, a);
+    real_forward_post(len, re, im, cs, a, scale);
   } else {
     real_inverse_pre(len, a, cs, half.buf[0][0], half.buf[0][1]);
     run_half(half, -1, re, im);
-    interleave(h, re, im, a);
+    interleave(h, re, im, a, scale);
   }
 }
 
-void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
+void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0,
+                             double scale) {
   const size_t len = static_cast<size_t>(n);
   const size_t h = len / 2;
   double* rc = w + twiddle_size(h);
@@ -501,11 +533,12 @@ void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
   }
   if (len == 2) {
     // Too short for the reordering; cos(pi/4) is the only non-trivial factor.
-    const double x0 = a[0], x1 = a[1];
     if (sign < 0) {
-      a[0] = x0 + x1;
-      a[1] = sc[1] * (x0 - x1);
+      const double x0 = a[0], x1 = a[1];
+      a[0] = scale0 * (x0 + x1);
+      a[1] = scale * sc[1] * (x0 - x1);
     } else {
+      const double x0 = scale0 * a[0], x1 = scale * a[1];
       a[0] = x0 + sc[1] * x1;
       a[1] = x0 - sc[1] * x1;
     }
@@ -517,10 +550,22 @@ void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
   if (sign < 0) {
     dct2_pre(len, a, half.buf[0][0], half.buf[0][1]);
     run_half(half, -1, re, im);
-    dct2_post(len, re, im, rc, sc, a);
+    dct2_post(len, re, im, rc, sc, a, scale0, scale);
   } else {
-    dct3_pre(len, a, rc, sc, half.buf[0][0], half.buf[0][1]);
+    dct3_pre(len, a, rc, sc, half.buf[0][0], half.buf[0][1], scale0, scale);
     run_half(half, +1, re, im);
     dct3_post(len, re, im, a);
   }
+}
+
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
+  complex_dft_scaled(n2, sign, a, ip, w, 1.0);
+}
+
+void real_dft(int n, int sign, double* a, int* ip, double* w) {
+  real_dft_scaled(n, sign, a, ip, w, 1.0);
+}
+
+void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
+  cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
 }
