@@ -128,7 +128,15 @@ VK_CLONES void radix4_first(size_t m, const double* VK_RESTRICT xr,
 VK_CLONES void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr,
                            const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
                            double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
-  radix4_body(m, s, xr, xi, yr, yi, tw);
+  // Short strides as constants: the inner loop unrolls into whole vectors instead
+  // of a vector loop that runs once or not at all.
+  if (s == 4) {
+    radix4_body(m, 4, xr, xi, yr, yi, tw);
+  } else if (s == 16) {
+    radix4_body(m, 16, xr, xi, yr, yi, tw);
+  } else {
+    radix4_body(m, s, xr, xi, yr, yi, tw);
+  }
 }
 
 // The last radix-4 pass (len = 4): every twiddle is 1.
