@@ -33,6 +33,10 @@
 #include "containers/vect_d.h"
 #include "containers/vects_d.h"
 
+#include "transforms/dct.h"
+#include "transforms/fft.h"
+#include "transforms/fft_package.h"
+#include "transforms/pow2_order.h"
 #include "transforms/window_d.h"
 #include "transforms/windows_d.h"
 

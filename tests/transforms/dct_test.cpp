@@ -1,0 +1,234 @@
+#include <transforms/dct.h>
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "transform_reference.h"
+
+namespace {
+
+using transform_ref::QuarterTrig;
+using transform_ref::Real;
+
+constexpr double kHalfRoot = 0.7071067812;
+
+bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
+
+// Largest difference between `got` and the reference at the checked outputs.
+template <class Ref>
+double max_error(const std::vector<double>& got, Ref ref) {
+  Real err = 0;
+  for (std::size_t i : transform_ref::check_indices(got.size()))
+    err = std::max(err, std::fabs(got[i] - ref(i)));
+  return static_cast<double>(err);
+}
+
+// Forward, inverse and round trip of one length, in place and out of place, against
+// the defining sums; the tolerance follows the path the length takes.
+void check_dct_length(std::size_t n) {
+  SCOPED_TRACE(n);
+  const int len = static_cast<int>(n);
+  const bool fast = is_pow2(n);
+  const QuarterTrig trig(n);
+  const std::vector<double> x = transform_ref::random_values(n, 1000 + n);
+  const std::vector<double> coef = transform_ref::random_values(n, 2000 + n);
+  auto tol = [&](const std::vector<double>& in) {
+    const double norm = transform_ref::max_abs(in);
+    return fast ? transform_ref::fast_tolerance(n, norm) : transform_ref::direct_tolerance(norm);
+  };
+  auto forward_ref = [&](std::size_t k) { return transform_ref::ortho_dct_forward(x, k, trig); };
+  auto inverse_ref = [&](std::size_t j) {
+    return transform_ref::ortho_dct_inverse(coef, j, trig);
+  };
+
+  // In place.
+  std::vector<double> a = x;
+  ASSERT_EQ(dct(1, a.data(), a.data(), len), 0);
+  EXPECT_LE(max_error(a, forward_ref), tol(x)) << "forward";
+  ASSERT_EQ(dct(-1, a.data(), a.data(), len), 0);
+  EXPECT_LE(max_error(a, [&](std::size_t j) { return Real(x[j]); }), tol(x)) << "round trip";
+  std::vector<double> b = coef;
+  ASSERT_EQ(dct(-1, b.data(), b.data(), len), 0);
+  EXPECT_LE(max_error(b, inverse_ref), tol(coef)) << "inverse";
+
+  // Out of place: the fast path leaves the result in both arrays; the direct path
+  // leaves the source alone, except that the inverse scales its first value.
+  std::vector<double> src = x, dst(n, 0.0);
+  ASSERT_EQ(dct(1, src.data(), dst.data(), len), 0);
+  EXPECT_LE(max_error(dst, forward_ref), tol(x)) << "forward, out of place";
+  EXPECT_EQ(src, fast ? dst : x);
+  src = coef;
+  dst.assign(n, 0.0);
+  ASSERT_EQ(dct(-1, src.data(), dst.data(), len), 0);
+  EXPECT_LE(max_error(dst, inverse_ref), tol(coef)) << "inverse, out of place";
+  if (fast) {
+    EXPECT_EQ(src, dst);
+  } else {
+    std::vector<double> expected = coef;
+    expected[0] *= kHalfRoot;
+    EXPECT_EQ(src, expected);
+  }
+}
+
+}  // namespace
+
+TEST(DctTest, PowersOfTwoMatchDefinition) {
+  for (std::size_t n = 2; n <= 65536; n *= 2) check_dct_length(n);
+}
+
+TEST(DctTest, OtherLengthsMatchDefinitionThroughDirectPath) {
+  for (std::size_t n : {1, 3, 5, 6, 7, 63, 100}) check_dct_length(n);
+}
+
+TEST(DctTest, KnownValues) {
+  const double r = std::sqrt(0.5);
+  struct Case {
+    int dir;
+    std::vector<double> in, out;
+  };
+  const Case kCases[] = {
+      {1, {1, 1, 1, 1}, {2, 0, 0, 0}},
+      {-1, {2, 0, 0, 0}, {1, 1, 1, 1}},
+      {1, {3, 1}, {4 * r, 2 * r}},
+      {1, {5}, {5 * std::sqrt(2.0) * kHalfRoot}},  // n = 1: the direct path's constant
+      {1, {1, 1, 1}, {std::sqrt(3.0), 0, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "dir " << c.dir << " n " << c.in.size());
+    std::vector<double> a = c.in;
+    ASSERT_EQ(dct(c.dir, a.data(), a.data(), static_cast<int>(a.size())), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], c.out[i], 1e-10) << i;
+  }
+}
+
+TEST(DctTest, DirectionCodesAndEmptyLength) {
+  using Driver = int (*)(int, double*, double*, int);
+  // The two-dimensional driver as a one-line block, so one table covers both.
+  const Driver dct_line = [](int dir, double* s, double* d, int n) { return dct2d(dir, s, d, n, 1); };
+  struct Case {
+    const char* name;
+    Driver driver;
+    int dir;
+    int n;
+    int result;
+  };
+  const Case kCases[] = {
+      {"dct", dct, 2, 0, 0},      {"dct", dct, -7, 0, 0},      {"dct", dct, 1, 0, 0},
+      {"dct", dct, 2, 8, -1},     {"dct", dct, -2, 8, -1},     {"dct", dct, 0, 8, 0},
+      {"dct", dct, 2, 5, -1},     {"dct", dct, 0, 5, 0},
+      {"dct2d", dct_line, 2, 8, -1}, {"dct2d", dct_line, 0, 8, 0},
+      // the two-dimensional drivers look at the direction before any length
+      {"dct2d", dct_line, 2, 0, -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " dir " << c.dir << " n " << c.n);
+    const std::vector<double> before = transform_ref::random_values(8, 7);
+    std::vector<double> src = before, dst = before;
+    EXPECT_EQ(c.driver(c.dir, src.data(), dst.data(), c.n), c.result);
+    EXPECT_EQ(src, before);
+    EXPECT_EQ(dst, before);
+  }
+}
+
+TEST(DctTest, ChangingLengthRebuildsTablesWithSameResults) {
+  const std::vector<double> x8 = transform_ref::random_values(8, 8);
+  const std::vector<double> x16 = transform_ref::random_values(16, 16);
+  std::vector<double> first = x8;
+  dct(1, first.data(), first.data(), 8);
+  std::vector<double> other = x16;
+  dct(1, other.data(), other.data(), 16);
+  std::vector<double> again = x8;
+  dct(1, again.data(), again.data(), 8);
+  EXPECT_EQ(again, first);  // bit for bit: the rebuilt table is the same table
+  const QuarterTrig trig(16);
+  for (std::size_t k = 0; k < 16; ++k)
+    EXPECT_NEAR(other[k], static_cast<double>(transform_ref::ortho_dct_forward(x16, k, trig)), 1e-13);
+  // Inverse after the rebuild still undoes the forward.
+  dct(-1, again.data(), again.data(), 8);
+  for (std::size_t j = 0; j < 8; ++j) EXPECT_NEAR(again[j], x8[j], 1e-14);
+}
+
+namespace {
+
+// Separable reference: the orthonormal DCT along every line, then every column.
+std::vector<double> dct2d_reference(int dir, const std::vector<double>& x, std::size_t cols,
+                                    std::size_t rows) {
+  auto one_d = [dir](const std::vector<double>& v) {
+    const QuarterTrig trig(v.size());
+    std::vector<double> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+      out[i] = static_cast<double>(dir == 1 ? transform_ref::ortho_dct_forward(v, i, trig)
+                                            : transform_ref::ortho_dct_inverse(v, i, trig));
+    return out;
+  };
+  std::vector<double> y = x;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::vector<double> line(y.begin() + r * cols, y.begin() + (r + 1) * cols);
+    const std::vector<double> t = one_d(line);
+    std::copy(t.begin(), t.end(), y.begin() + r * cols);
+  }
+  for (std::size_t c = 0; c < cols; ++c) {
+    std::vector<double> col(rows);
+    for (std::size_t r = 0; r < rows; ++r) col[r] = y[c + r * cols];
+    const std::vector<double> t = one_d(col);
+    for (std::size_t r = 0; r < rows; ++r) y[c + r * cols] = t[r];
+  }
+  return y;
+}
+
+}  // namespace
+
+TEST(Dct2dTest, MatchesSeparableDefinitionAndRoundTrips) {
+  struct Case {
+    std::size_t cols, rows;
+  };
+  // 4 x 8 and 8 x 4 rebuild the cache between lines and columns; 3 x 5 and 6 x 4 mix
+  // in the direct path.
+  const Case kCases[] = {{4, 8}, {8, 4}, {16, 16}, {3, 5}, {6, 4}, {1, 8}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.cols << " x " << c.rows);
+    const int cols = static_cast<int>(c.cols), rows = static_cast<int>(c.rows);
+    const std::vector<double> x = transform_ref::random_values(c.cols * c.rows, c.cols * 31 + c.rows);
+    const std::vector<double> ref = dct2d_reference(1, x, c.cols, c.rows);
+    std::vector<double> a = x;
+    ASSERT_EQ(dct2d(1, a.data(), a.data(), cols, rows), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], ref[i], 1e-10) << i;
+    const std::vector<double> back_ref = dct2d_reference(-1, ref, c.cols, c.rows);
+    std::vector<double> src = a, dst(a.size(), 0.0);
+    ASSERT_EQ(dct2d(-1, src.data(), dst.data(), cols, rows), 0);
+    for (std::size_t i = 0; i < dst.size(); ++i) {
+      EXPECT_NEAR(dst[i], back_ref[i], 1e-10) << i;
+      EXPECT_NEAR(dst[i], x[i], 1e-10) << i;
+    }
+  }
+}
+
+TEST(Dct2dTest, ConstantBlockHasOnlyDcTerm) {
+  std::vector<double> a(4 * 8, 1.5);
+  ASSERT_EQ(dct2d(1, a.data(), a.data(), 4, 8), 0);
+  EXPECT_NEAR(a[0], 1.5 * std::sqrt(32.0), 1e-12);
+  for (std::size_t i = 1; i < a.size(); ++i) EXPECT_NEAR(a[i], 0.0, 1e-13) << i;
+}
+
+TEST(DctMatrixTest, MultiplyingByMatrixGivesTheTransform) {
+  for (int n : {1, 5, 8}) {
+    SCOPED_TRACE(n);
+    const std::size_t len = static_cast<std::size_t>(n);
+    const std::vector<double> x = transform_ref::random_values(len, 40 + len);
+    double* fwd = dct_matrix(1, n);
+    double* inv = dct_matrix(-1, n);
+    std::vector<double> y = x, z(len, 0.0), back(len, 0.0);
+    dct(1, y.data(), y.data(), n);
+    for (std::size_t i = 0; i < len; ++i)
+      for (std::size_t j = 0; j < len; ++j) z[i] += fwd[i * len + j] * x[j];
+    for (std::size_t i = 0; i < len; ++i) EXPECT_NEAR(z[i], y[i], 1e-10) << i;
+    for (std::size_t i = 0; i < len; ++i)
+      for (std::size_t j = 0; j < len; ++j) back[i] += inv[i * len + j] * z[j];
+    for (std::size_t i = 0; i < len; ++i) EXPECT_NEAR(back[i], x[i], 1e-10) << i;
+    delete[] fwd;
+    delete[] inv;
+  }
+}

@@ -1,0 +1,195 @@
+#include <transforms/fft.h>
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "transform_reference.h"
+
+namespace {
+
+using transform_ref::QuarterTrig;
+using transform_ref::Real;
+
+template <class Ref>
+double max_error(const std::vector<double>& got, Ref ref) {
+  Real err = 0;
+  for (std::size_t i : transform_ref::check_indices(got.size()))
+    err = std::max(err, std::fabs(got[i] - ref(i)));
+  return static_cast<double>(err);
+}
+
+// For interleaved complex data: checks both parts of a sample of the values.
+template <class Ref>
+double max_complex_error(const std::vector<double>& got, Ref ref) {
+  Real err = 0;
+  for (std::size_t k : transform_ref::check_indices(got.size() / 2)) {
+    const transform_ref::Complex z = ref(k);
+    err = std::max({err, std::fabs(got[2 * k] - z.re), std::fabs(got[2 * k + 1] - z.im)});
+  }
+  return static_cast<double>(err);
+}
+
+}  // namespace
+
+TEST(RfftTest, PowersOfTwoMatchDefinition) {
+  for (std::size_t n = 2; n <= 65536; n *= 2) {
+    SCOPED_TRACE(n);
+    const int len = static_cast<int>(n);
+    const QuarterTrig trig(n);
+    const std::vector<double> x = transform_ref::random_values(n, 3000 + n);
+    const std::vector<double> packed = transform_ref::random_values(n, 4000 + n);
+    const double tol_x = transform_ref::fast_tolerance(n, transform_ref::max_abs(x));
+    const double tol_p = transform_ref::fast_tolerance(n, transform_ref::max_abs(packed));
+    auto forward_ref = [&](std::size_t i) {
+      return Real(2) / n * transform_ref::real_dft_forward(x, i, trig);
+    };
+    auto inverse_ref = [&](std::size_t j) { return transform_ref::real_dft_inverse(packed, j, trig); };
+
+    std::vector<double> a = x;
+    ASSERT_EQ(rfft(1, a.data(), a.data(), len), 0);
+    EXPECT_LE(max_error(a, forward_ref), tol_x) << "forward";
+    ASSERT_EQ(rfft(-1, a.data(), a.data(), len), 0);
+    EXPECT_LE(max_error(a, [&](std::size_t j) { return Real(x[j]); }), tol_x) << "round trip";
+    std::vector<double> b = packed;
+    ASSERT_EQ(rfft(-1, b.data(), b.data(), len), 0);
+    EXPECT_LE(max_error(b, inverse_ref), tol_p) << "inverse";
+
+    // Out of place: both arrays hold the result.
+    std::vector<double> src = x, dst(n, 0.0);
+    ASSERT_EQ(rfft(1, src.data(), dst.data(), len), 0);
+    EXPECT_LE(max_error(dst, forward_ref), tol_x) << "forward, out of place";
+    EXPECT_EQ(src, dst);
+    src = packed;
+    dst.assign(n, 0.0);
+    ASSERT_EQ(rfft(-1, src.data(), dst.data(), len), 0);
+    EXPECT_LE(max_error(dst, inverse_ref), tol_p) << "inverse, out of place";
+    EXPECT_EQ(src, dst);
+  }
+}
+
+TEST(RfftTest, EightOnesGiveTwoAtZeroAndComeBack) {
+  std::vector<double> a(8, 1.0);
+  ASSERT_EQ(rfft(1, a.data(), a.data(), 8), 0);
+  EXPECT_NEAR(a[0], 2.0, 1e-15);
+  for (std::size_t i = 1; i < 8; ++i) EXPECT_NEAR(a[i], 0.0, 1e-15) << i;
+  ASSERT_EQ(rfft(-1, a.data(), a.data(), 8), 0);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(a[i], 1.0, 1e-15) << i;
+}
+
+TEST(RfftTest, AlternatingSignsLandInSlotOne) {
+  // [1] is R[n/2], the alternating sum; nothing else may pick it up.
+  std::vector<double> a = {1, -1, 1, -1, 1, -1, 1, -1};
+  ASSERT_EQ(rfft(1, a.data(), a.data(), 8), 0);
+  EXPECT_NEAR(a[1], 2.0, 1e-15);
+  EXPECT_NEAR(a[0], 0.0, 1e-15);
+  for (std::size_t i = 2; i < 8; ++i) EXPECT_NEAR(a[i], 0.0, 1e-15) << i;
+}
+
+TEST(CfftTest, PowersOfTwoMatchDefinition) {
+  for (std::size_t points = 2; points <= 65536; points *= 2) {
+    SCOPED_TRACE(points);
+    const int len = static_cast<int>(points);
+    const QuarterTrig trig(points);
+    const std::vector<double> x = transform_ref::random_values(2 * points, 5000 + points);
+    const double tol = transform_ref::fast_tolerance(points, transform_ref::max_abs(x));
+    const Real unit = 1 / std::sqrt(static_cast<Real>(points));
+    auto ref = [&](int sign) {
+      return [&, sign](std::size_t k) {
+        const transform_ref::Complex z = transform_ref::complex_dft(x, k, sign, trig);
+        return transform_ref::Complex{unit * z.re, unit * z.im};
+      };
+    };
+
+    for (int dir : {1, -1}) {
+      SCOPED_TRACE(dir);
+      std::vector<double> a = x;
+      ASSERT_EQ(cfft(dir, a.data(), a.data(), len), 0);
+      EXPECT_LE(max_complex_error(a, ref(-dir)), tol) << "in place";
+      ASSERT_EQ(cfft(-dir, a.data(), a.data(), len), 0);
+      EXPECT_LE(max_error(a, [&](std::size_t j) { return Real(x[j]); }), tol) << "round trip";
+      std::vector<double> src = x, dst(2 * points, 0.0);
+      ASSERT_EQ(cfft(dir, src.data(), dst.data(), len), 0);
+      EXPECT_LE(max_complex_error(dst, ref(-dir)), tol) << "out of place";
+      EXPECT_EQ(src, dst);
+    }
+  }
+}
+
+TEST(CfftTest, ImpulseSpreadsEvenlyAndComesBack) {
+  std::vector<double> a = {1, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(cfft(1, a.data(), a.data(), 4), 0);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_NEAR(a[2 * k], 0.5, 1e-15) << k;
+    EXPECT_NEAR(a[2 * k + 1], 0.0, 1e-15) << k;
+  }
+  ASSERT_EQ(cfft(-1, a.data(), a.data(), 4), 0);
+  const std::vector<double> impulse = {1, 0, 0, 0, 0, 0, 0, 0};
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(a[i], impulse[i], 1e-15) << i;
+}
+
+TEST(FftTest, DirectionCodesLengthsAndNonPowersLeaveArraysAlone) {
+  using Driver = int (*)(int, double*, double*, int);
+  const Driver rfft_line = [](int dir, double* s, double* d, int n) { return rfft2d(dir, s, d, n, 1); };
+  struct Case {
+    const char* name;
+    Driver driver;
+    int dir;
+    int n;
+    int result;
+  };
+  const Case kCases[] = {
+      // length 0 comes before the direction
+      {"rfft", rfft, 2, 0, 0}, {"rfft", rfft, 1, 0, 0}, {"cfft", cfft, -3, 0, 0},
+      {"cfft", cfft, 1, 0, 0},
+      // rejected and null directions
+      {"rfft", rfft, 2, 8, -1}, {"rfft", rfft, 0, 8, 0}, {"cfft", cfft, 2, 4, -1},
+      {"cfft", cfft, -2, 4, -1}, {"cfft", cfft, 0, 4, 0}, {"rfft2d", rfft_line, 2, 8, -1},
+      {"rfft2d", rfft_line, 0, 8, 0},
+      // not a power of two: nothing done, success returned
+      {"rfft", rfft, 1, 6, 0}, {"rfft", rfft, -1, 6, 0}, {"rfft", rfft, 1, 1, 0},
+      {"rfft", rfft, 1, 7, 0}, {"cfft", cfft, 1, 3, 0}, {"cfft", cfft, -1, 1, 0},
+      {"rfft2d", rfft_line, 1, 6, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " dir " << c.dir << " n " << c.n);
+    const std::vector<double> before = transform_ref::random_values(16, 9);
+    std::vector<double> src = before, dst = before;
+    EXPECT_EQ(c.driver(c.dir, src.data(), dst.data(), c.n), c.result);
+    EXPECT_EQ(src, before);
+    EXPECT_EQ(dst, before);
+    // And with distinct arrays the destination is not written either.
+    std::vector<double> other(16, -1.0);
+    src = before;
+    c.driver(c.dir, src.data(), other.data(), c.n);
+    EXPECT_EQ(other, std::vector<double>(16, -1.0));
+  }
+}
+
+TEST(Rfft2dTest, IsLineThenColumnCompositionAndRoundTrips) {
+  const std::size_t cols = 8, rows = 4;
+  const std::vector<double> x = transform_ref::random_values(cols * rows, 77);
+  // Reference: the 1-D packed transform along lines, then along columns of the result.
+  std::vector<double> ref = x;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::vector<double> line(ref.begin() + r * cols, ref.begin() + (r + 1) * cols);
+    const QuarterTrig trig(cols);
+    for (std::size_t i = 0; i < cols; ++i)
+      ref[r * cols + i] = static_cast<double>(Real(2) / cols * transform_ref::real_dft_forward(line, i, trig));
+  }
+  for (std::size_t c = 0; c < cols; ++c) {
+    std::vector<double> col(rows);
+    for (std::size_t r = 0; r < rows; ++r) col[r] = ref[c + r * cols];
+    const QuarterTrig trig(rows);
+    for (std::size_t i = 0; i < rows; ++i)
+      ref[c + i * cols] = static_cast<double>(Real(2) / rows * transform_ref::real_dft_forward(col, i, trig));
+  }
+  std::vector<double> a = x;
+  ASSERT_EQ(rfft2d(1, a.data(), a.data(), 8, 4), 0);
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], ref[i], 1e-13) << i;
+  std::vector<double> back(a.size(), 0.0);
+  ASSERT_EQ(rfft2d(-1, a.data(), back.data(), 8, 4), 0);
+  for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], x[i], 1e-13) << i;
+}

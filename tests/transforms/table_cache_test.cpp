@@ -1,0 +1,135 @@
+// The drivers' table caches: a call whose length matches the cache allocates nothing;
+// a change of length allocates new tables. Allocations are counted by replacing the
+// global operator new (all forms the drivers can reach) in this test program and, in
+// builds without a sanitizer, by also interposing glibc's malloc family, which
+// catches what an FFT backend allocates outside operator new.
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <transforms/dct.h>
+#include <transforms/fft.h>
+
+#include "transform_reference.h"
+
+namespace {
+std::size_t allocations = 0;  // calls into any counted allocator so far
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++allocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VECTKIT_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VECTKIT_TEST_SANITIZED 1
+#endif
+#endif
+
+#if !defined(VECTKIT_TEST_SANITIZED) && defined(__GLIBC__)
+// glibc lets a program replace malloc; these forward to glibc's own allocator.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void* malloc(std::size_t size) {
+  ++allocations;
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  ++allocations;
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+  ++allocations;
+  return __libc_realloc(p, size);
+}
+int posix_memalign(void** out, std::size_t align, std::size_t size) {
+  ++allocations;
+  void* p = __libc_memalign(align, size);
+  if (p == nullptr) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+}
+#endif
+
+namespace {
+
+// Allocations made while running `call`.
+template <class Call>
+std::size_t allocations_during(Call call) {
+  const std::size_t before = allocations;
+  call();
+  return allocations - before;
+}
+
+}  // namespace
+
+TEST(TableCacheTest, CallsWithTheCachedLengthDoNotAllocate) {
+  using Driver = int (*)(int, double*, double*, int);
+  struct Case {
+    const char* name;
+    Driver driver;
+    int n;           // length argument
+    std::size_t doubles;  // array size it needs
+  };
+  const Case kCases[] = {
+      {"dct", dct, 1024, 1024},
+      {"rfft", rfft, 1024, 1024},
+      {"cfft", cfft, 512, 1024},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> a = transform_ref::random_values(c.doubles, 3);
+    std::vector<double> b(c.doubles, 0.0);
+    EXPECT_GT(allocations_during([&] { c.driver(1, a.data(), a.data(), c.n); }), 0u)
+        << "first call of a length builds the tables";
+    for (int dir : {1, -1}) {
+      EXPECT_EQ(allocations_during([&] { c.driver(dir, a.data(), a.data(), c.n); }), 0u) << dir;
+      EXPECT_EQ(allocations_during([&] { c.driver(dir, a.data(), b.data(), c.n); }), 0u) << dir;
+    }
+  }
+}
+
+TEST(TableCacheTest, EachChangeOfLengthRebuilds) {
+  std::vector<double> a = transform_ref::random_values(16, 4);
+  // 8, 16, 8: three rebuilds; repeating a length costs nothing.
+  EXPECT_GT(allocations_during([&] { dct(1, a.data(), a.data(), 8); }), 0u);
+  EXPECT_EQ(allocations_during([&] { dct(1, a.data(), a.data(), 8); }), 0u);
+  EXPECT_GT(allocations_during([&] { dct(1, a.data(), a.data(), 16); }), 0u);
+  EXPECT_GT(allocations_during([&] { dct(1, a.data(), a.data(), 8); }), 0u);
+  // The three caches are separate: an rfft does not evict the DCT tables.
+  rfft(1, a.data(), a.data(), 16);
+  EXPECT_EQ(allocations_during([&] { dct(-1, a.data(), a.data(), 8); }), 0u);
+}
+
+TEST(TableCacheTest, EarlyReturnsLeaveTheCacheAlone) {
+  std::vector<double> a = transform_ref::random_values(16, 5);
+  dct(1, a.data(), a.data(), 16);
+  // None of these reaches the cache, so the next 16-point call still hits it.
+  dct(0, a.data(), a.data(), 8);
+  dct(2, a.data(), a.data(), 8);
+  dct(1, a.data(), a.data(), 0);
+  EXPECT_EQ(allocations_during([&] { dct(1, a.data(), a.data(), 16); }), 0u);
+}

@@ -1,0 +1,40 @@
+// The FFT package under the transform drivers: three unscaled in-place transforms of
+// power-of-two length on arrays of doubles. Each call takes an integer work area `ip`
+// and a double table `w` that belong to the caller and persist between calls; the
+// package builds its tables there when ip[0] is 0 (or was built for another length)
+// and reuses them otherwise. Nothing is allocated by a call.
+//
+// Two builds provide these functions: our own FFT (fft_package.cpp) and, with the
+// CMake option VECTKIT_FFTW, FFTW3 re-packed to the same definitions
+// (fft_package_fftw.cpp). Callers cannot tell them apart beyond rounding.
+#pragma once
+
+#include <cstddef>
+
+// Complex DFT of N = n2/2 interleaved values (re, im at 2k, 2k+1):
+//   a[k] <- sum_j a[j] * exp(sign * 2*pi*i * j*k / N),  0 <= k < N.
+// N is a power of two, N >= 1; `sign` is +1 or -1. No scaling.
+void complex_dft(int n2, int sign, double* a, int* ip, double* w);
+
+// Real DFT of n values, n a power of two >= 2.
+// sign +1: with R[k] = sum_j a[j] cos(2 pi j k / n), I[k] = sum_j a[j] sin(2 pi j k / n),
+//   stores a[0] = R[0], a[1] = R[n/2], a[2k] = R[k], a[2k+1] = I[k] (0 < k < n/2).
+// sign -1: reads that packing and stores
+//   a[j] = (R[0] + R[n/2] cos(pi j)) / 2 + sum_{0<k<n/2} (R[k] cos + I[k] sin)(2 pi j k / n),
+//   so that sign -1 after sign +1 gives back n/2 times the input.
+void real_dft(int n, int sign, double* a, int* ip, double* w);
+
+// Cosine transform of n values, n a power of two >= 2.
+// sign -1 (DCT-II): a[k] <- sum_j a[j] cos(pi (j + 1/2) k / n).
+// sign +1 (DCT-III): a[k] <- sum_j a[j] cos(pi j (k + 1/2) / n).
+// DCT-III of a DCT-II result with a[0] halved gives back n/2 times the input.
+void cosine_transform(int n, int sign, double* a, int* ip, double* w);
+
+// Sizes of the caller's work area (ints) and table (doubles) for one length; `n` is
+// the length argument the operation will be called with (n2 for complex_dft).
+std::size_t complex_dft_work_size(int n2);
+std::size_t complex_dft_table_size(int n2);
+std::size_t real_dft_work_size(int n);
+std::size_t real_dft_table_size(int n);
+std::size_t cosine_transform_work_size(int n);
+std::size_t cosine_transform_table_size(int n);
