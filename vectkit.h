@@ -30,6 +30,13 @@
 #include "files/make_dir.h"
 #include "files/print_cwd.h"
 
+#include "params/log_file.h"
+#include "params/param_echo.h"
+#include "params/param_table.h"
+
+#include "textin/tokenizer.h"
+#include "textin/typed_readers.h"
+
 #include "containers/vect_d.h"
 #include "containers/vects_d.h"
 
