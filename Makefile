@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure build run test bench clean
+.PHONY: all configure build run test bench bench-containers clean
 
 all: build
 
@@ -26,6 +26,9 @@ test: build
 
 bench: build
 	./$(BUILD_DIR)/bench/transforms_bench --benchmark_counters_tabular=true
+
+bench-containers: build
+	./$(BUILD_DIR)/bench/containers_bench --benchmark_counters_tabular=true
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -34,9 +34,9 @@ struct Vect_d {
   void print() const;
 
   // Loading values into the existing elements; none allocates or changes num.
-  void copy_from(const double* src);  // reads exactly num values
-  void copy_from(const int* src);     // reads exactly num values
-  void copy_from(Vect_d v);           // min(num, v.num) values
+  void copy_from(const double* src);           // reads exactly num values
+  void copy_from(const int* src);              // reads exactly num values
+  void copy_from(Vect_d v);                    // min(num, v.num) values
   void copy_first(std::uint32_t n, Vect_d v);  // n values; both hold at least n
 
   // Views: num and vec taken from another record (the slots stay this record's).

@@ -43,8 +43,7 @@ void Vects_d::print() const {
   std::printf("\tVects_d[%lu][%lu]\n", static_cast<unsigned long>(cols), static_cast<unsigned long>(rows));
   for (std::uint32_t i = 0; i < rows; i++) {
     for (std::uint32_t j = 0; j < cols; j++) {
-      std::printf("\t[%lu][%lu]\t%.30f\n", static_cast<unsigned long>(i), static_cast<unsigned long>(j),
-                  row[i].vec[j]);
+      std::printf("\t[%lu][%lu]\t%.30f\n", static_cast<unsigned long>(i), static_cast<unsigned long>(j), row[i].vec[j]);
     }
     std::printf("\n");
   }

@@ -37,7 +37,7 @@ struct Vects_d {
   void print() const;
 
   // Copying values row by row into the existing elements; nothing is allocated.
-  void copy_from(Vects_d m);                   // min(rows, m.rows) rows
+  void copy_from(Vects_d m);                    // min(rows, m.rows) rows
   void copy_first(std::uint32_t n, Vects_d m);  // n values of min(rows, m.rows) rows
   // Row at + i takes m's row i, for every row of m; at + m.rows stays within rows.
   void paste_rows(std::uint32_t at, Vects_d m);

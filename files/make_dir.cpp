@@ -78,10 +78,6 @@ void walk_from_here(Ch* path, Ch first, Ch second) {
 
 void make_dir(char* path, char sep) { walk_from_here<NarrowNames>(path, sep, sep); }
 
-void make_dir(char* path, char first, char second) {
-  walk_from_here<NarrowNames>(path, first, second);
-}
+void make_dir(char* path, char first, char second) { walk_from_here<NarrowNames>(path, first, second); }
 
-void make_dir_t(wchar_t* path, wchar_t first, wchar_t second) {
-  walk_from_here<WideNames>(path, first, second);
-}
+void make_dir_t(wchar_t* path, wchar_t first, wchar_t second) { walk_from_here<WideNames>(path, first, second); }

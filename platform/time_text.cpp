@@ -10,8 +10,7 @@ namespace vectkit::platform {
 namespace {
 
 const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The narrow text into a buffer of kTimeTextSize, or an error code.
 int format(char (&out)[kTimeTextSize], std::int64_t t) {
@@ -20,9 +19,8 @@ int format(char (&out)[kTimeTextSize], std::int64_t t) {
   if (localtime_r(&tt, &parts) == nullptr) return EINVAL;
   int year = parts.tm_year + 1900;
   if (year < 0 || year > 9999) return EINVAL;
-  std::snprintf(out, sizeof out, "%s %s %02d %02d:%02d:%02d %04d\n", kDays[parts.tm_wday],
-                kMonths[parts.tm_mon], parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                year);
+  std::snprintf(out, sizeof out, "%s %s %02d %02d:%02d:%02d %04d\n", kDays[parts.tm_wday], kMonths[parts.tm_mon],
+                parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, year);
   return 0;
 }
 

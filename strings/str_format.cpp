@@ -16,9 +16,7 @@ int kept(int wanted, std::size_t size) {
 
 }  // namespace
 
-int int_to_text(char* buf, std::size_t size, int value) {
-  return kept(std::snprintf(buf, size, "%d", value), size);
-}
+int int_to_text(char* buf, std::size_t size, int value) { return kept(std::snprintf(buf, size, "%d", value), size); }
 
 int int_to_text_t(wchar_t* buf, std::size_t size, int value) {
   // swprintf leaves a buffer that is too small undefined, so the digits are made

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include <transforms/fft_package.h>
+#include <transforms/fft_package_internal.h>
 #include <transforms/pow2_order.h>
 #include <transforms/table_cache_internal.h>
 
@@ -17,14 +18,6 @@ constexpr double kHalfRoot = 0.7071067812;
 constexpr double kPi = 3.14159265358979323846;
 
 vectkit_internal::TableCache dct_cache = {0, nullptr, nullptr};
-
-// Orthonormal scaling of the unscaled package transform, in the order the result is
-// defined with: the DC term by sqrt(0.5), then everything by sqrt(2/n).
-void orthonormal_scale(double* a, int n) {
-  const double s = std::sqrt(2.0 / n);
-  a[0] *= std::sqrt(0.5);
-  for (unsigned j = 0; j < static_cast<unsigned>(n); ++j) a[j] *= s;
-}
 
 void copy_if_distinct(const double* src, double* dst, std::size_t count) {
   if (dst != src) std::copy(src, src + count, dst);
@@ -40,15 +33,13 @@ int dct(int dir, double* src, double* dst, int n) {
     dct_direct(dir, src, dst, n);
     return 0;
   }
-  table_cache_fit(dct_cache, n, cosine_transform_work_size(n),
-                  cosine_transform_table_size(n));
-  if (dir == 1) {
-    cosine_transform(n, -1, src, dct_cache.ip, dct_cache.w);
-    orthonormal_scale(src, n);
-  } else {
-    orthonormal_scale(src, n);
-    cosine_transform(n, +1, src, dct_cache.ip, dct_cache.w);
-  }
+  table_cache_fit(dct_cache, n, n, cosine_transform_work_size, cosine_transform_table_size);
+  // Orthonormal scaling: every value by sqrt(2/n), the DC term also by sqrt(0.5);
+  // after the DCT-II going forward, before the DCT-III going back. The package
+  // applies it inside its first or last pass.
+  const double scale = std::sqrt(2.0 / n);
+  const double scale0 = std::sqrt(0.5) * scale;
+  cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, scale0, scale);
   copy_if_distinct(src, dst, static_cast<std::size_t>(n));
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include <transforms/fft_package.h>
+#include <transforms/fft_package_internal.h>
 #include <transforms/pow2_order.h>
 #include <transforms/table_cache_internal.h>
 
@@ -12,10 +13,6 @@ namespace {
 
 vectkit_internal::TableCache rfft_cache = {0, nullptr, nullptr};
 vectkit_internal::TableCache cfft_cache = {0, nullptr, nullptr};
-
-void scale(double* a, std::size_t count, double factor) {
-  for (std::size_t i = 0; i < count; ++i) a[i] *= factor;
-}
 
 void copy_if_distinct(const double* src, double* dst, std::size_t count) {
   if (dst != src) std::copy(src, src + count, dst);
@@ -28,11 +25,11 @@ int rfft(int dir, double* src, double* dst, int n) {
   if (dir < -1 || dir > 1) return -1;
   if (dir == 0) return 0;
   if (pow2_order(static_cast<unsigned>(n)) == 0) return 0;
-  table_cache_fit(rfft_cache, n, real_dft_work_size(n), real_dft_table_size(n));
+  table_cache_fit(rfft_cache, n, n, real_dft_work_size, real_dft_table_size);
   const std::size_t len = static_cast<std::size_t>(n);
   if (dir == 1) {
-    real_dft(n, +1, src, rfft_cache.ip, rfft_cache.w);
-    scale(src, len, 2.0 / n);
+    // The forward scaling 2/n is applied by the package in its last pass.
+    real_dft_scaled(n, +1, src, rfft_cache.ip, rfft_cache.w, 2.0 / n);
   } else {
     // real_dft(-1) already carries the factor n/2 that undoes the forward 2/n.
     real_dft(n, -1, src, rfft_cache.ip, rfft_cache.w);
@@ -62,11 +59,12 @@ int cfft(int dir, double* src, double* dst, int N) {
   if (dir < -1 || dir > 1) return -1;
   if (dir == 0) return 0;
   if (pow2_order(static_cast<unsigned>(N)) == 0) return 0;
-  table_cache_fit(cfft_cache, N, complex_dft_work_size(2 * N), complex_dft_table_size(2 * N));
+  table_cache_fit(cfft_cache, N, 2 * N, complex_dft_work_size, complex_dft_table_size);
   const std::size_t count = 2 * static_cast<std::size_t>(N);
-  // Forward is exp(-i...), the package's sign -1; both directions are unitary.
-  complex_dft(2 * N, dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w);
-  scale(src, count, 1.0 / std::sqrt(static_cast<double>(N)));
+  // Forward is exp(-i...), the package's sign -1; both directions are scaled by
+  // 1/sqrt(N), applied by the package in its last pass.
+  complex_dft_scaled(2 * N, dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w,
+                     1.0 / std::sqrt(static_cast<double>(N)));
   copy_if_distinct(src, dst, count);
   return 0;
 }

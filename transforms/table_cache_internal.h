@@ -12,17 +12,18 @@ struct TableCache {
   double* w;   // package table
 };
 
-// Makes `cache` hold arrays for `length`, replacing those of another length. Only a
-// change of length allocates: a call with the cached length touches nothing.
-inline void table_cache_fit(TableCache& cache, int length, std::size_t work_ints,
-                            std::size_t table_doubles) {
+// Makes `cache` hold arrays for `length`, replacing those of another length, sized
+// by the package's size functions for its own length argument `package_length`.
+// Only a change of length allocates: a call with the cached length touches nothing.
+inline void table_cache_fit(TableCache& cache, int length, int package_length,
+                            std::size_t (*work_ints)(int), std::size_t (*table_doubles)(int)) {
   if (cache.length == length) return;
   if (cache.length != 0) {
     delete[] cache.ip;
     delete[] cache.w;
   }
-  cache.ip = new int[work_ints];
-  cache.w = new double[table_doubles];
+  cache.ip = new int[work_ints(package_length)];
+  cache.w = new double[table_doubles(package_length)];
   cache.ip[0] = 0;
   cache.length = length;
 }

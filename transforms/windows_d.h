@@ -7,6 +7,6 @@
 #include "transforms/window_d.h"
 
 struct Windows_d {
-  std::int32_t num = 0;         // number of windows
-  Window_d* window = nullptr;   // the num windows, or null
+  std::int32_t num = 0;        // number of windows
+  Window_d* window = nullptr;  // the num windows, or null
 };

@@ -74,8 +74,7 @@ TEST(FileOpen, FailedRetryIsReportedAndTheDirectoryKept) {
   feed_stdin("abcd");
   testing::internal::CaptureStderr();
   std::FILE* f = file_open("out/x.txt", "w");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "\tError [mkdir]\n\tError  [out/x.txt]::[can't open write.]\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir]\n\tError  [out/x.txt]::[can't open write.]\n");
   EXPECT_EQ(f, nullptr);
   EXPECT_EQ(stdin_unread(), 1);
   EXPECT_EQ(current_dir(), dir.path());
@@ -97,9 +96,9 @@ TEST(FileOpen, OverlongNameIsWalkedCutAndReported) {
   const std::string name = "a/" + std::string(1200, 'b') + "/f.txt";
   testing::internal::CaptureStderr();
   std::FILE* f = file_open(name.c_str(), "w");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "\tError  [" + name + "]::[name too long for the directory walk, cut.]\n" +
-                "\tError  [" + name + "]::[can't open write.]\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError  [" + name +
+                                                        "]::[name too long for the directory walk, cut.]\n" +
+                                                        "\tError  [" + name + "]::[can't open write.]\n");
   EXPECT_EQ(f, nullptr);
   EXPECT_EQ(dirs_here(), "a");  // the cut component is the walk's file name: not made
 }

@@ -172,7 +172,6 @@ TEST(MakeDir, RefusesToStartWithoutAHoldOnTheWorkingDirectory) {
   testing::internal::CaptureStderr();
   walk("out/a/", '/', '\\');
   vp::system_calls() = saved;
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "\tError  [mkdir]::[can't keep the working directory.]\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError  [mkdir]::[can't keep the working directory.]\n");
   EXPECT_EQ(dirs_here(), "");
 }

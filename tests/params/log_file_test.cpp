@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,14 +23,24 @@ std::string time_now_text() {
   return buf;
 }
 
-// `content` with every time text replaced by T, once each has been checked to be
-// the time of the test (the clock may have ticked once while it ran).
+// `content` with the time text of the test replaced by T (the clock may have
+// ticked once while it ran, so either of two). Any other time stays in place and
+// fails the comparison.
 std::string with_times_replaced(const std::string& content, const std::string& before, const std::string& after) {
-  static const std::regex kTime("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
-  for (std::sregex_iterator it(content.begin(), content.end(), kTime), end; it != end; ++it) {
-    EXPECT_TRUE(it->str() == before || it->str() == after) << it->str();
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on std::string::replace.
+  std::string out;
+  for (std::size_t i = 0; i < content.size();) {
+    if (content.compare(i, before.size(), before) == 0) {
+      out.push_back('T');
+      i += before.size();
+    } else if (content.compare(i, after.size(), after) == 0) {
+      out.push_back('T');
+      i += after.size();
+    } else {
+      out.push_back(content[i++]);
+    }
   }
-  return std::regex_replace(content, kTime, "T");
+  return out;
 }
 
 const char kEcho[] = "[T]::\t[config]\tconfig.dat\t";

@@ -33,14 +33,25 @@ TEST(WideStream, BinaryStreamWritesUtf16LittleEndian) {
   const wchar_t raw[] = {wchar_t(0xFFFF), wchar_t(0x00E9)};
   EXPECT_EQ(vp::wide_write(f, raw, 2), 2u);
   ASSERT_EQ(std::fclose(f), 0);
-  EXPECT_EQ(read_file("u.bin"), std::string("\xFF\xFE" "a\0" "\x42\x30" "=\0" "7\0" "\n\0"
-                                            "\xFF\xFF" "\xE9\0",
+  EXPECT_EQ(read_file("u.bin"), std::string("\xFF\xFE"
+                                            "a\0"
+                                            "\x42\x30"
+                                            "=\0"
+                                            "7\0"
+                                            "\n\0"
+                                            "\xFF\xFF"
+                                            "\xE9\0",
                                             16));
 }
 
 TEST(WideStream, BinaryStreamReadsUnitsAndDropsAnOddLastByte) {
   ScratchDir dir;
-  write_file("u.bin", std::string("\xFF\xFE" "A\0" "\xFF\xFF" "\x42\x30" "Z", 9));
+  write_file("u.bin", std::string("\xFF\xFE"
+                                  "A\0"
+                                  "\xFF\xFF"
+                                  "\x42\x30"
+                                  "Z",
+                                  9));
   std::FILE* f = vp::open_wide_stream("u.bin", "rb");
   ASSERT_NE(f, nullptr);
   // 0xFFFF is data on a binary stream: only WEOF ends it.
@@ -63,7 +74,9 @@ TEST(WideStream, TextStreamsMoveOneBytePerUnit) {
   std::fclose(w);
   EXPECT_EQ(read_file("t.txt"), "h\xE9\x42\n");
 
-  write_file("b.txt", "\xFF" "a");
+  write_file("b.txt",
+             "\xFF"
+             "a");
   std::FILE* r = std::fopen("b.txt", "rb");  // fopen'd: a text stream to the wide calls
   ASSERT_NE(r, nullptr);
   EXPECT_FALSE(vp::wide_binary(r));

@@ -10,12 +10,8 @@ TEST(FindExt, PointsAtTheLastDot) {
     const char* ext;  // null: no dot
   };
   const Case kCases[] = {
-      {"archive.tar.gz", ".gz"},
-      {"run.dat", ".dat"},
-      {"name.", "."},
-      {".hidden", ".hidden"},
-      {"noext", nullptr},
-      {"", nullptr},
+      {"archive.tar.gz", ".gz"}, {"run.dat", ".dat"}, {"name.", "."},
+      {".hidden", ".hidden"},    {"noext", nullptr},  {"", nullptr},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.s);
@@ -37,12 +33,7 @@ TEST(FileNamePart, TextAfterTheLastSeparatorOfEitherKind) {
     const char* name;
   };
   const Case kCases[] = {
-      {"a\\b/c.txt", "c.txt"},
-      {"a/b\\c.txt", "c.txt"},
-      {"c.txt", "c.txt"},
-      {"dir/", ""},
-      {"/", ""},
-      {"", ""},
+      {"a\\b/c.txt", "c.txt"}, {"a/b\\c.txt", "c.txt"}, {"c.txt", "c.txt"}, {"dir/", ""}, {"/", ""}, {"", ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.s);

@@ -35,11 +35,9 @@ TEST(WcsToDouble, ConvertsLikeAtof) {
     double expected;
   };
   const Case kCases[] = {
-      {L"3.5", 3.5},
-      {L"-2e3", -2000.0},
+      {L"3.5", 3.5},      {L"-2e3", -2000.0},
       {L"  12abc", 12.0},  // atof skips leading white space and stops at the first non-digit
-      {L"abc", 0.0},
-      {L"", 0.0},
+      {L"abc", 0.0},      {L"", 0.0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.expected));

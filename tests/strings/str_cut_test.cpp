@@ -10,12 +10,8 @@ TEST(SkipBlanks, SkipsOnlySpacesAndTabs) {
     const char* rest;
   };
   const Case kCases[] = {
-      {"  \t x", "x"},
-      {"x  ", "x  "},
-      {" \nx", "\nx"},  // a line end is not a blank
-      {" \r", "\r"},
-      {"   ", ""},
-      {"", ""},
+      {"  \t x", "x"}, {"x  ", "x  "}, {" \nx", "\nx"},  // a line end is not a blank
+      {" \r", "\r"},   {"   ", ""},    {"", ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.s);

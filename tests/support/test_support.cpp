@@ -28,7 +28,10 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+bool in_death_test_child = false;
+
 void feed_stdin(const std::string& text) {
+  if (in_death_test_child) return;
   FILE* f = std::tmpfile();
   if (f == nullptr) throw std::runtime_error("tmpfile failed");
   std::fwrite(text.data(), 1, text.size(), f);
@@ -45,6 +48,8 @@ long stdin_unread() {
   while ((c = std::getchar()) != EOF) ++n;
   return n;
 }
+
+long stdin_offset() { return static_cast<long>(lseek(STDIN_FILENO, 0, SEEK_CUR)); }
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,8 +74,6 @@ bool is_directory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string current_dir() {
-  return std::filesystem::current_path().string();
-}
+std::string current_dir() { return std::filesystem::current_path().string(); }
 
 }  // namespace vectkit_test

@@ -22,11 +22,20 @@ class ScratchDir {
   std::string old_;   // working directory before the object was made
 };
 
-// Makes standard input read `text` and then end of input.
+// Makes standard input read `text` and then end of input. A death test's child runs
+// the test body again from its start; there the call does nothing, so the child
+// reads the standard input its parent fed (and moves the parent's offset).
 void feed_stdin(const std::string& text);
+
+// Set by the shared main when this process is a death test's child.
+extern bool in_death_test_child;
 
 // Number of bytes left unread on standard input (what the key waits did not take).
 long stdin_unread();
+
+// Byte offset of standard input's file: how far a child process that shared it has
+// read. Meaningful after feed_stdin.
+long stdin_offset();
 
 // The whole content of a file, or "<missing>" when it cannot be opened.
 std::string read_file(const std::string& path);

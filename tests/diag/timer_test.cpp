@@ -1,0 +1,104 @@
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "diag/check_point.h"
+#include "diag/cpu_timer.h"
+#include "platform/cpu_clock.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+// Raw clock() readings the fake clock returns next, in CLOCKS_PER_SEC units.
+long next_raw = 0;
+long fake_clock() { return next_raw; }
+
+class CpuTimerTest : public testing::Test {
+ protected:
+  void SetUp() override { vectkit::platform::set_clock_source(fake_clock); }
+  void TearDown() override { vectkit::platform::set_clock_source(nullptr); }
+  static void at_ms(long ms) { next_raw = ms * (CLOCKS_PER_SEC / 1000); }
+};
+
+std::string printed(Cpu_Timer& t, double* seconds) {
+  CaptureStdout();
+  *seconds = t.Print();
+  std::fflush(stdout);
+  return GetCapturedStdout();
+}
+
+TEST_F(CpuTimerTest, PrintsTheIntervalInSecondsAndKeepsIt) {
+  Cpu_Timer t;
+  at_ms(1000);
+  t.Start();
+  at_ms(3500);
+  t.Stop();
+  double s = 0;
+  EXPECT_EQ(printed(t, &s), "\t\t\tCPU:[2.500000SEC]\n");
+  EXPECT_EQ(s, 2.5);
+  EXPECT_EQ(printed(t, &s), "\t\t\tCPU:[2.500000SEC]\n");
+  EXPECT_EQ(t.seconds, 2.5);
+
+  t.ClearStart();
+  EXPECT_EQ(printed(t, &s), "\t\t\tCPU:[3.500000SEC]\n");
+  t.ClearStop();
+  EXPECT_EQ(printed(t, &s), "\t\t\tCPU:[0.000000SEC]\n");
+}
+
+TEST_F(CpuTimerTest, MarksOnEitherSideOfTheWrapGiveTheShortInterval) {
+  Cpu_Timer t;
+  t.start = INT32_MAX - 499;
+  t.stop = INT32_MIN + 500;  // 1000 ticks later, after the 32-bit clock wrapped
+  double s = 0;
+  EXPECT_EQ(printed(t, &s), "\t\t\tCPU:[1.000000SEC]\n");
+}
+
+TEST(CpuClock, ScalesTheLibraryClockToMilliseconds) {
+  next_raw = 1234567;
+  vectkit::platform::set_clock_source(fake_clock);
+  EXPECT_EQ(vectkit::platform::cpu_clock(), static_cast<std::int32_t>(1234567LL * 1000 / CLOCKS_PER_SEC));
+  vectkit::platform::set_clock_source(nullptr);
+  EXPECT_GE(vectkit::platform::cpu_clock(), 0);
+}
+
+TEST(CheckPoint, CountsFromZeroAndStaysQuietWhenDisabled) {
+  Check_Point cp;
+  CaptureStdout();
+  cp.Mark();
+  cp.Mark();
+  cp.Mark();
+  cp.enabled = 0;
+  cp.Mark();
+  cp.MarkWait();
+  std::fflush(stdout);
+  EXPECT_EQ(GetCapturedStdout(), "ChrckPoint[0]\nChrckPoint[1]\nChrckPoint[2]\n");
+  EXPECT_EQ(cp.count, 3);
+}
+
+TEST(CheckPoint, MarkWaitPromptsAndTakesOneCharacter) {
+  Check_Point cp;
+  vectkit_test::feed_stdin("\nmore");
+  CaptureStdout();
+  cp.MarkWait();
+  std::fflush(stdout);
+  EXPECT_EQ(GetCapturedStdout(), "ChrckPoint[0]\nHit Return!\n");
+  EXPECT_EQ(vectkit_test::stdin_unread(), 4);
+  EXPECT_EQ(cp.count, 1);
+}
+
+TEST(CheckPoint, MarkWaitReturnsAtEndOfInput) {
+  Check_Point cp;
+  CaptureStdout();
+  cp.MarkWait();
+  cp.MarkWait();
+  std::fflush(stdout);
+  EXPECT_EQ(GetCapturedStdout(), "ChrckPoint[0]\nHit Return!\nChrckPoint[1]\nHit Return!\n");
+}
+
+}  // namespace

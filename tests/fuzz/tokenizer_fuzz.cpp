@@ -1,0 +1,141 @@
+// Fuzzes every reader of the tokenizer over arbitrary bytes. Beyond the sanitizers'
+// own checks it holds the readers to their limits (terms of at most 4095 units,
+// lines of at most 8195, cursors that never pass the NUL, progress on every call)
+// and to the agreement of the two widths: on a byte stream every wide unit is the
+// byte's value, so each wide reader must return exactly what its narrow twin does.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "textin/tokenizer.h"
+
+namespace {
+
+using vectkit_fuzz::MemStream;
+
+std::wstring units_of(const char* s) {
+  std::wstring out;
+  for (; *s != '\0'; ++s) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*s)));
+  return out;
+}
+
+bool is_separator(unsigned c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r'; }
+
+// Stream readers of both widths side by side; `read` and `read_t` return heap
+// copies or null at end of input.
+template <typename Read, typename ReadT>
+void compare_stream_readers(const unsigned char* data, std::size_t size, Read read, ReadT read_t,
+                            std::size_t longest) {
+  MemStream narrow(data, size);
+  MemStream wide(data, size);
+  if (narrow.get() == nullptr) return;
+  for (std::size_t calls = 0;; ++calls) {
+    FUZZ_CHECK(calls <= size);  // every piece consumes at least one byte
+    char* piece = read(narrow.get());
+    wchar_t* piece_t = read_t(wide.get());
+    FUZZ_CHECK((piece == nullptr) == (piece_t == nullptr));
+    if (piece == nullptr) break;
+    FUZZ_CHECK(std::strlen(piece) <= longest);
+    FUZZ_CHECK(units_of(piece) == std::wstring(piece_t));
+    delete[] piece;
+    delete[] piece_t;
+  }
+  // End of input stays end of input.
+  FUZZ_CHECK(read(narrow.get()) == nullptr);
+  FUZZ_CHECK(read_t(wide.get()) == nullptr);
+}
+
+void characters(const unsigned char* data, std::size_t size) {
+  MemStream narrow(data, size);
+  MemStream wide(data, size);
+  if (narrow.get() == nullptr) return;
+  std::size_t count = 0;
+  for (;;) {
+    int c = get_char(narrow.get());
+    wint_t w = get_char_t(wide.get());
+    if (c == EOF) {
+      FUZZ_CHECK(w == WEOF);
+      break;
+    }
+    FUZZ_CHECK(c != '#' && c >= 0 && c <= 255);
+    FUZZ_CHECK(w == static_cast<wint_t>(c));
+    FUZZ_CHECK(++count <= size);
+  }
+}
+
+// The string scanners over the input up to its first NUL (narrow) and over the
+// input taken as UTF-16LE units (wide), so every unit value, 0xFFFF included, occurs.
+template <typename Char>
+void string_scanners(const std::basic_string<Char>& text, Char* (*first)(const Char*),
+                     Char* (*next)(const Char**), const Char* (*pnt)(Char**, const Char*)) {
+  const Char* begin = text.c_str();
+  const Char* end = begin + text.size();  // the NUL
+
+  Char* head = first(begin);
+  const Char* cursor = begin;
+  const Char* pos = begin;
+  bool first_piece = true;
+  for (std::size_t calls = 0;; ++calls) {
+    FUZZ_CHECK(calls <= text.size() + 1);
+    Char* by_cursor = next(&cursor);
+    FUZZ_CHECK(cursor >= begin && cursor <= end);
+    if (by_cursor == nullptr) {
+      FUZZ_CHECK(cursor == end);
+      break;
+    }
+    std::size_t n = std::char_traits<Char>::length(by_cursor);
+    FUZZ_CHECK(n <= static_cast<std::size_t>(kTermMax));
+    for (std::size_t i = 0; i < n; ++i) FUZZ_CHECK(!is_separator(static_cast<unsigned>(by_cursor[i])));
+    delete[] by_cursor;
+  }
+  for (std::size_t calls = 0;; ++calls) {
+    FUZZ_CHECK(calls <= text.size() + 1);
+    Char* term = nullptr;
+    const Char* after = pnt(&term, pos);
+    if (after == nullptr) {
+      FUZZ_CHECK(term == nullptr);
+      break;
+    }
+    FUZZ_CHECK(after > pos && after <= end);
+    FUZZ_CHECK(std::char_traits<Char>::length(term) <= static_cast<std::size_t>(kTermMax));
+    if (first_piece) {
+      // The first term of the string and the first positioned term are one term.
+      FUZZ_CHECK(head != nullptr && std::basic_string<Char>(head) == term);
+      first_piece = false;
+    }
+    delete[] term;
+    pos = after;
+  }
+  if (first_piece) FUZZ_CHECK(head == nullptr);
+  delete[] head;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vectkit_fuzz::quiet_stdin();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  characters(data, size);
+  compare_stream_readers(data, size, get_term, get_term_t, kTermMax);
+  compare_stream_readers(data, size, get_line, get_line_t, kLineMax);
+
+  std::string narrow(reinterpret_cast<const char*>(data), size);
+  narrow = narrow.c_str();  // up to the first NUL, as a C string ends
+  string_scanners<char>(narrow, first_term, next_term, term_pnt);
+
+  std::wstring wide;
+  for (std::size_t i = 0; i + 1 < size; i += 2) {
+    wchar_t unit = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+    if (unit == 0) break;
+    wide.push_back(unit);
+  }
+  string_scanners<wchar_t>(wide, first_term_t, next_term_t, term_pnt_t);
+  return 0;
+}

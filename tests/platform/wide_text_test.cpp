@@ -1,0 +1,89 @@
+#include "platform/wide_text.h"
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/wide_stream.h"
+#include "support/test_support.h"
+
+namespace {
+
+using vectkit::platform::narrow_char;
+using vectkit::platform::narrow_text;
+using vectkit::platform::widen_char;
+using vectkit::platform::widen_text;
+
+TEST(WidthRule, BytesWidenAsSignedCharsAndUnitsNarrowToTheLowByte) {
+  struct {
+    unsigned char byte;
+    wchar_t unit;
+  } const widen[] = {{0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0xFF80}, {0xE9, 0xFFE9}, {0xFF, 0xFFFF}};
+  for (const auto& c : widen) {
+    EXPECT_EQ(widen_char(static_cast<char>(c.byte)), c.unit) << int{c.byte};
+    EXPECT_EQ(static_cast<unsigned char>(narrow_char(c.unit)), c.byte) << int{c.byte};
+  }
+  // Units from outside the toolkit keep their low byte only.
+  EXPECT_EQ(narrow_char(L'\x3042'), '\x42');
+  EXPECT_EQ(narrow_char(static_cast<wchar_t>(0x1F600)), '\x00');
+}
+
+TEST(WidthRule, TextCopiesAreCutToTheBufferAndTerminated) {
+  wchar_t wide[4];
+  const char text[] = {'a', 'b', '\xFF', 'c', 'd', '\0'};
+  EXPECT_EQ(widen_text(wide, 4, text), 3u);
+  EXPECT_EQ(std::wstring(wide), std::wstring(L"ab\xFFFF"));
+  EXPECT_EQ(widen_text(wide, 1, "abc"), 0u);
+  EXPECT_EQ(wide[0], L'\0');
+
+  char narrow[3];
+  EXPECT_EQ(narrow_text(narrow, 3, L"\xFF80zq"), 2u);
+  EXPECT_EQ(std::string(narrow), "\x80z");
+}
+
+std::string written(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+  return s;
+}
+
+TEST(WideFormat, FormatsIntoNarrowBytesOnAStreamThatAlsoTakesNarrowText) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fputs("narrow;", f);
+  EXPECT_EQ(vectkit::platform::wide_fprintf(f, L"[%ls]=%d;", L"n\xFFE9", 42), 8);
+  std::fputs("again", f);
+  EXPECT_EQ(written(f), "narrow;[n\xE9]=42;again");
+  std::fclose(f);
+}
+
+TEST(WideFormat, GrowsItsBufferForLongText) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  const std::wstring longer(100000, L'x');
+  EXPECT_EQ(vectkit::platform::wide_fprintf(f, L"<%ls>", longer.c_str()), 100002);
+  EXPECT_EQ(written(f), "<" + std::string(100000, 'x') + ">");
+  std::fclose(f);
+}
+
+TEST(Console, PrintGoesToTheChosenStreamAndKeyWaitTakesOneCharacter) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  vectkit::platform::set_console_stream(f);
+  vectkit::platform::console_print_t(L"\tfile_open_t can't open [%ls]\n", L"a.txt");
+  vectkit::platform::console_print("%s:%d\n", "n", 7);
+  vectkit::platform::set_console_stream(nullptr);
+  EXPECT_EQ(written(f), "\tfile_open_t can't open [a.txt]\nn:7\n");
+  std::fclose(f);
+
+  vectkit_test::feed_stdin("yz");
+  EXPECT_EQ(vectkit::platform::key_wait(), 'y');
+  EXPECT_EQ(vectkit_test::stdin_unread(), 1);
+  EXPECT_EQ(vectkit::platform::key_wait(), EOF);
+}
+
+}  // namespace
