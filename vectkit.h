@@ -5,6 +5,7 @@
 #include "platform/cpu_clock.h"
 #include "platform/file_names.h"
 #include "platform/file_system.h"
+#include "platform/stream_hold.h"
 #include "platform/time_text.h"
 #include "platform/wide_stream.h"
 #include "platform/wide_text.h"

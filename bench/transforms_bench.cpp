@@ -107,8 +107,7 @@ void fftw_dct(benchmark::State& state, int dir) {
   const int n = static_cast<int>(state.range(0));
   const std::size_t len = static_cast<std::size_t>(n);
   FftwBuffer b(len);
-  fftw_plan plan = fftw_plan_r2r_1d(n, b.p, b.p, dir == 1 ? FFTW_REDFT10 : FFTW_REDFT01,
-                                    FFTW_MEASURE);
+  fftw_plan plan = fftw_plan_r2r_1d(n, b.p, b.p, dir == 1 ? FFTW_REDFT10 : FFTW_REDFT01, FFTW_MEASURE);
   b.refill(len);
   const double s = 1.0 / std::sqrt(2.0 * n);
   const double s0 = dir == 1 ? s * std::sqrt(0.5) : 1.0 / std::sqrt(static_cast<double>(n));
@@ -214,11 +213,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::FILE* out = stdout;
-    std::fprintf(out, "\n%-10s %8s %14s %14s %8s\n", "transform", "n", "ours (ns)", "fftw (ns)",
-                 "ratio");
+    std::fprintf(out, "\n%-10s %8s %14s %14s %8s\n", "transform", "n", "ours (ns)", "fftw (ns)", "ratio");
     for (const auto& [key, e] : table_) {
-      std::fprintf(out, "%-10s %8ld %14.0f %14.0f %8.2f\n", key.first.c_str(), key.second, e.ours,
-                   e.fftw, e.fftw > 0 ? e.ours / e.fftw : 0.0);
+      std::fprintf(out, "%-10s %8ld %14.0f %14.0f %8.2f\n", key.first.c_str(), key.second, e.ours, e.fftw,
+                   e.fftw > 0 ? e.ours / e.fftw : 0.0);
     }
   }
 
@@ -230,8 +228,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::pair<std::string, long>, Entry> table_;
 };
 
-void register_pair(const std::string& name, void (*ours)(benchmark::State&),
-                   void (*fftw)(benchmark::State&), const std::vector<long>& sizes) {
+void register_pair(const std::string& name, void (*ours)(benchmark::State&), void (*fftw)(benchmark::State&),
+                   const std::vector<long>& sizes) {
   for (long n : sizes) {
     benchmark::RegisterBenchmark((name + "/ours").c_str(), ours)->Arg(n);
     benchmark::RegisterBenchmark((name + "/fftw").c_str(), fftw)->Arg(n);
@@ -242,16 +240,17 @@ void register_pair(const std::string& name, void (*ours)(benchmark::State&),
 
 int main(int argc, char** argv) {
   const std::vector<long> sizes = {64, 256, 1024, 4096, 16384, 65536, 262144};
-  register_pair("dct_fwd", [](benchmark::State& s) { ours_dct(s, 1); },
-                [](benchmark::State& s) { fftw_dct(s, 1); }, sizes);
-  register_pair("dct_inv", [](benchmark::State& s) { ours_dct(s, -1); },
-                [](benchmark::State& s) { fftw_dct(s, -1); }, sizes);
+  register_pair(
+      "dct_fwd", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct(s, 1); }, sizes);
+  register_pair(
+      "dct_inv", [](benchmark::State& s) { ours_dct(s, -1); }, [](benchmark::State& s) { fftw_dct(s, -1); }, sizes);
   register_pair("rfft_pair", ours_rfft, fftw_rfft, sizes);
   register_pair("cfft", ours_cfft, fftw_cfft, sizes);
   register_pair("dct2d", ours_dct2d, fftw_dct2d, sizes);
   // Lengths that are not powers of two take the direct O(n^2) path.
-  register_pair("dct_direct", [](benchmark::State& s) { ours_dct(s, 1); },
-                [](benchmark::State& s) { fftw_dct(s, 1); }, {63, 1000});
+  register_pair(
+      "dct_direct", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct(s, 1); },
+      {63, 1000});
 
   // Medians of five short repetitions unless the command line says otherwise.
   std::vector<char*> args(argv, argv + argc);

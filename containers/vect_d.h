@@ -118,8 +118,8 @@ struct Vect_d {
   // In-place orthonormal DCTs through the transform drivers (DCT-II forward,
   // DCT-III inverse). Each returns the driver's result: 0, or -1 for a direction
   // the driver rejects (never the case here).
-  int dct();                 // length num
-  int dct(std::int32_t n);   // the first n elements
+  int dct();                // length num
+  int dct(std::int32_t n);  // the first n elements
   // height blocks of width elements stored one after another, as one 2-D block.
   int dct2(std::int32_t width, std::int32_t height);
   int idct();

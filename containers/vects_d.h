@@ -50,10 +50,10 @@ struct Vects_d {
   void sqrt();
   void log_floor(double floor);
   void exp();
-  void add(Vects_d m);                  // row i += m.row[i]
-  void sub(Vects_d m);                  // row i -= m.row[i]
+  void add(Vects_d m);                   // row i += m.row[i]
+  void sub(Vects_d m);                   // row i -= m.row[i]
   void add_scaled(Vects_d m, double x);  // row i += m.row[i] * x
-  void mul(Vect_d v);                   // every row times the same v, element-wise
+  void mul(Vect_d v);                    // every row times the same v, element-wise
   // res.vec[i] = sum of squares of row i (res holds at least `rows` elements);
   // each row's stat_pow is left holding it.
   void power_to(Vect_d res);

@@ -21,16 +21,16 @@ struct Log_File {
   // One record each; the values part is shown in quotes. Overloads with a narrow
   // label write it with narrow output, the others with wide output. Each does
   // nothing when the log is not open.
-  void Put(const char* label, int value);                 // "%d\t[%s]\t"
-  void Put(const wchar_t* label, int value);              // "%d\t[%s]\t"
-  void Put(const char* label, unsigned long value);       // "%lu\t[%s]\t"
-  void Put(const wchar_t* label, unsigned long value);    // "%lu\t[%s]\t"
-  void Put(const char* label, double value);              // "%f\t[%s]\t"
-  void Put(double value);                                 // "%f\t"
-  void Put(double value, int model_size);                 // "%f\tMODEL_SIZE:%5d\t"
-  void Put(double value1, double value2);                 // "%f\t%f\t"
-  void Put(double value1, double value2, double value3);  // "%f\t%f\t%f\t"
-  void Put(const wchar_t* label, double value);           // "%f\t[%s]\t"
+  void Put(const char* label, int value);                                       // "%d\t[%s]\t"
+  void Put(const wchar_t* label, int value);                                    // "%d\t[%s]\t"
+  void Put(const char* label, unsigned long value);                             // "%lu\t[%s]\t"
+  void Put(const wchar_t* label, unsigned long value);                          // "%lu\t[%s]\t"
+  void Put(const char* label, double value);                                    // "%f\t[%s]\t"
+  void Put(double value);                                                       // "%f\t"
+  void Put(double value, int model_size);                                       // "%f\tMODEL_SIZE:%5d\t"
+  void Put(double value1, double value2);                                       // "%f\t%f\t"
+  void Put(double value1, double value2, double value3);                        // "%f\t%f\t%f\t"
+  void Put(const wchar_t* label, double value);                                 // "%f\t[%s]\t"
   void Put(const wchar_t* label, double value1, double value2);                 // "%f\t%f\t[%s]\t"
   void Put(const wchar_t* label, double value1, double value2, double value3);  // "%f\t%f\t%f\t[%s]\t"
 

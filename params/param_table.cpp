@@ -46,8 +46,8 @@ bool too_long(const wchar_t* text) { return std::wcslen(text) >= kParamText; }
 // the entry was refused.
 template <typename Own, typename Other>
 const char* store(Own (*own_name)[kParamText], Own (*own_value)[kParamText], Other (*other_name)[kParamText],
-                  Other (*other_value)[kParamText], int index, const Own* name, const Own* value,
-                  const Other* name_o, const Other* value_o) {
+                  Other (*other_value)[kParamText], int index, const Own* name, const Own* value, const Other* name_o,
+                  const Other* value_o) {
   if (index < 0) {
     if (param_count >= kParamMax) return "parameter table full, not set";
     index = param_count;

@@ -1,8 +1,10 @@
 #include "textin/tokenizer.h"
+#include "textin/tokenizer_internal.h"
 
 #include <cstddef>
 
 #include "diag/error_msg.h"
+#include "platform/stream_hold.h"
 #include "platform/wide_stream.h"
 #include "strings/str_dup.h"
 
@@ -16,7 +18,8 @@ struct Narrow {
   static constexpr Int kEnd = EOF;
   static constexpr bool kSkipsBom = false;
   static constexpr unsigned kTopUnit = 0xFFu;  // ends a term in first_term, term_pnt
-  static Int read(std::FILE* fp) { return std::fgetc(fp); }
+  // Every narrow entry point holds the stream (see the end of this file).
+  static Int read(std::FILE* fp) { return vectkit::platform::held_getc(fp); }
   static char* copy(const char* s) { return str_dup(s); }
 };
 
@@ -58,17 +61,17 @@ bool ends_stream_term(typename W::Int c) {
   return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r' || c == W::kEnd;
 }
 
+// Reads the next term into `buf` (kTermMax + 1 units); false at end of input.
 template <typename W>
-typename W::Char* read_term(std::FILE* fp) {
+bool read_term_into(std::FILE* fp, typename W::Char* buf) {
   using Char = typename W::Char;
   using Int = typename W::Int;
-  Char buf[kTermMax + 1];
   std::size_t n = 0;
   Int c;
   do {
     c = read_char<W>(fp);
   } while (is_separator(c));
-  if (c == W::kEnd) return nullptr;
+  if (c == W::kEnd) return false;
 
   if (c == '"') {
     // Each loop reads before it tests the count, so when the buffer is full the
@@ -80,14 +83,20 @@ typename W::Char* read_term(std::FILE* fp) {
     // (reading on would drop a second unit).
     if (c == W::kEnd || n == kTermMax) {
       buf[n] = Char{0};
-      return W::copy(buf);
+      return true;
     }
   } else {
     buf[n++] = static_cast<Char>(c);
   }
   while (!ends_stream_term<W>(c = read_char<W>(fp)) && n < kTermMax) buf[n++] = static_cast<Char>(c);
   buf[n] = Char{0};
-  return W::copy(buf);
+  return true;
+}
+
+template <typename W>
+typename W::Char* read_term(std::FILE* fp) {
+  typename W::Char buf[kTermMax + 1];
+  return read_term_into<W>(fp, buf) ? W::copy(buf) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -186,10 +195,18 @@ typename W::Char* read_line(std::FILE* fp, const char* over_run) {
 
 }  // namespace
 
-int get_char(std::FILE* fp) { return read_char<Narrow>(fp); }
+using vectkit::platform::StreamHold;
+
+int get_char(std::FILE* fp) {
+  StreamHold hold(fp);
+  return read_char<Narrow>(fp);
+}
 wint_t get_char_t(std::FILE* fp) { return read_char<Wide>(fp); }
 
-char* get_term(std::FILE* fp) { return read_term<Narrow>(fp); }
+char* get_term(std::FILE* fp) {
+  StreamHold hold(fp);
+  return read_term<Narrow>(fp);
+}
 wchar_t* get_term_t(std::FILE* fp) { return read_term<Wide>(fp); }
 
 char* first_term(const char* s) { return first_term_of<Narrow>(s); }
@@ -201,5 +218,13 @@ wchar_t* next_term_t(const wchar_t** cursor) { return next_term_of<Wide>(cursor)
 const char* term_pnt(char** term, const char* pos) { return term_pnt_of<Narrow>(term, pos); }
 const wchar_t* term_pnt_t(wchar_t** term, const wchar_t* pos) { return term_pnt_of<Wide>(term, pos); }
 
-char* get_line(std::FILE* fp) { return read_line<Narrow>(fp, "get_line::over_run"); }
+char* get_line(std::FILE* fp) {
+  StreamHold hold(fp);
+  return read_line<Narrow>(fp, "get_line::over_run");
+}
 wchar_t* get_line_t(std::FILE* fp) { return read_line<Wide>(fp, "get_line_t::over_run"); }
+
+bool get_term_into(std::FILE* fp, char* buf) {
+  StreamHold hold(fp);
+  return read_term_into<Narrow>(fp, buf);
+}

@@ -6,6 +6,7 @@
 
 #include "files/file_open.h"
 #include "textin/tokenizer.h"
+#include "textin/tokenizer_internal.h"
 
 namespace {
 
@@ -22,11 +23,8 @@ std::int32_t to_int32(const char* text) {
 }
 
 std::int32_t read_int32(std::FILE* fp) {
-  char* term = get_term(fp);
-  if (term == nullptr) return 0;
-  std::int32_t v = to_int32(term);
-  delete[] term;
-  return v;
+  char term[kTermMax + 1];
+  return get_term_into(fp, term) ? to_int32(term) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -76,11 +74,8 @@ int read_int(std::FILE* fp) { return read_int32(fp); }
 std::int32_t read_long(std::FILE* fp) { return read_int32(fp); }
 
 double read_double(std::FILE* fp) {
-  char* term = get_term(fp);
-  if (term == nullptr) return 0.0;
-  double v = std::atof(term);
-  delete[] term;
-  return v;
+  char term[kTermMax + 1];
+  return get_term_into(fp, term) ? std::strtod(term, nullptr) : 0.0;
 }
 
 int read_int_file(const char* name) {

@@ -21,8 +21,7 @@ namespace {
 // Portable runtime dispatch: the hot functions are compiled twice on x86-64 GCC,
 // once for the baseline and once for AVX2/FMA, and the loader picks one. Clang
 // and other targets get the baseline only.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
-    !defined(VECTKIT_NO_CLONES)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VECTKIT_NO_CLONES)
 #define VK_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define VK_CLONES
@@ -63,8 +62,7 @@ void build_twiddles(size_t points, double* tw) {
       double* re = tw + 2 * (r - 1) * m;
       double* im = re + m;
       for (size_t p = 0; p < m; ++p) {
-        const long double angle = 2 * kPi * static_cast<long double>(r * p) /
-                                  static_cast<long double>(len);
+        const long double angle = 2 * kPi * static_cast<long double>(r * p) / static_cast<long double>(len);
         re[p] = static_cast<double>(std::cos(angle));
         im[p] = static_cast<double>(-std::sin(angle));
       }
@@ -82,9 +80,8 @@ void build_twiddles(size_t points, double* tw) {
 // array and the last pass write it without separate copies.
 
 template <size_t IS, size_t OS>
-VK_INLINE void radix4_body(size_t m, size_t s, const double* VK_RESTRICT xr,
-                           const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
-                           double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+VK_INLINE void radix4_body(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                           double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
   const double* w1r = tw;
   const double* w1i = tw + m;
   const double* w2r = tw + 2 * m;
@@ -125,9 +122,8 @@ VK_INLINE void radix4_body(size_t m, size_t s, const double* VK_RESTRICT xr,
 
 // The last radix-4 pass (len = 4): every twiddle is 1; the result is scaled.
 template <size_t OS>
-VK_INLINE void radix4_last_body(size_t s, const double* VK_RESTRICT xr,
-                                const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
-                                double* VK_RESTRICT yi, double scale) {
+VK_INLINE void radix4_last_body(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                                double* VK_RESTRICT yr, double* VK_RESTRICT yi, double scale) {
   for (size_t q = 0; q < s; ++q) {
     const double t0r = xr[q] + xr[q + 2 * s], t0i = xi[q] + xi[q + 2 * s];
     const double t1r = xr[q] - xr[q + 2 * s], t1i = xi[q] - xi[q + 2 * s];
@@ -146,9 +142,8 @@ VK_INLINE void radix4_last_body(size_t s, const double* VK_RESTRICT xr,
 
 // The radix-2 pass that ends a transform of 2^odd points (len = 2), scaled.
 template <size_t OS>
-VK_INLINE void radix2_last_body(size_t s, const double* VK_RESTRICT xr,
-                                const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
-                                double* VK_RESTRICT yi, double scale) {
+VK_INLINE void radix2_last_body(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                                double* VK_RESTRICT yr, double* VK_RESTRICT yi, double scale) {
   for (size_t q = 0; q < s; ++q) {
     const double ar = xr[q], ai = xi[q], br = xr[q + s], bi = xi[q + s];
     yr[OS * q] = scale * (ar + br);
@@ -161,9 +156,8 @@ VK_INLINE void radix2_last_body(size_t s, const double* VK_RESTRICT xr,
 // The dispatched entry points, one per pass shape. The first pass has stride 1, so
 // its loop runs across butterflies; short strides are made constants so the inner
 // loop unrolls into whole vectors instead of a vector loop that runs once.
-VK_CLONES void radix4_first(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                            size_t in_stride, double* VK_RESTRICT yr, double* VK_RESTRICT yi,
-                            const double* VK_RESTRICT tw) {
+VK_CLONES void radix4_first(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi, size_t in_stride,
+                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
   if (in_stride == 2) {
     radix4_body<2, 1>(m, 1, xr, xi, yr, yi, tw);
   } else {
@@ -171,9 +165,8 @@ VK_CLONES void radix4_first(size_t m, const double* VK_RESTRICT xr, const double
   }
 }
 
-VK_CLONES void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr,
-                           const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
-                           double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+VK_CLONES void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                           double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
   if (s == 4) {
     radix4_body<1, 1>(m, 4, xr, xi, yr, yi, tw);
   } else if (s == 16) {
@@ -183,9 +176,8 @@ VK_CLONES void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr,
   }
 }
 
-VK_CLONES void radix4_last(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                           double* VK_RESTRICT yr, double* VK_RESTRICT yi, size_t out_stride,
-                           double scale) {
+VK_CLONES void radix4_last(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
+                           double* VK_RESTRICT yi, size_t out_stride, double scale) {
   if (out_stride == 2) {
     radix4_last_body<2>(s, xr, xi, yr, yi, scale);
   } else {
@@ -193,9 +185,8 @@ VK_CLONES void radix4_last(size_t s, const double* VK_RESTRICT xr, const double*
   }
 }
 
-VK_CLONES void radix2_last(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                           double* VK_RESTRICT yr, double* VK_RESTRICT yi, size_t out_stride,
-                           double scale) {
+VK_CLONES void radix2_last(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
+                           double* VK_RESTRICT yi, size_t out_stride, double scale) {
   if (out_stride == 2) {
     radix2_last_body<2>(s, xr, xi, yr, yi, scale);
   } else {
@@ -203,9 +194,8 @@ VK_CLONES void radix2_last(size_t s, const double* VK_RESTRICT xr, const double*
   }
 }
 
-VK_CLONES void deinterleave(size_t points, const double* VK_RESTRICT re_in,
-                            const double* VK_RESTRICT im_in, double* VK_RESTRICT re,
-                            double* VK_RESTRICT im) {
+VK_CLONES void deinterleave(size_t points, const double* VK_RESTRICT re_in, const double* VK_RESTRICT im_in,
+                            double* VK_RESTRICT re, double* VK_RESTRICT im) {
   for (size_t j = 0; j < points; ++j) {
     re[j] = re_in[2 * j];
     im[j] = im_in[2 * j];
@@ -238,8 +228,7 @@ int pass_count(size_t points) {
 // scratch buffer, whose index is returned; otherwise -1 is returned.
 // The inverse sign is had by exchanging re and im in `in`, `out` and `bufs`, since
 // DFT+(x) = swap(DFT-(swap(x))).
-int fft_forward(size_t points, Stream in, const Sink* out, double scale, double* const bufs[2][2],
-                const double* tw) {
+int fft_forward(size_t points, Stream in, const Sink* out, double scale, double* const bufs[2][2], const double* tw) {
   const int passes = pass_count(points);
   int next = in.re == bufs[0][0] ? 1 : 0;  // scratch buffer the next pass writes
   if (passes == 1 && next == 0) {
@@ -283,9 +272,9 @@ int fft_forward(size_t points, Stream in, const Sink* out, double scale, double*
 
 // A complex transform's view of its part of the table.
 struct Half {
-  size_t points;       // complex points of the inner transform
-  const double* tw;    // its pass twiddles
-  double* buf[2][2];   // [buffer][re/im] scratch of `points` doubles each
+  size_t points;      // complex points of the inner transform
+  const double* tw;   // its pass twiddles
+  double* buf[2][2];  // [buffer][re/im] scratch of `points` doubles each
 };
 
 // The four scratch arrays are spaced a few cache lines more than their length
@@ -312,8 +301,7 @@ Half half_view(size_t points, double* w, size_t extra) {
 // Runs the inner transform with the given sign from `in` (interleaved or bufs[0])
 // to the interleaved `out`, or, with out == nullptr, into scratch, returning there
 // the split result through `re`, `im`.
-void run_half(const Half& h, int sign, Stream in, Sink* out, double scale, const double** re,
-              const double** im) {
+void run_half(const Half& h, int sign, Stream in, Sink* out, double scale, const double** re, const double** im) {
   if (sign < 0) {
     const int at = fft_forward(h.points, in, out, scale, h.buf, h.tw);
     if (at >= 0) {
@@ -363,9 +351,8 @@ void build_shift_twiddles(size_t n, double* t) {
 // and X[k] = E[k] + W^k O[k], X[h-k] = conj(E[k] - W^k O[k]) with W = exp(+2 pi i/n).
 
 // Forward post-pass: Z (zr, zi) to the packed layout in a.
-VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr,
-                                 const double* VK_RESTRICT zi, const double* VK_RESTRICT cs,
-                                 double* VK_RESTRICT a, double scale) {
+VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
+                                 const double* VK_RESTRICT cs, double* VK_RESTRICT a, double scale) {
   const size_t h = n / 2;
   const size_t count = n / 4 + 1;
   const double* c = cs;
@@ -388,9 +375,8 @@ VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr,
 // Inverse pre-pass: packed a to Zin (zr, zi), so that DFT-_h(Zin) interleaved is the
 // result. Zin[k] = (S + i conj(W^k) D) / 2 with S = X[k] + conj X[h-k],
 // D = X[k] - conj X[h-k].
-VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a,
-                                const double* VK_RESTRICT cs, double* VK_RESTRICT zr,
-                                double* VK_RESTRICT zi) {
+VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT cs,
+                                double* VK_RESTRICT zr, double* VK_RESTRICT zi) {
   const size_t h = n / 2;
   const size_t count = n / 4 + 1;
   const double* c = cs;
@@ -418,8 +404,7 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a,
 // backwards on the Hermitian V'[k] = T^-k (a[k] - i a[n-k]) / 2, V'[0] = a[0].
 
 // Gathers v into the split halves z[m] = v[2m] + i v[2m+1] (n >= 4).
-VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRICT zr,
-                        double* VK_RESTRICT zi) {
+VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRICT zr, double* VK_RESTRICT zi) {
   const size_t h = n / 2;
   for (size_t m = 0; m < h / 2; ++m) {
     zr[m] = a[4 * m];
@@ -432,8 +417,8 @@ VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRI
 }
 
 VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
-                         const double* VK_RESTRICT rc, const double* VK_RESTRICT sc,
-                         double* VK_RESTRICT a, double scale0, double scale) {
+                         const double* VK_RESTRICT rc, const double* VK_RESTRICT sc, double* VK_RESTRICT a,
+                         double scale0, double scale) {
   const size_t h = n / 2;
   const size_t rcount = n / 4 + 1;
   const size_t scount = n / 2 + 1;
@@ -466,8 +451,8 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
 
 // Builds Zin for the half-length inverse transform from the DCT-III input a.
 VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT rc,
-                        const double* VK_RESTRICT sc, double* VK_RESTRICT zr,
-                        double* VK_RESTRICT zi, double scale0, double scale) {
+                        const double* VK_RESTRICT sc, double* VK_RESTRICT zr, double* VK_RESTRICT zi, double scale0,
+                        double scale) {
   const size_t h = n / 2;
   const size_t rcount = n / 4 + 1;
   const size_t scount = n / 2 + 1;
@@ -500,8 +485,7 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
 }
 
 // Scatters v (v[2m] = zr[m], v[2m+1] = zi[m]) to Y[2j] = v[j], Y[2j+1] = v[n-1-j].
-VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
-                         double* VK_RESTRICT a) {
+VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi, double* VK_RESTRICT a) {
   const size_t h = n / 2;
   for (size_t m = 0; m < h / 2; ++m) {
     a[4 * m] = zr[m];
@@ -534,8 +518,8 @@ std::size_t real_dft_table_size(int n) {
 
 std::size_t cosine_transform_table_size(int n) {
   const size_t h = static_cast<size_t>(n) / 2;
-  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) +
-         shift_twiddle_size(static_cast<size_t>(n)) + scratch_size(h);
+  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + shift_twiddle_size(static_cast<size_t>(n)) +
+         scratch_size(h);
 }
 
 // ---------------------------------------------------------------------------
@@ -586,8 +570,7 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scal
   }
 }
 
-void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0,
-                             double scale) {
+void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0, double scale) {
   const size_t len = static_cast<size_t>(n);
   const size_t h = len / 2;
   double* rc = w + twiddle_size(h);
@@ -626,13 +609,9 @@ void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, dou
   }
 }
 
-void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
-  complex_dft_scaled(n2, sign, a, ip, w, 1.0);
-}
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) { complex_dft_scaled(n2, sign, a, ip, w, 1.0); }
 
-void real_dft(int n, int sign, double* a, int* ip, double* w) {
-  real_dft_scaled(n, sign, a, ip, w, 1.0);
-}
+void real_dft(int n, int sign, double* a, int* ip, double* w) { real_dft_scaled(n, sign, a, ip, w, 1.0); }
 
 void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
   cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);

@@ -50,8 +50,7 @@ Plan& plan_for(Kind kind, size_t n) {
     case kDftBackward: {
       p.data = fftw_alloc_real(2 * n);
       fftw_complex* c = reinterpret_cast<fftw_complex*>(p.data);
-      p.plan = fftw_plan_dft_1d(len, c, c, kind == kDftForward ? FFTW_FORWARD : FFTW_BACKWARD,
-                                FFTW_MEASURE);
+      p.plan = fftw_plan_dft_1d(len, c, c, kind == kDftForward ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_MEASURE);
       break;
     }
     case kRealForward:
@@ -66,8 +65,7 @@ Plan& plan_for(Kind kind, size_t n) {
     case kDct2:
     case kDct3:
       p.data = fftw_alloc_real(n);
-      p.plan = fftw_plan_r2r_1d(len, p.data, p.data, kind == kDct2 ? FFTW_REDFT10 : FFTW_REDFT01,
-                                FFTW_MEASURE);
+      p.plan = fftw_plan_r2r_1d(len, p.data, p.data, kind == kDct2 ? FFTW_REDFT10 : FFTW_REDFT01, FFTW_MEASURE);
       break;
     case kKinds:
       break;
@@ -76,9 +74,7 @@ Plan& plan_for(Kind kind, size_t n) {
 }
 
 // FFTW may only run a plan on another array with the alignment it was planned for.
-bool aligned_like(double* a, double* planned) {
-  return fftw_alignment_of(a) == fftw_alignment_of(planned);
-}
+bool aligned_like(double* a, double* planned) { return fftw_alignment_of(a) == fftw_alignment_of(planned); }
 
 void scale_all(double* a, size_t count, double scale) {
   if (scale == 1.0) return;
@@ -157,8 +153,7 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
   }
 }
 
-void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0,
-                             double scale) {
+void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0, double scale) {
   mark(ip, n);
   const size_t len = static_cast<size_t>(n);
   Plan& p = plan_for(sign < 0 ? kDct2 : kDct3, len);
@@ -181,13 +176,9 @@ void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, doubl
   }
 }
 
-void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
-  complex_dft_scaled(n2, sign, a, ip, w, 1.0);
-}
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) { complex_dft_scaled(n2, sign, a, ip, w, 1.0); }
 
-void real_dft(int n, int sign, double* a, int* ip, double* w) {
-  real_dft_scaled(n, sign, a, ip, w, 1.0);
-}
+void real_dft(int n, int sign, double* a, int* ip, double* w) { real_dft_scaled(n, sign, a, ip, w, 1.0); }
 
 void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
   cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);

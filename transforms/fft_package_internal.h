@@ -12,5 +12,4 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scal
 // cosine_transform with a[0] multiplied by `scale0` and the other values by `scale`:
 // on the output for sign -1 (DCT-II), on the input for sign +1 (DCT-III), which is
 // where the orthonormal DCT puts its factors.
-void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0,
-                             double scale);
+void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0, double scale);

@@ -15,8 +15,8 @@ struct TableCache {
 // Makes `cache` hold arrays for `length`, replacing those of another length, sized
 // by the package's size functions for its own length argument `package_length`.
 // Only a change of length allocates: a call with the cached length touches nothing.
-inline void table_cache_fit(TableCache& cache, int length, int package_length,
-                            std::size_t (*work_ints)(int), std::size_t (*table_doubles)(int)) {
+inline void table_cache_fit(TableCache& cache, int length, int package_length, std::size_t (*work_ints)(int),
+                            std::size_t (*table_doubles)(int)) {
   if (cache.length == length) return;
   if (cache.length != 0) {
     delete[] cache.ip;

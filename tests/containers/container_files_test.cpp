@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,13 +27,12 @@ using vectkit_test::write_file;
 // Checks the parameter header a text file starts with (the time line by pattern,
 // then the default parameter "config") and hands back what follows it.
 ::testing::AssertionResult SplitHeader(const std::string& content, std::string* body) {
-  static const std::regex kTimeLine(
-      "#\t\t:[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4} \\[\\]\n");
+  static const std::string kTimeLine = "#\t\t:Aaa Aaa 99 99:99:99 9999 []\n";
   const std::string kConfigLine = "# -config\t config.dat\n";
   std::size_t eol = content.find('\n');
   if (eol == std::string::npos) return ::testing::AssertionFailure() << "no line in: " << content;
   std::string first = content.substr(0, eol + 1);
-  if (!std::regex_match(first, kTimeLine)) return ::testing::AssertionFailure() << "time line: " << first;
+  if (!vectkit_test::has_shape(first, kTimeLine)) return ::testing::AssertionFailure() << "time line: " << first;
   if (content.compare(eol + 1, kConfigLine.size(), kConfigLine) != 0) {
     return ::testing::AssertionFailure() << "no config line after the time line in: " << content;
   }
@@ -113,8 +111,9 @@ TEST(VectsDFiles, TextFormatsAreExact) {
        "#[3][2]\n" + k15 + "\n" + kM25 + "\n" + k2 + "\n#\n" + k3 + "\n" + k0 + "\n" + k4 + "\n#\n"},
       // 25 decimals with a wide name.
       {"txt_wide", [](const Vects_d& x) { x.write_txt(L"txt_wide"); }, true,
-       "#[3][2]\n" + kWide15 + "\n-0.2500000000000000000000000\n2.0000000000000000000000000\n#\n"
-       "3.0000000000000000000000000\n0.0000000000000000000000000\n4.0000000000000000000000000\n#\n"},
+       "#[3][2]\n" + kWide15 +
+           "\n-0.2500000000000000000000000\n2.0000000000000000000000000\n#\n"
+           "3.0000000000000000000000000\n0.0000000000000000000000000\n4.0000000000000000000000000\n#\n"},
       {"rows_narrow", [](const Vects_d& x) { x.write_rows("rows_narrow"); }, true,
        "#[3][2]\n" + k15 + "\t" + kM25 + "\t" + k2 + "\t\n#\n" + k3 + "\t" + k0 + "\t" + k4 + "\t\n#\n"},
       {"rows_wide", [](const Vects_d& x) { x.write_rows(L"rows_wide"); }, true,
@@ -161,8 +160,9 @@ TEST(VectsDFiles, TextFollowsRowViewsBinaryTheBuffer) {
   m.m.reshape(2, 2);
   m.m.write_table("view.txt");
   m.m.write_bin("buffer.bin");
-  EXPECT_EQ(read_file("view.txt"), "1.000000000000000000000000000000\t2.000000000000000000000000000000\t\n"
-                                   "4.000000000000000000000000000000\t5.000000000000000000000000000000\t\n");
+  EXPECT_EQ(read_file("view.txt"),
+            "1.000000000000000000000000000000\t2.000000000000000000000000000000\t\n"
+            "4.000000000000000000000000000000\t5.000000000000000000000000000000\t\n");
   EXPECT_EQ(read_file("buffer.bin"), Bytes({1, 2, 3, 4}));
 
   // Reading back goes the same ways.
@@ -181,8 +181,9 @@ TEST(VectsDFiles, TextFollowsRowViewsBinaryTheBuffer) {
 // Values that need every digit the format carries, and some that trip naive
 // formatting: the sign of zero, integers past 2^53, a fraction on a large integer.
 const std::vector<double> kAwkward = {
-    1.0 / 3.0, -0.0, 0.0, 9007199254740992.0 + 1.0, 9007199254740992.0 + 2.0, 1e15 + 0.3, -2.0 / 3.0,
-    0.1, 123456.789012345678, 1.234567890123457e-12, -7.000000000000001, DBL_MAX, 5e-7,
+    1.0 / 3.0,          -0.0,       0.0,  9007199254740992.0 + 1.0, 9007199254740992.0 + 2.0,
+    1e15 + 0.3,         -2.0 / 3.0, 0.1,  123456.789012345678,      1.234567890123457e-12,
+    -7.000000000000001, DBL_MAX,    5e-7,
 };
 
 TEST(VectDFiles, TextRoundTripIsExact) {

@@ -41,8 +41,7 @@ struct OwnedMatrix {
       i++;
     }
   }
-  OwnedMatrix(std::uint32_t cols, std::uint32_t rows, double x)
-      : total(static_cast<std::size_t>(cols) * rows) {
+  OwnedMatrix(std::uint32_t cols, std::uint32_t rows, double x) : total(static_cast<std::size_t>(cols) * rows) {
     m.size(cols, rows);
     m.fill(x);
   }

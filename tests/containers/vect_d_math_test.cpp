@@ -23,7 +23,8 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 // Equal values, or NaN on both sides.
 ::testing::AssertionResult SameValues(const std::vector<double>& got, const std::vector<double>& want) {
-  if (got.size() != want.size()) return ::testing::AssertionFailure() << "sizes " << got.size() << " vs " << want.size();
+  if (got.size() != want.size())
+    return ::testing::AssertionFailure() << "sizes " << got.size() << " vs " << want.size();
   for (std::size_t i = 0; i < got.size(); i++) {
     bool same = (std::isnan(got[i]) && std::isnan(want[i])) || got[i] == want[i];
     if (!same) return ::testing::AssertionFailure() << "index " << i << ": " << got[i] << " vs " << want[i];

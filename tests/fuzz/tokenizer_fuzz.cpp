@@ -28,8 +28,7 @@ bool is_separator(unsigned c) { return c == ' ' || c == '\t' || c == ',' || c ==
 // Stream readers of both widths side by side; `read` and `read_t` return heap
 // copies or null at end of input.
 template <typename Read, typename ReadT>
-void compare_stream_readers(const unsigned char* data, std::size_t size, Read read, ReadT read_t,
-                            std::size_t longest) {
+void compare_stream_readers(const unsigned char* data, std::size_t size, Read read, ReadT read_t, std::size_t longest) {
   MemStream narrow(data, size);
   MemStream wide(data, size);
   if (narrow.get() == nullptr) return;
@@ -70,8 +69,8 @@ void characters(const unsigned char* data, std::size_t size) {
 // The string scanners over the input up to its first NUL (narrow) and over the
 // input taken as UTF-16LE units (wide), so every unit value, 0xFFFF included, occurs.
 template <typename Char>
-void string_scanners(const std::basic_string<Char>& text, Char* (*first)(const Char*),
-                     Char* (*next)(const Char**), const Char* (*pnt)(Char**, const Char*)) {
+void string_scanners(const std::basic_string<Char>& text, Char* (*first)(const Char*), Char* (*next)(const Char**),
+                     const Char* (*pnt)(Char**, const Char*)) {
   const Char* begin = text.c_str();
   const Char* end = begin + text.size();  // the NUL
 

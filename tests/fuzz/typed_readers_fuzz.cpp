@@ -74,11 +74,21 @@ void append_gap(Recipe& r, std::string& file) {
   unsigned n = 1 + r.byte() % 3;
   for (unsigned i = 0; i < n; ++i) {
     switch (r.byte() % 7) {
-      case 0: file += ' '; break;
-      case 1: file += '\t'; break;
-      case 2: file += ','; break;
-      case 3: file += '\n'; break;
-      case 4: file += "\r\n"; break;
+      case 0:
+        file += ' ';
+        break;
+      case 1:
+        file += '\t';
+        break;
+      case 2:
+        file += ',';
+        break;
+      case 3:
+        file += '\n';
+        break;
+      case 4:
+        file += "\r\n";
+        break;
       default: {
         file += '#';
         for (unsigned k = r.byte() % 16; k > 0; --k) {

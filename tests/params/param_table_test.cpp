@@ -121,7 +121,9 @@ TEST(ParamTable, OtherWidthCopiesFollowTheWidthRule) {
   set_param_t(name_t, value_t);
   ASSERT_EQ(param_count, 5);
   EXPECT_STREQ(param_name[4], "kA");
-  EXPECT_STREQ(param_value[4], "\xE9" "1");
+  EXPECT_STREQ(param_value[4],
+               "\xE9"
+               "1");
   EXPECT_EQ(get_param_index_t(name_t), 4);
 }
 
@@ -131,8 +133,15 @@ TEST(ParamTable, IntegerGettersConvertLikeTheStandardDecimalConversion) {
     int expected;
   };
   const Case kCases[] = {
-      {"12", 12},          {"12abc", 12},   {"abc", 0},          {"  -7", -7},         {"+8", 8},
-      {"3.9", 3},          {"", 0},         {"2147483647", INT32_MAX}, {"99999999999", INT32_MAX},
+      {"12", 12},
+      {"12abc", 12},
+      {"abc", 0},
+      {"  -7", -7},
+      {"+8", 8},
+      {"3.9", 3},
+      {"", 0},
+      {"2147483647", INT32_MAX},
+      {"99999999999", INT32_MAX},
       {"-99999999999", INT32_MIN},
   };
   for (const auto& c : kCases) {
@@ -255,8 +264,7 @@ TEST(ParamTableLimits, OverLongNameIsRefusedWithAReport) {
   std::string name(1024, 'n');
   CaptureStderr();
   set_param(name.c_str(), "1");
-  EXPECT_EQ(GetCapturedStderr(),
-            report2("\tError ", std::string(1023, 'n'), "parameter name too long, not set"));
+  EXPECT_EQ(GetCapturedStderr(), report2("\tError ", std::string(1023, 'n'), "parameter name too long, not set"));
   EXPECT_EQ(param_count, 3);
 
   std::wstring name_t(5000, L'w');

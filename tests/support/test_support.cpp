@@ -64,6 +64,29 @@ void write_file(const std::string& path, const std::string& content) {
   out << content;
 }
 
+bool has_shape(const std::string& text, const std::string& shape) {
+  if (text.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    bool ok = false;
+    switch (shape[i]) {
+      case 'A':
+        ok = c >= 'A' && c <= 'Z';
+        break;
+      case 'a':
+        ok = c >= 'a' && c <= 'z';
+        break;
+      case '9':
+        ok = c >= '0' && c <= '9';
+        break;
+      default:
+        ok = c == shape[i];
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
 bool path_exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;

@@ -43,6 +43,12 @@ std::string read_file(const std::string& path);
 // Writes `content` to `path` as raw bytes.
 void write_file(const std::string& path, const std::string& content);
 
+// True when `text` has the shape `shape`, unit for unit: in the shape 'A' stands
+// for an upper-case letter, 'a' for a lower-case one, '9' for a digit, and every
+// other character for itself. (std::regex trips GCC 12's false -Wmaybe-uninitialized
+// in optimised sanitizer builds, so the tests match fixed shapes with this.)
+bool has_shape(const std::string& text, const std::string& shape);
+
 bool path_exists(const std::string& path);
 bool is_directory(const std::string& path);
 std::string current_dir();

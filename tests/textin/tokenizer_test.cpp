@@ -210,8 +210,8 @@ TEST(GetTerm, LongTermsAreCutAt4095AndTheNextCharacterIsDropped) {
 TEST(GetTermWide, SplitsAWideFileLikeTheNarrowReader) {
   WideFile in(utf16le(u"\"\u3042 b\"c, d#note\r\n\u00E9\uFFFF\tlast"));
   ASSERT_NE(in.get(), nullptr);
-  const wchar_t expected[] = {L'[', 0x3042, L' ', L'b', L'c', L']', L'[', L'd', L']',
-                              L'[', 0x00E9, 0xFFFF, L']', L'[', L'l', L'a', L's', L't', L']', 0};
+  const wchar_t expected[] = {L'[',   0x3042, L' ', L'b', L'c', L']', L'[', L'd', L']', L'[',
+                              0x00E9, 0xFFFF, L']', L'[', L'l', L'a', L's', L't', L']', 0};
   EXPECT_EQ(wide_pieces(in.get(), get_term_t), expected);
 }
 
@@ -236,9 +236,11 @@ TEST(FirstTerm, TakesTheFirstFieldOrNull) {
       {"  ab cd", "ab"},
       {"ab,cd", "ab"},
       {"ab\r\n", "ab"},
-      {"a\xFF" "b", "a"},
+      {"a\xFF"
+       "b",
+       "a"},
       {"\"q r\"", "\"q"},  // no quote handling
-      {"#x y", "#x"},       // nor comment handling
+      {"#x y", "#x"},      // nor comment handling
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.input);
@@ -279,10 +281,14 @@ TEST(NextTerm, ReturnsEachTermThenNullWithoutPassingTheNul) {
 }
 
 TEST(NextTerm, TheTopByteIsDataHereAndLongTermsAreCutSilently) {
-  const char text[] = "a\xFF" "b c";
+  const char text[] =
+      "a\xFF"
+      "b c";
   const char* cursor = text;
   char* t = next_term(&cursor);
-  EXPECT_STREQ(t, "a\xFF" "b");
+  EXPECT_STREQ(t,
+               "a\xFF"
+               "b");
   delete[] t;
   delete[] next_term(&cursor);
 
@@ -299,7 +305,9 @@ TEST(NextTerm, TheTopByteIsDataHereAndLongTermsAreCutSilently) {
 }
 
 TEST(TermPnt, StoresTheTermAndReturnsThePositionAfterIt) {
-  const char text[] = "ab\xFF" "cd e";
+  const char text[] =
+      "ab\xFF"
+      "cd e";
   char* term = nullptr;
   const char* p = term_pnt(&term, text);
   EXPECT_STREQ(term, "ab");
@@ -406,7 +414,8 @@ TEST(GetLine, OverLongLineIsReportedCutAndItsRestDropped) {
 TEST(GetLineWide, SkipsTheByteOrderMarkAndReadsUnits) {
   WideFile in(utf16le(u"\uFEFF# header\r\n\uFEFF  first # kept\u3042\r\n\r\nsecond"));
   ASSERT_NE(in.get(), nullptr);
-  const wchar_t first[] = {L'[', L'f', L'i', L'r', L's', L't', L' ', L'#', L' ', L'k', L'e', L'p', L't', 0x3042, L']', 0};
+  const wchar_t first[] = {L'[', L'f', L'i', L'r', L's', L't',   L' ', L'#',
+                           L' ', L'k', L'e', L'p', L't', 0x3042, L']', 0};
   EXPECT_EQ(wide_pieces(in.get(), get_line_t), std::wstring(first) + L"[second]");
 }
 

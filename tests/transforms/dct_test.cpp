@@ -21,8 +21,7 @@ bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
 template <class Ref>
 double max_error(const std::vector<double>& got, Ref ref) {
   Real err = 0;
-  for (std::size_t i : transform_ref::check_indices(got.size()))
-    err = std::max(err, std::fabs(got[i] - ref(i)));
+  for (std::size_t i : transform_ref::check_indices(got.size())) err = std::max(err, std::fabs(got[i] - ref(i)));
   return static_cast<double>(err);
 }
 
@@ -40,9 +39,7 @@ void check_dct_length(std::size_t n) {
     return fast ? transform_ref::fast_tolerance(n, norm) : transform_ref::direct_tolerance(norm);
   };
   auto forward_ref = [&](std::size_t k) { return transform_ref::ortho_dct_forward(x, k, trig); };
-  auto inverse_ref = [&](std::size_t j) {
-    return transform_ref::ortho_dct_inverse(coef, j, trig);
-  };
+  auto inverse_ref = [&](std::size_t j) { return transform_ref::ortho_dct_inverse(coef, j, trig); };
 
   // In place.
   std::vector<double> a = x;
@@ -116,10 +113,16 @@ TEST(DctTest, DirectionCodesAndEmptyLength) {
     int result;
   };
   const Case kCases[] = {
-      {"dct", dct, 2, 0, 0},      {"dct", dct, -7, 0, 0},      {"dct", dct, 1, 0, 0},
-      {"dct", dct, 2, 8, -1},     {"dct", dct, -2, 8, -1},     {"dct", dct, 0, 8, 0},
-      {"dct", dct, 2, 5, -1},     {"dct", dct, 0, 5, 0},
-      {"dct2d", dct_line, 2, 8, -1}, {"dct2d", dct_line, 0, 8, 0},
+      {"dct", dct, 2, 0, 0},
+      {"dct", dct, -7, 0, 0},
+      {"dct", dct, 1, 0, 0},
+      {"dct", dct, 2, 8, -1},
+      {"dct", dct, -2, 8, -1},
+      {"dct", dct, 0, 8, 0},
+      {"dct", dct, 2, 5, -1},
+      {"dct", dct, 0, 5, 0},
+      {"dct2d", dct_line, 2, 8, -1},
+      {"dct2d", dct_line, 0, 8, 0},
       // the two-dimensional drivers look at the direction before any length
       {"dct2d", dct_line, 2, 0, -1},
   };
@@ -154,8 +157,7 @@ TEST(DctTest, ChangingLengthRebuildsTablesWithSameResults) {
 namespace {
 
 // Separable reference: the orthonormal DCT along every line, then every column.
-std::vector<double> dct2d_reference(int dir, const std::vector<double>& x, std::size_t cols,
-                                    std::size_t rows) {
+std::vector<double> dct2d_reference(int dir, const std::vector<double>& x, std::size_t cols, std::size_t rows) {
   auto one_d = [dir](const std::vector<double>& v) {
     const QuarterTrig trig(v.size());
     std::vector<double> out(v.size());

@@ -48,10 +48,11 @@ TEST(FftPackageTest, OperationsMatchDefinitions) {
         const std::vector<double> in = a;
         complex_dft(2 * len, sign, a.data(), t.ip.data(), t.w.data());
         const QuarterTrig ctrig(n);
-        EXPECT_LE(max_error(a, [&](std::size_t i) {
-                    const transform_ref::Complex z = transform_ref::complex_dft(in, i / 2, sign, ctrig);
-                    return i % 2 == 0 ? z.re : z.im;
-                  }),
+        EXPECT_LE(max_error(a,
+                            [&](std::size_t i) {
+                              const transform_ref::Complex z = transform_ref::complex_dft(in, i / 2, sign, ctrig);
+                              return i % 2 == 0 ? z.re : z.im;
+                            }),
                   tolerance(n))
             << "complex_dft";
       }
@@ -59,10 +60,11 @@ TEST(FftPackageTest, OperationsMatchDefinitions) {
         Tables t(real_dft_work_size(len), real_dft_table_size(len));
         std::vector<double> a = x;
         real_dft(len, sign, a.data(), t.ip.data(), t.w.data());
-        EXPECT_LE(max_error(a, [&](std::size_t i) {
-                    return sign > 0 ? transform_ref::real_dft_forward(x, i, trig)
-                                    : transform_ref::real_dft_inverse(x, i, trig);
-                  }),
+        EXPECT_LE(max_error(a,
+                            [&](std::size_t i) {
+                              return sign > 0 ? transform_ref::real_dft_forward(x, i, trig)
+                                              : transform_ref::real_dft_inverse(x, i, trig);
+                            }),
                   tolerance(n))
             << "real_dft";
       }
@@ -70,9 +72,10 @@ TEST(FftPackageTest, OperationsMatchDefinitions) {
         Tables t(cosine_transform_work_size(len), cosine_transform_table_size(len));
         std::vector<double> a = x;
         cosine_transform(len, sign, a.data(), t.ip.data(), t.w.data());
-        EXPECT_LE(max_error(a, [&](std::size_t k) {
-                    return sign < 0 ? transform_ref::dct2(x, k, trig) : transform_ref::dct3(x, k, trig);
-                  }),
+        EXPECT_LE(max_error(a,
+                            [&](std::size_t k) {
+                              return sign < 0 ? transform_ref::dct2(x, k, trig) : transform_ref::dct3(x, k, trig);
+                            }),
                   tolerance(n))
             << "cosine_transform";
       }

@@ -16,8 +16,7 @@ using transform_ref::Real;
 template <class Ref>
 double max_error(const std::vector<double>& got, Ref ref) {
   Real err = 0;
-  for (std::size_t i : transform_ref::check_indices(got.size()))
-    err = std::max(err, std::fabs(got[i] - ref(i)));
+  for (std::size_t i : transform_ref::check_indices(got.size())) err = std::max(err, std::fabs(got[i] - ref(i)));
   return static_cast<double>(err);
 }
 
@@ -43,9 +42,7 @@ TEST(RfftTest, PowersOfTwoMatchDefinition) {
     const std::vector<double> packed = transform_ref::random_values(n, 4000 + n);
     const double tol_x = transform_ref::fast_tolerance(n, transform_ref::max_abs(x));
     const double tol_p = transform_ref::fast_tolerance(n, transform_ref::max_abs(packed));
-    auto forward_ref = [&](std::size_t i) {
-      return Real(2) / n * transform_ref::real_dft_forward(x, i, trig);
-    };
+    auto forward_ref = [&](std::size_t i) { return Real(2) / n * transform_ref::real_dft_forward(x, i, trig); };
     auto inverse_ref = [&](std::size_t j) { return transform_ref::real_dft_inverse(packed, j, trig); };
 
     std::vector<double> a = x;
@@ -142,15 +139,25 @@ TEST(FftTest, DirectionCodesLengthsAndNonPowersLeaveArraysAlone) {
   };
   const Case kCases[] = {
       // length 0 comes before the direction
-      {"rfft", rfft, 2, 0, 0}, {"rfft", rfft, 1, 0, 0}, {"cfft", cfft, -3, 0, 0},
+      {"rfft", rfft, 2, 0, 0},
+      {"rfft", rfft, 1, 0, 0},
+      {"cfft", cfft, -3, 0, 0},
       {"cfft", cfft, 1, 0, 0},
       // rejected and null directions
-      {"rfft", rfft, 2, 8, -1}, {"rfft", rfft, 0, 8, 0}, {"cfft", cfft, 2, 4, -1},
-      {"cfft", cfft, -2, 4, -1}, {"cfft", cfft, 0, 4, 0}, {"rfft2d", rfft_line, 2, 8, -1},
+      {"rfft", rfft, 2, 8, -1},
+      {"rfft", rfft, 0, 8, 0},
+      {"cfft", cfft, 2, 4, -1},
+      {"cfft", cfft, -2, 4, -1},
+      {"cfft", cfft, 0, 4, 0},
+      {"rfft2d", rfft_line, 2, 8, -1},
       {"rfft2d", rfft_line, 0, 8, 0},
       // not a power of two: nothing done, success returned
-      {"rfft", rfft, 1, 6, 0}, {"rfft", rfft, -1, 6, 0}, {"rfft", rfft, 1, 1, 0},
-      {"rfft", rfft, 1, 7, 0}, {"cfft", cfft, 1, 3, 0}, {"cfft", cfft, -1, 1, 0},
+      {"rfft", rfft, 1, 6, 0},
+      {"rfft", rfft, -1, 6, 0},
+      {"rfft", rfft, 1, 1, 0},
+      {"rfft", rfft, 1, 7, 0},
+      {"cfft", cfft, 1, 3, 0},
+      {"cfft", cfft, -1, 1, 0},
       {"rfft2d", rfft_line, 1, 6, 0},
   };
   for (const auto& c : kCases) {

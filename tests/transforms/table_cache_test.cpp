@@ -29,9 +29,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   ++allocations;
   return std::malloc(size == 0 ? 1 : size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -91,7 +89,7 @@ TEST(TableCacheTest, CallsWithTheCachedLengthDoNotAllocate) {
   struct Case {
     const char* name;
     Driver driver;
-    int n;           // length argument
+    int n;                // length argument
     std::size_t doubles;  // array size it needs
   };
   const Case kCases[] = {

@@ -57,8 +57,7 @@ inline Real ortho_dct_forward(const std::vector<double>& x, std::size_t k, const
 // Orthonormal inverse DCT output j.
 inline Real ortho_dct_inverse(const std::vector<double>& x, std::size_t j, const QuarterTrig& t) {
   Real sum = 0;
-  for (std::size_t k = 0; k < x.size(); ++k)
-    sum += ck(k) * x[k] * t.cos(std::uint64_t(2 * j + 1) * k);
+  for (std::size_t k = 0; k < x.size(); ++k) sum += ck(k) * x[k] * t.cos(std::uint64_t(2 * j + 1) * k);
   return std::sqrt(Real(2) / x.size()) * sum;
 }
 
@@ -91,8 +90,7 @@ inline Real real_dft_inverse(const std::vector<double>& p, std::size_t j, const 
 struct Complex {
   Real re, im;
 };
-inline Complex complex_dft(const std::vector<double>& x, std::size_t k, int sign,
-                           const QuarterTrig& t) {
+inline Complex complex_dft(const std::vector<double>& x, std::size_t k, int sign, const QuarterTrig& t) {
   const std::size_t points = x.size() / 2;
   Real re = 0, im = 0;
   for (std::size_t j = 0; j < points; ++j) {
@@ -112,8 +110,7 @@ inline std::vector<std::size_t> check_indices(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) idx.push_back(i);
     return idx;
   }
-  for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(2), n / 2 - 1, n / 2,
-                        n / 2 + 1, n - 2, n - 1})
+  for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(2), n / 2 - 1, n / 2, n / 2 + 1, n - 2, n - 1})
     idx.push_back(i);
   std::mt19937_64 gen(n);
   for (int i = 0; i < 56; ++i) idx.push_back(static_cast<std::size_t>(gen() % n));
@@ -137,9 +134,7 @@ inline double max_abs(const std::vector<double>& v) {
 inline double log2_len(std::size_t n) { return n < 2 ? 1.0 : std::log2(static_cast<double>(n)); }
 
 // Tolerance of the fast path for an input of size n and magnitude `norm`.
-inline double fast_tolerance(std::size_t n, double norm) {
-  return 1e-12 * std::max(1.0, norm) * log2_len(n);
-}
+inline double fast_tolerance(std::size_t n, double norm) { return 1e-12 * std::max(1.0, norm) * log2_len(n); }
 
 // Tolerance of the direct path, whose 0.7071067812 is off sqrt(0.5) by about 1e-11.
 inline double direct_tolerance(double norm) { return 1e-10 * std::max(1.0, norm); }
