@@ -138,8 +138,9 @@ int plan_radices(size_t points, int radix[kMaxPasses]) {
   } else if (bits % 3 == 2) {
     fours = 1;
   }
+  if (fours > 0) radix[count++] = 4;
   for (int i = 0; i < eights; ++i) radix[count++] = 8;
-  for (int i = 0; i < fours; ++i) radix[count++] = 4;
+  for (int i = 1; i < fours; ++i) radix[count++] = 4;
   return count;
 }
 
@@ -415,7 +416,9 @@ VK_CLONES void first_pass4(Layout in, size_t m, const double* xr, const double* 
 
 VK_CLONES void middle_pass8(size_t m, size_t s, const double* xr, const double* xi, double* yr,
                             double* yi, const double* tw) {
-  if (s == 8) {
+  if (s == 4) {
+    pass_lanes_q<8, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
+  } else if (s == 8) {
     pass_lanes_q<8, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
   } else {
     pass_lanes_q<8, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
