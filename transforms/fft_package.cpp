@@ -646,7 +646,26 @@ VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr,
   const double half = 0.5 * scale;
   a[0] = scale * (zr[0] + zi[0]);
   a[1] = scale * (zr[0] - zi[0]);
-  for (size_t k = 1; k <= h / 2; ++k) {
+  // Four k at a time with their mirrors h - k, as long as the two blocks stay apart;
+  // the few k up to h/2 that remain go one by one.
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
+    const V4 pr = load4(zr + k0), pi = load4(zi + k0);
+    const V4 mr = reverse4(load4(zr + j0)), mi = reverse4(load4(zi + j0));
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 er = half * (pr + mr), ei = half * (pi - mi);
+    const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
+    const V4 tr = ck * or_ - sk * oi, ti = ck * oi + sk * or_;
+    V4 lo, hi;
+    zip4(er + tr, ei + ti, lo, hi);
+    store4(a + 2 * k0, lo);
+    store4(a + 2 * k0 + 4, hi);
+    zip4(reverse4(er - tr), reverse4(ti - ei), lo, hi);
+    store4(a + 2 * j0, lo);
+    store4(a + 2 * j0 + 4, hi);
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
     const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
     const double er = half * (pr + mr), ei = half * (pi - mi);
     const double or_ = half * (pi + mi), oi = -half * (pr - mr);
@@ -670,7 +689,25 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a,
   const double* s = cs + count;
   zr[0] = 0.5 * (a[0] + a[1]);
   zi[0] = 0.5 * (a[0] - a[1]);
-  for (size_t k = 1; k <= h / 2; ++k) {
+  // Blocked as in real_forward_post.
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;
+    V4 xr, xi, yr, yi;
+    unzip4(load4(a + 2 * k0), load4(a + 2 * k0 + 4), xr, xi);
+    unzip4(load4(a + 2 * j0), load4(a + 2 * j0 + 4), yr, yi);
+    yr = reverse4(yr);
+    yi = reverse4(yi);
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 sr = xr + yr, si = xi - yi;
+    const V4 dr = xr - yr, di = xi + yi;
+    const V4 pr = ck * dr + sk * di, pi = ck * di - sk * dr;
+    store4(zr + k0, 0.5 * (sr - pi));
+    store4(zi + k0, 0.5 * (si + pr));
+    store4(zr + j0, reverse4(0.5 * (sr + pi)));
+    store4(zi + j0, reverse4(0.5 * (pr - si)));
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
     const double xr = a[2 * k], xi = a[2 * k + 1];
     const double yr = a[2 * (h - k)], yi = a[2 * (h - k) + 1];
     const double sr = xr + yr, si = xi - yi;
