@@ -1,10 +1,12 @@
-// Our FFT: a split-format (separate real and imaginary arrays) Stockham radix-4
-// complex transform, and the real DFT and the cosine transforms built on a complex
-// transform of half their length plus one O(n) pass before or after it.
+// Our FFT: a split-format (separate real and imaginary arrays) Stockham complex
+// transform of radix-8 passes (radix 4 at the start and end where the length asks
+// for it), and the real DFT and the cosine transforms built on a complex transform
+// of half their length plus one O(n) pass before or after it.
 //
 // Layout of the table `w` for a complex transform of P points:
-//   [pass twiddles: for each radix-4 pass with m = len/4 > 1, six arrays of m
-//    doubles (re, im of W^p, W^2p, W^3p)] [scratch: two split buffers]
+//   [pass twiddles: for each pass but the last, with radix R and m = len/R,
+//    2 (R - 1) arrays of m doubles (re, im of W^p, W^2p, ... W^(R-1)p)]
+//   [scratch: two split buffers]
 // The real DFT adds cos/sin(2 pi k / n) for k <= n/4, the cosine transform also
 // cos/sin(pi k / 2n) for k <= n/2, both ahead of the scratch.
 // ip[0] holds the length the table was built for; 0 means "not built".
@@ -563,8 +565,8 @@ struct Half {
 
 // The four scratch arrays are spaced a few cache lines more than their length
 // apart. Without that, for long transforms they start at the same offset modulo the
-// 4 KiB of an L1 way, and a pass's 16 streams (4 reads and 4 writes per array) all
-// compete for one cache set.
+// 4 KiB of an L1 way, and the streams of a pass (up to 8 reads and 8 writes per
+// array) all compete for one cache set.
 constexpr size_t kScratchPad = 24;
 
 size_t scratch_size(size_t points) { return 4 * (points + kScratchPad); }
