@@ -66,7 +66,11 @@ void ours_dct(benchmark::State& state, int dir) {
 void ours_rfft(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<double> a = random_values(static_cast<std::size_t>(n));
+  // Both directions before timing, as FFTW's two plans are made before timing: a
+  // package that prepares each direction on first use (FFTW's) must not be timed
+  // doing so.
   rfft(1, a.data(), a.data(), n);
+  rfft(-1, a.data(), a.data(), n);
   for (auto _ : state) {
     rfft(1, a.data(), a.data(), n);
     rfft(-1, a.data(), a.data(), n);

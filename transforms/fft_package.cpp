@@ -1,16 +1,19 @@
-// Our FFT: a split-format (separate real and imaginary arrays) Stockham radix-4
-// complex transform, and the real DFT and the cosine transforms built on a complex
-// transform of half their length plus one O(n) pass before or after it.
+// Our FFT: a split-format (separate real and imaginary arrays) Stockham complex
+// transform of radix-8 passes (radix 4 at the start and end where the length asks
+// for it), and the real DFT and the cosine transforms built on a complex transform
+// of half their length plus one O(n) pass before or after it.
 //
 // Layout of the table `w` for a complex transform of P points:
-//   [pass twiddles: for each radix-4 pass with m = len/4 > 1, six arrays of m
-//    doubles (re, im of W^p, W^2p, W^3p)] [scratch: two split buffers]
+//   [pass twiddles: for each pass but the last, with radix R and m = len/R,
+//    2 (R - 1) arrays of m doubles (re, im of W^p, W^2p, ... W^(R-1)p)]
+//   [scratch: two split buffers]
 // The real DFT adds cos/sin(2 pi k / n) for k <= n/4, the cosine transform also
 // cos/sin(pi k / 2n) for k <= n/2, both ahead of the scratch.
 // ip[0] holds the length the table was built for; 0 means "not built".
 #include <transforms/fft_package.h>
 #include <transforms/fft_package_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -40,170 +43,421 @@ using std::size_t;
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 // ---------------------------------------------------------------------------
-// Plan of the complex transform: the passes and the size of their twiddles.
+// Four-lane vectors. GCC and Clang compile the vector type to AVX registers in the
+// x86-64-v3 clones and to pairs of SSE2 registers in the baseline; other compilers
+// get a plain struct with the same operations, which is correct but scalar.
 
-// Doubles of twiddles for a P-point transform (P a power of two).
+#if defined(__GNUC__)
+// The helpers below pass vectors by value, which GCC warns changes the ABI between
+// baseline and AVX code. They are internal and always inlined, so no call of them
+// crosses that boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double V4 __attribute__((vector_size(32)));
+
+VK_INLINE V4 load4(const double* p) {
+  V4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+VK_INLINE void store4(double* p, const V4& v) { std::memcpy(p, &v, sizeof v); }
+VK_INLINE V4 splat4(double x) { return V4{x, x, x, x}; }
+VK_INLINE V4 reverse4(const V4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+// (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 a2 b0 b2), (a1 a3 b1 b3).
+VK_INLINE void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
+  even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+}
+// The inverse of unzip4.
+VK_INLINE void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
+  lo = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
+  hi = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
+}
+// Rows r0..r3 become columns.
+VK_INLINE void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
+  const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+  const V4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+  const V4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+  const V4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+  r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  r1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  r2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+#else
+struct V4 {
+  double v[4];  // lanes
+  double& operator[](size_t i) { return v[i]; }
+  double operator[](size_t i) const { return v[i]; }
+};
+inline V4 operator+(const V4& a, const V4& b) { return {{a[0] + b[0], a[1] + b[1], a[2] + b[2], a[3] + b[3]}}; }
+inline V4 operator-(const V4& a, const V4& b) { return {{a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]}}; }
+inline V4 operator*(const V4& a, const V4& b) { return {{a[0] * b[0], a[1] * b[1], a[2] * b[2], a[3] * b[3]}}; }
+inline V4 operator*(double x, const V4& a) { return {{x * a[0], x * a[1], x * a[2], x * a[3]}}; }
+inline V4 operator-(const V4& a) { return {{-a[0], -a[1], -a[2], -a[3]}}; }
+inline V4 load4(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
+inline void store4(double* p, const V4& v) { std::memcpy(p, v.v, sizeof v.v); }
+inline V4 splat4(double x) { return {{x, x, x, x}}; }
+inline V4 reverse4(const V4& v) { return {{v[3], v[2], v[1], v[0]}}; }
+inline void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
+  even = {{a[0], a[2], b[0], b[2]}};
+  odd = {{a[1], a[3], b[1], b[3]}};
+}
+inline void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
+  lo = {{even[0], odd[0], even[1], odd[1]}};
+  hi = {{even[2], odd[2], even[3], odd[3]}};
+}
+inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
+  const V4 a = r0, b = r1, c = r2, d = r3;
+  r0 = {{a[0], b[0], c[0], d[0]}};
+  r1 = {{a[1], b[1], c[1], d[1]}};
+  r2 = {{a[2], b[2], c[2], d[2]}};
+  r3 = {{a[3], b[3], c[3], d[3]}};
+}
+#endif
+
+// ---------------------------------------------------------------------------
+// Plan of the complex transform: radix-8 passes, ending in radix 4 (4, 4 when the
+// exponent leaves 1 over) so that every pass after the first has a stride of at
+// least 4 for the vector lanes. 2, 4 and 8 points are one pass.
+
+constexpr int kMaxPasses = 16;
+
+// Radices in pass order; returns their count.
+int plan_radices(size_t points, int radix[kMaxPasses]) {
+  int bits = 0;
+  while ((size_t{1} << bits) < points) ++bits;
+  int count = 0;
+  if (bits <= 3) {
+    if (bits > 0) radix[count++] = 1 << bits;
+    return count;
+  }
+  int eights = bits / 3;
+  int fours = 0;
+  if (bits % 3 == 1) {
+    eights -= 1;
+    fours = 2;
+  } else if (bits % 3 == 2) {
+    fours = 1;
+  }
+  if (fours > 0) radix[count++] = 4;
+  for (int i = 0; i < eights; ++i) radix[count++] = 8;
+  for (int i = 1; i < fours; ++i) radix[count++] = 4;
+  return count;
+}
+
+// Doubles of twiddles for a P-point transform: 2 (R - 1) m for each pass but the
+// last (whose twiddles are all 1), with m = len / R.
 size_t twiddle_size(size_t points) {
+  int radix[kMaxPasses];
+  const int passes = plan_radices(points, radix);
   size_t total = 0;
-  for (size_t len = points; len >= 4; len /= 4) {
-    const size_t m = len / 4;
-    if (m > 1) total += 6 * m;
+  size_t len = points;
+  for (int i = 0; i + 1 < passes; ++i) {
+    const size_t r = static_cast<size_t>(radix[i]);
+    total += 2 * (r - 1) * (len / r);
+    len /= r;
   }
   return total;
 }
 
-// Fills the twiddles for the forward (exp(-i...)) transform. Angles are taken in
-// long double so the tables carry no error of their own beyond the final rounding.
+// Fills the twiddles for the forward (exp(-i...)) transform: per pass, re and im of
+// W_len^(j p) for j = 1 .. R-1, each an array over p < m. Angles are taken in long
+// double so the tables carry no error of their own beyond the final rounding.
 void build_twiddles(size_t points, double* tw) {
-  for (size_t len = points; len >= 4; len /= 4) {
-    const size_t m = len / 4;
-    if (m == 1) continue;
-    for (size_t r = 1; r <= 3; ++r) {
-      double* re = tw + 2 * (r - 1) * m;
+  int radix[kMaxPasses];
+  const int passes = plan_radices(points, radix);
+  size_t len = points;
+  for (int i = 0; i + 1 < passes; ++i) {
+    const size_t r = static_cast<size_t>(radix[i]);
+    const size_t m = len / r;
+    for (size_t j = 1; j < r; ++j) {
+      double* re = tw + 2 * (j - 1) * m;
       double* im = re + m;
       for (size_t p = 0; p < m; ++p) {
-        const long double angle = 2 * kPi * static_cast<long double>(r * p) / static_cast<long double>(len);
+        const long double angle = 2 * kPi * static_cast<long double>(j * p) / static_cast<long double>(len);
         re[p] = static_cast<double>(std::cos(angle));
         im[p] = static_cast<double>(-std::sin(angle));
       }
     }
-    tw += 6 * m;
+    tw += 2 * (r - 1) * m;
+    len /= r;
   }
 }
 
 // ---------------------------------------------------------------------------
-// Passes. One Stockham step maps x to y: with the current sub-length len = 4m and
-// stride s (len * s = P), the four inputs q + s(p + r m) become the outputs
-// q + s(4p + r), the output r multiplied by W_len^(r p). IS and OS are the element
-// strides of input and output: 1 for split arrays, 2 for the real or imaginary
-// parts of interleaved complex data, which lets the first pass read the caller's
-// array and the last pass write it without separate copies.
+// Butterflies: the forward DFT of R values in place, on scalars or vector lanes.
 
-template <size_t IS, size_t OS>
-VK_INLINE void radix4_body(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                           double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
-  const double* w1r = tw;
-  const double* w1i = tw + m;
-  const double* w2r = tw + 2 * m;
-  const double* w2i = tw + 3 * m;
-  const double* w3r = tw + 4 * m;
-  const double* w3i = tw + 5 * m;
-  const size_t sm = s * m;
-  for (size_t p = 0; p < m; ++p) {
-    const double c1 = w1r[p], s1 = w1i[p];
-    const double c2 = w2r[p], s2 = w2i[p];
-    const double c3 = w3r[p], s3 = w3i[p];
-    const double* ar = xr + IS * s * p;
-    const double* ai = xi + IS * s * p;
-    double* or_ = yr + OS * 4 * s * p;
-    double* oi = yi + OS * 4 * s * p;
-    for (size_t q = 0; q < s; ++q) {
-      const size_t i0 = IS * q, i1 = IS * (q + sm), i2 = IS * (q + 2 * sm), i3 = IS * (q + 3 * sm);
-      const double t0r = ar[i0] + ar[i2], t0i = ai[i0] + ai[i2];
-      const double t1r = ar[i0] - ar[i2], t1i = ai[i0] - ai[i2];
-      const double t2r = ar[i1] + ar[i3], t2i = ai[i1] + ai[i3];
-      const double t3r = ar[i1] - ar[i3], t3i = ai[i1] - ai[i3];
-      // X1 = t1 - i t3, X2 = t0 - t2, X3 = t1 + i t3 (forward sign).
-      const double x1r = t1r + t3i, x1i = t1i - t3r;
-      const double x2r = t0r - t2r, x2i = t0i - t2i;
-      const double x3r = t1r - t3i, x3i = t1i + t3r;
-      const size_t o0 = OS * q, o1 = OS * (q + s), o2 = OS * (q + 2 * s), o3 = OS * (q + 3 * s);
-      or_[o0] = t0r + t2r;
-      oi[o0] = t0i + t2i;
-      or_[o1] = c1 * x1r - s1 * x1i;
-      oi[o1] = c1 * x1i + s1 * x1r;
-      or_[o2] = c2 * x2r - s2 * x2i;
-      oi[o2] = c2 * x2i + s2 * x2r;
-      or_[o3] = c3 * x3r - s3 * x3i;
-      oi[o3] = c3 * x3i + s3 * x3r;
+template <class T>
+VK_INLINE void butterfly2(T* re, T* im) {
+  const T ar = re[0], ai = im[0];
+  re[0] = ar + re[1];
+  im[0] = ai + im[1];
+  re[1] = ar - re[1];
+  im[1] = ai - im[1];
+}
+
+template <class T>
+VK_INLINE void butterfly4(T& r0, T& i0, T& r1, T& i1, T& r2, T& i2, T& r3, T& i3) {
+  const T t0r = r0 + r2, t0i = i0 + i2;
+  const T t1r = r0 - r2, t1i = i0 - i2;
+  const T t2r = r1 + r3, t2i = i1 + i3;
+  const T t3r = r1 - r3, t3i = i1 - i3;
+  r0 = t0r + t2r;
+  i0 = t0i + t2i;
+  r2 = t0r - t2r;
+  i2 = t0i - t2i;
+  // X1 = t1 - i t3, X3 = t1 + i t3.
+  r1 = t1r + t3i;
+  i1 = t1i - t3r;
+  r3 = t1r - t3i;
+  i3 = t1i + t3r;
+}
+
+template <class T>
+VK_INLINE void butterfly4(T* re, T* im) {
+  butterfly4(re[0], im[0], re[1], im[1], re[2], im[2], re[3], im[3]);
+}
+
+// Two 4-point DFTs of the even and odd inputs joined by W8^k = exp(-i pi k / 4).
+template <class T>
+VK_INLINE void butterfly8(T* re, T* im) {
+  constexpr double h = 0.70710678118654752440;  // sqrt(1/2)
+  T er[4] = {re[0], re[2], re[4], re[6]}, ei[4] = {im[0], im[2], im[4], im[6]};
+  T orr[4] = {re[1], re[3], re[5], re[7]}, oi[4] = {im[1], im[3], im[5], im[7]};
+  butterfly4(er, ei);
+  butterfly4(orr, oi);
+  // O1 *= (1 - i) h, O2 *= -i, O3 *= -(1 + i) h.
+  const T o1r = h * (orr[1] + oi[1]), o1i = h * (oi[1] - orr[1]);
+  const T o2r = oi[2], o2i = -orr[2];
+  const T o3r = h * (oi[3] - orr[3]), o3i = -h * (oi[3] + orr[3]);
+  re[0] = er[0] + orr[0];
+  im[0] = ei[0] + oi[0];
+  re[4] = er[0] - orr[0];
+  im[4] = ei[0] - oi[0];
+  re[1] = er[1] + o1r;
+  im[1] = ei[1] + o1i;
+  re[5] = er[1] - o1r;
+  im[5] = ei[1] - o1i;
+  re[2] = er[2] + o2r;
+  im[2] = ei[2] + o2i;
+  re[6] = er[2] - o2r;
+  im[6] = ei[2] - o2i;
+  re[3] = er[3] + o3r;
+  im[3] = ei[3] + o3i;
+  re[7] = er[3] - o3r;
+  im[7] = ei[3] - o3i;
+}
+
+template <size_t R, class T>
+VK_INLINE void butterfly(T* re, T* im) {
+  if constexpr (R == 8) {
+    butterfly8(re, im);
+  } else if constexpr (R == 4) {
+    butterfly4(re, im);
+  } else {
+    butterfly2(re, im);
+  }
+}
+
+template <class T, class W>
+VK_INLINE void twiddle(T& re, T& im, const W& wr, const W& wi) {
+  const T r = re * wr - im * wi;
+  im = re * wi + im * wr;
+  re = r;
+}
+
+// ---------------------------------------------------------------------------
+// Passes. One Stockham step maps x to y: with the current sub-length len = R m and
+// stride s (len * s = P), the R inputs q + s(p + j m) become the outputs
+// q + s(R p + j), output j multiplied by W_len^(j p).
+//
+// Complex data is split (real and imaginary arrays) between passes. The first pass
+// may read, and the last pass write, the caller's interleaved array instead; an
+// interleaved array can be "swapped" (imaginary part first), which is how the
+// inverse transform runs through the forward passes.
+enum Layout { kSplit, kInterleaved, kSwapped };
+
+// Loads 4 complex values at element e of a stream.
+template <Layout L>
+VK_INLINE void load_c4(const double* re, const double* im, size_t e, V4& r, V4& i) {
+  if constexpr (L == kSplit) {
+    r = load4(re + e);
+    i = load4(im + e);
+  } else {
+    const V4 a = load4(re + 2 * e), b = load4(re + 2 * e + 4);
+    if constexpr (L == kInterleaved) {
+      unzip4(a, b, r, i);
+    } else {
+      unzip4(a, b, i, r);
     }
   }
 }
 
-// The last radix-4 pass (len = 4): every twiddle is 1; the result is scaled.
-template <size_t OS>
-VK_INLINE void radix4_last_body(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                                double* VK_RESTRICT yr, double* VK_RESTRICT yi, double scale) {
-  for (size_t q = 0; q < s; ++q) {
-    const double t0r = xr[q] + xr[q + 2 * s], t0i = xi[q] + xi[q + 2 * s];
-    const double t1r = xr[q] - xr[q + 2 * s], t1i = xi[q] - xi[q + 2 * s];
-    const double t2r = xr[q + s] + xr[q + 3 * s], t2i = xi[q + s] + xi[q + 3 * s];
-    const double t3r = xr[q + s] - xr[q + 3 * s], t3i = xi[q + s] - xi[q + 3 * s];
-    yr[OS * q] = scale * (t0r + t2r);
-    yi[OS * q] = scale * (t0i + t2i);
-    yr[OS * (q + s)] = scale * (t1r + t3i);
-    yi[OS * (q + s)] = scale * (t1i - t3r);
-    yr[OS * (q + 2 * s)] = scale * (t0r - t2r);
-    yi[OS * (q + 2 * s)] = scale * (t0i - t2i);
-    yr[OS * (q + 3 * s)] = scale * (t1r - t3i);
-    yi[OS * (q + 3 * s)] = scale * (t1i + t3r);
+template <Layout L>
+VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4& i) {
+  if constexpr (L == kSplit) {
+    store4(re + e, r);
+    store4(im + e, i);
+  } else {
+    V4 lo, hi;
+    if constexpr (L == kInterleaved) {
+      zip4(r, i, lo, hi);
+    } else {
+      zip4(i, r, lo, hi);
+    }
+    store4(re + 2 * e, lo);
+    store4(re + 2 * e + 4, hi);
   }
 }
 
-// The radix-2 pass that ends a transform of 2^odd points (len = 2), scaled.
-template <size_t OS>
-VK_INLINE void radix2_last_body(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                                double* VK_RESTRICT yr, double* VK_RESTRICT yi, double scale) {
-  for (size_t q = 0; q < s; ++q) {
-    const double ar = xr[q], ai = xi[q], br = xr[q + s], bi = xi[q + s];
-    yr[OS * q] = scale * (ar + br);
-    yi[OS * q] = scale * (ai + bi);
-    yr[OS * (q + s)] = scale * (ar - br);
-    yi[OS * (q + s)] = scale * (ai - bi);
+// A pass after the first (s >= 4, a multiple of 4): the lanes run along q, the
+// twiddles are broadcast. With m == 1 (the last pass) there are no twiddles and the
+// result is multiplied by `scale`.
+template <size_t R, Layout Out>
+VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
+                            double scale) {
+  const size_t sm = s * m;
+  for (size_t p = 0; p < m; ++p) {
+    double wr[R] = {}, wi[R] = {};
+    for (size_t j = 1; j < R && m > 1; ++j) {
+      wr[j] = tw[(2 * j - 2) * m + p];
+      wi[j] = tw[(2 * j - 1) * m + p];
+    }
+    const double* ar = xr + s * p;
+    const double* ai = xi + s * p;
+    const size_t out0 = R * s * p;
+    for (size_t q = 0; q < s; q += 4) {
+      V4 re[R], im[R];
+      for (size_t j = 0; j < R; ++j) {
+        re[j] = load4(ar + q + j * sm);
+        im[j] = load4(ai + q + j * sm);
+      }
+      butterfly<R>(re, im);
+      if (m > 1) {
+        for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], wr[j], wi[j]);
+      } else if (scale != 1.0) {
+        for (size_t j = 0; j < R; ++j) {
+          re[j] = scale * re[j];
+          im[j] = scale * im[j];
+        }
+      }
+      for (size_t j = 0; j < R; ++j) store_c4<Out>(yr, yi, out0 + q + j * s, re[j], im[j]);
+    }
   }
 }
 
-// The dispatched entry points, one per pass shape. The first pass has stride 1, so
-// its loop runs across butterflies; short strides are made constants so the inner
-// loop unrolls into whole vectors instead of a vector loop that runs once.
-VK_CLONES void radix4_first(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi, size_t in_stride,
+// The first pass (s = 1, m >= 4 a multiple of 4, and at least one pass follows):
+// the lanes run along p, so the outputs R p + j of four butterflies are transposed
+// into place.
+template <size_t R, Layout In>
+VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
                             double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
-  if (in_stride == 2) {
-    radix4_body<2, 1>(m, 1, xr, xi, yr, yi, tw);
-  } else {
-    radix4_body<1, 1>(m, 1, xr, xi, yr, yi, tw);
+  static_assert(R == 4 || R == 8, "the first pass is radix 4 or 8");
+  for (size_t p = 0; p < m; p += 4) {
+    V4 re[R], im[R];
+    for (size_t j = 0; j < R; ++j) load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
+    butterfly<R>(re, im);
+    for (size_t j = 1; j < R; ++j) {
+      twiddle(re[j], im[j], load4(tw + (2 * j - 2) * m + p), load4(tw + (2 * j - 1) * m + p));
+    }
+    for (size_t g = 0; g < R; g += 4) {
+      transpose4(re[g], re[g + 1], re[g + 2], re[g + 3]);
+      transpose4(im[g], im[g + 1], im[g + 2], im[g + 3]);
+      for (size_t l = 0; l < 4; ++l) {
+        store4(yr + R * (p + l) + g, re[g + l]);
+        store4(yi + R * (p + l) + g, im[g + l]);
+      }
+    }
   }
 }
 
-VK_CLONES void radix4_pass(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                           double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+// A whole transform of R = 2, 4 or 8 points in one pass, on scalars; in place is
+// safe since every input is read before any output is written.
+template <size_t R>
+void single_pass(const double* xr, const double* xi, size_t is, double* yr, double* yi, size_t os, double scale) {
+  double re[R], im[R];
+  for (size_t j = 0; j < R; ++j) {
+    re[j] = xr[is * j];
+    im[j] = xi[is * j];
+  }
+  butterfly<R>(re, im);
+  for (size_t j = 0; j < R; ++j) {
+    yr[os * j] = scale * re[j];
+    yi[os * j] = scale * im[j];
+  }
+}
+
+// The dispatched entry points, one per pass shape. Short strides are made
+// constants so the inner loop unrolls into whole vectors.
+template <size_t R>
+VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
+                          const double* tw) {
+  if (in == kInterleaved) {
+    pass_lanes_p<R, kInterleaved>(m, xr, xi, yr, yi, tw);
+  } else if (in == kSwapped) {
+    pass_lanes_p<R, kSwapped>(m, xr, xi, yr, yi, tw);
+  } else {
+    pass_lanes_p<R, kSplit>(m, xr, xi, yr, yi, tw);
+  }
+}
+
+VK_CLONES void first_pass8(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
+                           const double* tw) {
+  first_pass<8>(in, m, xr, xi, yr, yi, tw);
+}
+
+VK_CLONES void first_pass4(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
+                           const double* tw) {
+  first_pass<4>(in, m, xr, xi, yr, yi, tw);
+}
+
+VK_CLONES void middle_pass8(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                            const double* tw) {
   if (s == 4) {
-    radix4_body<1, 1>(m, 4, xr, xi, yr, yi, tw);
-  } else if (s == 16) {
-    radix4_body<1, 1>(m, 16, xr, xi, yr, yi, tw);
+    pass_lanes_q<8, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
+  } else if (s == 8) {
+    pass_lanes_q<8, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
   } else {
-    radix4_body<1, 1>(m, s, xr, xi, yr, yi, tw);
+    pass_lanes_q<8, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
   }
 }
 
-VK_CLONES void radix4_last(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
-                           double* VK_RESTRICT yi, size_t out_stride, double scale) {
-  if (out_stride == 2) {
-    radix4_last_body<2>(s, xr, xi, yr, yi, scale);
+VK_CLONES void middle_pass4(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                            const double* tw) {
+  if (s == 4) {
+    pass_lanes_q<4, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
+  } else if (s == 8) {
+    pass_lanes_q<4, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
   } else {
-    radix4_last_body<1>(s, xr, xi, yr, yi, scale);
+    pass_lanes_q<4, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
   }
 }
 
-VK_CLONES void radix2_last(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi, double* VK_RESTRICT yr,
-                           double* VK_RESTRICT yi, size_t out_stride, double scale) {
-  if (out_stride == 2) {
-    radix2_last_body<2>(s, xr, xi, yr, yi, scale);
+template <size_t R>
+VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                         double scale) {
+  if (out == kInterleaved) {
+    pass_lanes_q<R, kInterleaved>(1, s, xr, xi, yr, yi, nullptr, scale);
+  } else if (out == kSwapped) {
+    pass_lanes_q<R, kSwapped>(1, s, xr, xi, yr, yi, nullptr, scale);
   } else {
-    radix2_last_body<1>(s, xr, xi, yr, yi, scale);
+    pass_lanes_q<R, kSplit>(1, s, xr, xi, yr, yi, nullptr, scale);
   }
 }
 
-VK_CLONES void deinterleave(size_t points, const double* VK_RESTRICT re_in, const double* VK_RESTRICT im_in,
-                            double* VK_RESTRICT re, double* VK_RESTRICT im) {
-  for (size_t j = 0; j < points; ++j) {
-    re[j] = re_in[2 * j];
-    im[j] = im_in[2 * j];
-  }
+VK_CLONES void last_pass8(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                          double scale) {
+  last_pass<8>(out, s, xr, xi, yr, yi, scale);
+}
+
+VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                          double scale) {
+  last_pass<4>(out, s, xr, xi, yr, yi, scale);
 }
 
 // Complex data as the passes see it: real and imaginary parts with an element
-// stride (1 split, 2 interleaved).
+// stride (1 split, 2 interleaved; an interleaved stream with re = im + 1 is swapped).
 struct Stream {
   const double* re;
   const double* im;
@@ -215,11 +469,10 @@ struct Sink {
   size_t stride;
 };
 
-int pass_count(size_t points) {
-  int count = 0;
-  size_t len = points;
-  for (; len >= 4; len /= 4) ++count;
-  return len == 2 ? count + 1 : count;
+// The layout of a stream and the pointer its passes address it by.
+Layout layout_of(const double* re, const double* im, size_t stride) {
+  if (stride == 1) return kSplit;
+  return re < im ? kInterleaved : kSwapped;
 }
 
 // Forward transform of P >= 2 points from `in` to `out`, result times `scale`.
@@ -229,39 +482,67 @@ int pass_count(size_t points) {
 // The inverse sign is had by exchanging re and im in `in`, `out` and `bufs`, since
 // DFT+(x) = swap(DFT-(swap(x))).
 int fft_forward(size_t points, Stream in, const Sink* out, double scale, double* const bufs[2][2], const double* tw) {
-  const int passes = pass_count(points);
+  int radix[kMaxPasses];
+  const int passes = plan_radices(points, radix);
   int next = in.re == bufs[0][0] ? 1 : 0;  // scratch buffer the next pass writes
-  if (passes == 1 && next == 0) {
-    // A single pass would read and write the caller's array: go through scratch.
-    deinterleave(points, in.re, in.im, bufs[0][0], bufs[0][1]);
-    in = {bufs[0][0], bufs[0][1], 1};
-    next = 1;
+  if (passes == 1) {
+    double* yr = out != nullptr ? out->re : bufs[next][0];
+    double* yi = out != nullptr ? out->im : bufs[next][1];
+    const size_t os = out != nullptr ? out->stride : 1;
+    if (points == 2) {
+      single_pass<2>(in.re, in.im, in.stride, yr, yi, os, scale);
+    } else if (points == 4) {
+      single_pass<4>(in.re, in.im, in.stride, yr, yi, os, scale);
+    } else {
+      single_pass<8>(in.re, in.im, in.stride, yr, yi, os, scale);
+    }
+    return out != nullptr ? -1 : next;
   }
-  Stream src = in;
+  // Interleaved streams are addressed by their first double.
+  const Layout in_layout = layout_of(in.re, in.im, in.stride);
+  const double* in_base = in_layout == kSplit ? in.re : std::min(in.re, in.im);
   int last_buf = -1;
   size_t s = 1;
   size_t len = points;
+  const double* src_re = nullptr;
+  const double* src_im = nullptr;
   for (int pass = 0; pass < passes; ++pass) {
-    const bool last = pass == passes - 1;
-    Sink dst = {bufs[next][0], bufs[next][1], 1};
-    if (last && out != nullptr) {
-      dst = *out;
-    } else if (last) {
-      last_buf = next;
-    }
-    if (len == 2) {
-      radix2_last(s, src.re, src.im, dst.re, dst.im, dst.stride, scale);
-    } else if (len == 4) {
-      radix4_last(s, src.re, src.im, dst.re, dst.im, dst.stride, scale);
-    } else if (s == 1) {
-      radix4_first(len / 4, src.re, src.im, src.stride, dst.re, dst.im, tw);
+    const size_t r = static_cast<size_t>(radix[pass]);
+    const size_t m = len / r;
+    double* dst_re = bufs[next][0];
+    double* dst_im = bufs[next][1];
+    if (pass == 0) {
+      if (r == 8) {
+        first_pass8(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
+      } else {
+        first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
+      }
+    } else if (pass + 1 < passes) {
+      if (r == 8) {
+        middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw);
+      } else {
+        middle_pass4(m, s, src_re, src_im, dst_re, dst_im, tw);
+      }
     } else {
-      radix4_pass(len / 4, s, src.re, src.im, dst.re, dst.im, tw);
+      Layout out_layout = kSplit;
+      if (out != nullptr) {
+        out_layout = layout_of(out->re, out->im, out->stride);
+        dst_re = out_layout == kSplit ? out->re : std::min(out->re, out->im);
+        dst_im = out->im;
+      } else {
+        last_buf = next;
+      }
+      if (r == 8) {
+        last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale);
+      } else {
+        last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale);
+      }
     }
-    if (len > 4) tw += 6 * (len / 4);
-    len = len == 2 ? 1 : len / 4;
-    s *= 4;
-    src = {dst.re, dst.im, 1};
+    tw += 2 * (r - 1) * m;
+    len = m;
+    s *= r;
+    src_re = dst_re;
+    src_im = dst_im;
     next ^= 1;
   }
   return last_buf;
@@ -279,8 +560,8 @@ struct Half {
 
 // The four scratch arrays are spaced a few cache lines more than their length
 // apart. Without that, for long transforms they start at the same offset modulo the
-// 4 KiB of an L1 way, and a pass's 16 streams (4 reads and 4 writes per array) all
-// compete for one cache set.
+// 4 KiB of an L1 way, and the streams of a pass (up to 8 reads and 8 writes per
+// array) all compete for one cache set.
 constexpr size_t kScratchPad = 24;
 
 size_t scratch_size(size_t points) { return 4 * (points + kScratchPad); }
@@ -360,7 +641,26 @@ VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr, const d
   const double half = 0.5 * scale;
   a[0] = scale * (zr[0] + zi[0]);
   a[1] = scale * (zr[0] - zi[0]);
-  for (size_t k = 1; k <= h / 2; ++k) {
+  // Four k at a time with their mirrors h - k, as long as the two blocks stay apart;
+  // the few k up to h/2 that remain go one by one.
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
+    const V4 pr = load4(zr + k0), pi = load4(zi + k0);
+    const V4 mr = reverse4(load4(zr + j0)), mi = reverse4(load4(zi + j0));
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 er = half * (pr + mr), ei = half * (pi - mi);
+    const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
+    const V4 tr = ck * or_ - sk * oi, ti = ck * oi + sk * or_;
+    V4 lo, hi;
+    zip4(er + tr, ei + ti, lo, hi);
+    store4(a + 2 * k0, lo);
+    store4(a + 2 * k0 + 4, hi);
+    zip4(reverse4(er - tr), reverse4(ti - ei), lo, hi);
+    store4(a + 2 * j0, lo);
+    store4(a + 2 * j0 + 4, hi);
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
     const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
     const double er = half * (pr + mr), ei = half * (pi - mi);
     const double or_ = half * (pi + mi), oi = -half * (pr - mr);
@@ -383,7 +683,25 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const dou
   const double* s = cs + count;
   zr[0] = 0.5 * (a[0] + a[1]);
   zi[0] = 0.5 * (a[0] - a[1]);
-  for (size_t k = 1; k <= h / 2; ++k) {
+  // Blocked as in real_forward_post.
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;
+    V4 xr, xi, yr, yi;
+    unzip4(load4(a + 2 * k0), load4(a + 2 * k0 + 4), xr, xi);
+    unzip4(load4(a + 2 * j0), load4(a + 2 * j0 + 4), yr, yi);
+    yr = reverse4(yr);
+    yi = reverse4(yi);
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 sr = xr + yr, si = xi - yi;
+    const V4 dr = xr - yr, di = xi + yi;
+    const V4 pr = ck * dr + sk * di, pi = ck * di - sk * dr;
+    store4(zr + k0, 0.5 * (sr - pi));
+    store4(zi + k0, 0.5 * (si + pr));
+    store4(zr + j0, reverse4(0.5 * (sr + pi)));
+    store4(zi + j0, reverse4(0.5 * (pr - si)));
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
     const double xr = a[2 * k], xi = a[2 * k + 1];
     const double yr = a[2 * (h - k)], yi = a[2 * (h - k) + 1];
     const double sr = xr + yr, si = xi - yi;
