@@ -30,12 +30,17 @@ namespace {
 #define VK_CLONES
 #endif
 
+// The loops over the R points of a butterfly must be unrolled completely so that
+// the points live in registers; -O2 unrolls only loops that do not grow the code,
+// so it is asked for here.
 #if defined(__GNUC__)
 #define VK_INLINE inline __attribute__((always_inline))
 #define VK_RESTRICT __restrict
+#define VK_UNROLL _Pragma("GCC unroll 8")
 #else
 #define VK_INLINE inline
 #define VK_RESTRICT
+#define VK_UNROLL
 #endif
 
 using std::size_t;
@@ -320,6 +325,7 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
   const size_t sm = s * m;
   for (size_t p = 0; p < m; ++p) {
     double wr[R] = {}, wi[R] = {};
+    VK_UNROLL
     for (size_t j = 1; j < R && m > 1; ++j) {
       wr[j] = tw[(2 * j - 2) * m + p];
       wi[j] = tw[(2 * j - 1) * m + p];
@@ -329,19 +335,23 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
     const size_t out0 = R * s * p;
     for (size_t q = 0; q < s; q += 4) {
       V4 re[R], im[R];
+      VK_UNROLL
       for (size_t j = 0; j < R; ++j) {
         re[j] = load4(ar + q + j * sm);
         im[j] = load4(ai + q + j * sm);
       }
       butterfly<R>(re, im);
       if (m > 1) {
+        VK_UNROLL
         for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], wr[j], wi[j]);
       } else if (scale != 1.0) {
+        VK_UNROLL
         for (size_t j = 0; j < R; ++j) {
           re[j] = scale * re[j];
           im[j] = scale * im[j];
         }
       }
+      VK_UNROLL
       for (size_t j = 0; j < R; ++j) store_c4<Out>(yr, yi, out0 + q + j * s, re[j], im[j]);
     }
   }
@@ -356,14 +366,18 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
   static_assert(R == 4 || R == 8, "the first pass is radix 4 or 8");
   for (size_t p = 0; p < m; p += 4) {
     V4 re[R], im[R];
+    VK_UNROLL
     for (size_t j = 0; j < R; ++j) load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
     butterfly<R>(re, im);
+    VK_UNROLL
     for (size_t j = 1; j < R; ++j) {
       twiddle(re[j], im[j], load4(tw + (2 * j - 2) * m + p), load4(tw + (2 * j - 1) * m + p));
     }
+    VK_UNROLL
     for (size_t g = 0; g < R; g += 4) {
       transpose4(re[g], re[g + 1], re[g + 2], re[g + 3]);
       transpose4(im[g], im[g + 1], im[g + 2], im[g + 3]);
+      VK_UNROLL
       for (size_t l = 0; l < 4; ++l) {
         store4(yr + R * (p + l) + g, re[g + l]);
         store4(yi + R * (p + l) + g, im[g + l]);
@@ -377,11 +391,13 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
 template <size_t R>
 void single_pass(const double* xr, const double* xi, size_t is, double* yr, double* yi, size_t os, double scale) {
   double re[R], im[R];
+  VK_UNROLL
   for (size_t j = 0; j < R; ++j) {
     re[j] = xr[is * j];
     im[j] = xi[is * j];
   }
   butterfly<R>(re, im);
+  VK_UNROLL
   for (size_t j = 0; j < R; ++j) {
     yr[os * j] = scale * re[j];
     yi[os * j] = scale * im[j];
