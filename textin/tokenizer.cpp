@@ -41,10 +41,13 @@ bool is_separator(Int c) {
 // ---------------------------------------------------------------------------
 // Characters
 
+// Runs once per character of every file read: forced inline, since at -O2 GCC keeps
+// it a call in the term and line loops, which costs a quarter of a file's reading.
 template <typename W>
-typename W::Int read_char(std::FILE* fp) {
+[[gnu::always_inline]] inline typename W::Int read_char(std::FILE* fp) {
   typename W::Int c = W::read(fp);
-  if (c != '#') return c;
+  if (c != '#') [[likely]]
+    return c;
   do {
     c = W::read(fp);
   } while (c != '\n' && c != '\r' && c != W::kEnd);
