@@ -76,9 +76,11 @@ std::uint32_t round_to_u32(const char* text) {
   if (std::isnan(r)) return 0;
   if (r >= 4294967296.0) return UINT32_MAX;
   if (r >= 0.0) return static_cast<std::uint32_t>(r);
-  // Negative results keep the bits of their signed value, so -1 is all ones.
-  if (r < -2147483648.0) r = -2147483648.0;
-  return static_cast<std::uint32_t>(static_cast<std::int32_t>(r));
+  // Negative results keep the low 32 bits of their signed value, so -1 is all ones
+  // and -2^32 - 1 is all ones too. Below the 64-bit range the value is its bound,
+  // whose low bits are all zero.
+  if (r < -9223372036854775808.0) return 0;
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(r)));
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ int get_param_int_t(const wchar_t* name);
 
 // The narrow copy of the value (both twins read it) as a double, plus 0.5, floored
 // and made an unsigned 32-bit number: 2.5 gives 3, -0.5 gives 0, and a negative
-// result gives the bits of its signed value (-1 gives 4294967295). Results at or
-// above 2^32 give 4294967295, below -2^31 give 2147483648 (the bits of INT32_MIN),
-// and a value that is not a number gives 0. Unknown names: as get_param_int.
+// result gives the low 32 bits of its signed value (-1 gives 4294967295, -3e9
+// gives 1294967296). Results at or above 2^32 give 4294967295, below -2^63 give 0
+// (the low bits of that bound), and a value that is not a number gives 0. Unknown
+// names: as get_param_int.
 std::uint32_t get_param_ulong(const char* name);
 std::uint32_t get_param_ulong_t(const wchar_t* name);
 

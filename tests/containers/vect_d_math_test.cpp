@@ -144,6 +144,11 @@ TEST(VectDStatistics, Normalisations) {
   s.v.normalize_sum();
   EXPECT_TRUE(SameValues(s.values(), {0.25, 0.75}));
 
+  // Any sum but exactly 0 divides, a negative one too.
+  OwnedVect neg({1, -3});
+  neg.v.normalize_sum();
+  EXPECT_TRUE(SameValues(neg.values(), {-0.5, 1.5}));
+
   OwnedVect z({1, -1});
   z.v.normalize_sum();
   EXPECT_TRUE(SameValues(z.values(), {1, -1}));

@@ -18,31 +18,34 @@ TEST(VectsDRowWise, EachOperationOverEveryRow) {
   struct Case {
     const char* name;
     std::function<void(Vects_d&)> op;
-    std::vector<double> expected;  // the 2 x 2 buffer afterwards
+    std::vector<double> expected;  // the 3 x 2 buffer afterwards
   };
-  // Operands for the two-matrix and vector forms.
-  OwnedMatrix other({{10, 20}, {30, 40}});
+  // Three rows of two columns: a loop bounded by the column count would leave the
+  // last row alone. Operands for the two-matrix and vector forms:
+  OwnedMatrix other({{10, 20}, {30, 40}, {50, 60}});
   OwnedVect v({2, 0});
   const double e = std::exp(1.0);
   const Case kCases[] = {
-      {"add_const", [](Vects_d& m) { m.add_const(1); }, {2, 2, 4, 5}},
-      {"scale", [](Vects_d& m) { m.scale(-2); }, {-2, -2, -6, -8}},
-      {"sqrt", [](Vects_d& m) { m.sqrt(); }, {1, 1, std::sqrt(3.0), 2}},
-      {"exp", [](Vects_d& m) { m.exp(); }, {e, e, std::exp(3.0), std::exp(4.0)}},
-      {"log_floor", [](Vects_d& m) { m.log_floor(1.2); }, {1.2, 1.2, 1.2, std::log(4.0)}},
-      {"add", [&](Vects_d& m) { m.add(other.m); }, {11, 21, 33, 44}},
-      {"sub", [&](Vects_d& m) { m.sub(other.m); }, {-9, -19, -27, -36}},
-      {"add_scaled", [&](Vects_d& m) { m.add_scaled(other.m, 0.5); }, {6, 11, 18, 24}},
-      {"mul", [&](Vects_d& m) { m.mul(v.v); }, {2, 0, 6, 0}},
+      {"add_const", [](Vects_d& m) { m.add_const(1); }, {2, 2, 4, 5, 10, 17}},
+      {"scale", [](Vects_d& m) { m.scale(-2); }, {-2, -2, -6, -8, -18, -32}},
+      {"sqrt", [](Vects_d& m) { m.sqrt(); }, {1, 1, std::sqrt(3.0), 2, 3, 4}},
+      {"exp", [](Vects_d& m) { m.exp(); }, {e, e, std::exp(3.0), std::exp(4.0), std::exp(9.0), std::exp(16.0)}},
+      {"log_floor",
+       [](Vects_d& m) { m.log_floor(1.2); },
+       {1.2, 1.2, 1.2, std::log(4.0), std::log(9.0), std::log(16.0)}},
+      {"add", [&](Vects_d& m) { m.add(other.m); }, {11, 21, 33, 44, 59, 76}},
+      {"sub", [&](Vects_d& m) { m.sub(other.m); }, {-9, -19, -27, -36, -41, -44}},
+      {"add_scaled", [&](Vects_d& m) { m.add_scaled(other.m, 0.5); }, {6, 11, 18, 24, 34, 46}},
+      {"mul", [&](Vects_d& m) { m.mul(v.v); }, {2, 0, 6, 0, 18, 0}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    OwnedMatrix m({{1, 1}, {3, 4}});
+    OwnedMatrix m({{1, 1}, {3, 4}, {9, 16}});
     c.op(m.m);
     EXPECT_EQ(m.buffer(), c.expected);
   }
   // The operands are read, never written.
-  EXPECT_EQ(other.buffer(), (std::vector<double>{10, 20, 30, 40}));
+  EXPECT_EQ(other.buffer(), (std::vector<double>{10, 20, 30, 40, 50, 60}));
   EXPECT_EQ(v.values(), (std::vector<double>{2, 0}));
 }
 
@@ -84,11 +87,14 @@ TEST(VectsDNormalise, RowsWithPositiveSumsOnly) {
 }
 
 TEST(VectsDNormalise, MeanSumAveragesRowSumsToOne) {
-  OwnedMatrix m({{1, 1}, {2, 4}});
+  // Row sums 2, 6 and 4: their mean over the three rows is 4 (over the two columns
+  // it would be 6).
+  OwnedMatrix m({{1, 1}, {2, 4}, {3, 1}});
   m.m.normalize_mean_sum();
-  EXPECT_EQ(m.buffer(), (std::vector<double>{0.25, 0.25, 0.5, 1}));
+  EXPECT_EQ(m.buffer(), (std::vector<double>{0.25, 0.25, 0.5, 1, 0.75, 0.25}));
   EXPECT_EQ(m.m.row[0].stat_sum, 2.0);
   EXPECT_EQ(m.m.row[1].stat_sum, 6.0);
+  EXPECT_EQ(m.m.row[2].stat_sum, 4.0);
 }
 
 TEST(VectsDNormalise, MeanSumEdgeCases) {

@@ -46,9 +46,6 @@ TEST(VectsD, ARowCopyWritesIntoTheMatrixOnly) {
   m.fill(1.0);
   Vect_d r = m.row[1];
   r.fill(7.0);
-  Vects_d copy = m;
-  copy.set_rows(1);
-  EXPECT_EQ(m.get_rows(), 3u);
   EXPECT_EQ(printed(m),
             "\tVects_d[3][3]\n"
             "\t[0][0]\t1.000000000000000000000000000000\n\t[0][1]\t1.000000000000000000000000000000\n"

@@ -168,11 +168,15 @@ TEST(ParamTable, RoundingGettersRoundHalfUpAndKeepTheBitsOfNegatives) {
       {"-2.6", 4294967293u},
       {"3000000000", 3000000000u},
       {"4294967295.4", 4294967295u},
-      // Beyond the 32-bit range the nearest bound of its side.
+      // At or above 2^32 the largest value; below -2^31 the low 32 bits of the
+      // signed value, and beyond the 64-bit range those of its bound.
       {"4294967296", 4294967295u},
       {"1e300", 4294967295u},
       {"-2147483648", 2147483648u},
-      {"-1e12", 2147483648u},
+      {"-2147483649", 2147483647u},
+      {"-3000000000", 1294967296u},
+      {"-1e12", 727379968u},
+      {"-1e300", 0u},
       {"nan", 0u},
       {"x", 0u},
   };
