@@ -1,7 +1,9 @@
 #include "platform/console.h"
 
 #include <cstdarg>
+#include <string>
 
+#include "platform/file_names.h"
 #include "platform/wide_stream.h"
 
 namespace vectkit::platform {
@@ -25,12 +27,19 @@ std::FILE* console_stream() {
 
 int key_wait() { return std::getchar(); }
 
+// The console is a UTF-8 terminal: wide text reaches it by the rule that makes
+// wide names into paths, so a name prints as the bytes of the file it names and
+// real characters arrive as characters, not as their low bytes.
 void console_print_t(const wchar_t* format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::FILE* out = console_stream();
-  wide_vfprintf(out, format, args);
+  std::wstring text;
+  bool formatted = wide_vformat(text, format, args);
   va_end(args);
+  if (!formatted) return;
+  std::FILE* out = console_stream();
+  const std::string bytes = path_of(text.c_str());
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
   std::fflush(out);
 }
 

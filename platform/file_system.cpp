@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace vectkit::platform {
 namespace {
 
@@ -48,7 +50,21 @@ bool current_dir(char* buf, std::size_t size) {
 
 int stat_size(const char* path, std::int64_t* size) { return system_calls().stat_size(path, size); }
 
-std::FILE* open_file(const char* path, const char* mode) { return system_calls().fopen(path, mode); }
+// fopen here opens a directory for reading as if it were a file, and the first
+// read fails; the toolkit's opens expect the refusal the file systems it was made
+// for give, so a directory is closed again and reported as EISDIR.
+std::FILE* open_file(const char* path, const char* mode) {
+  std::FILE* fp = system_calls().fopen(path, mode);
+  if (fp == nullptr) return nullptr;
+  struct stat st;
+  int fd = ::fileno(fp);
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(fp);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return fp;
+}
 
 int mark_dir() { return system_calls().mark_dir(); }
 

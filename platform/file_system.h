@@ -49,7 +49,8 @@ bool current_dir(char* buf, std::size_t size);
 // status cannot be had.
 int stat_size(const char* path, std::int64_t* size);
 
-// Opens `path` with the C library's `mode`; null on failure.
+// Opens `path` with the C library's `mode`; null on failure, and for a directory
+// (errno EISDIR), which no mode opens as a file.
 std::FILE* open_file(const char* path, const char* mode);
 
 // A handle on the working directory, to come back to it later. Invalid (-1) when

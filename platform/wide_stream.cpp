@@ -125,7 +125,7 @@ std::size_t wide_write(std::FILE* stream, const wchar_t* text, std::size_t n) {
   return done;
 }
 
-int wide_vfprintf(std::FILE* stream, const wchar_t* format, std::va_list args) {
+bool wide_vformat(std::wstring& out, const wchar_t* format, std::va_list args) {
   // vswprintf says only "did not fit or failed", never how much room it needs, so
   // the buffer doubles until the text fits. The cap stops the doubling when the
   // failure is not about room (a narrow %s argument the C locale cannot convert).
@@ -134,16 +134,26 @@ int wide_vfprintf(std::FILE* stream, const wchar_t* format, std::va_list args) {
   wchar_t first[kFirst];
   std::unique_ptr<wchar_t[]> grown;
   wchar_t* buf = first;
+  out.clear();
   for (std::size_t cap = kFirst;; cap *= 2) {
     std::va_list copy;
     va_copy(copy, args);
     int n = std::vswprintf(buf, cap, format, copy);
     va_end(copy);
-    if (n >= 0) return static_cast<int>(wide_write(stream, buf, static_cast<std::size_t>(n)));
-    if (cap * 2 > kCap) return -1;
+    if (n >= 0) {
+      out.assign(buf, static_cast<std::size_t>(n));
+      return true;
+    }
+    if (cap * 2 > kCap) return false;
     grown.reset(new wchar_t[cap * 2]);
     buf = grown.get();
   }
+}
+
+int wide_vfprintf(std::FILE* stream, const wchar_t* format, std::va_list args) {
+  std::wstring text;
+  if (!wide_vformat(text, format, args)) return -1;
+  return static_cast<int>(wide_write(stream, text.data(), text.size()));
 }
 
 int wide_fprintf(std::FILE* stream, const wchar_t* format, ...) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 namespace vectkit::platform {
 
@@ -40,8 +41,12 @@ std::wint_t wide_putc(wchar_t c, std::FILE* stream);
 // Writes `n` units of `text` to `stream`. Returns the number of units written.
 std::size_t wide_write(std::FILE* stream, const wchar_t* text, std::size_t n);
 
-// Formats like vswprintf (wide strings are %ls) and writes the result through
-// wide_write. Returns the number of units written, or -1 when the format fails.
+// Formats like vswprintf (wide strings are %ls) into `out`, however long the
+// text; false when it cannot be formatted (`out` then holds nothing).
+bool wide_vformat(std::wstring& out, const wchar_t* format, std::va_list args);
+
+// Formats like wide_vformat and writes the result through wide_write. Returns the
+// number of units written, or -1 when the format fails.
 int wide_vfprintf(std::FILE* stream, const wchar_t* format, std::va_list args);
 int wide_fprintf(std::FILE* stream, const wchar_t* format, ...);
 

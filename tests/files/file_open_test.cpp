@@ -34,6 +34,21 @@ TEST(FileOpen, MissingInputEndsTheProcessAndCreatesNothing) {
   }
 }
 
+TEST(FileOpen, DirectoryIsNoInputFile) {
+  ScratchDir dir;
+  files_test::share_dir(dir);
+  ASSERT_EQ(std::system("mkdir adir"), 0);
+  for (const char* mode : {"r", "rb"}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EXIT(
+        {
+          files_test::enter_shared_dir();
+          file_open("adir", mode);
+        },
+        testing::ExitedWithCode(255), "^\tError \\[adir\\]\n$");
+  }
+}
+
 TEST(FileOpen, WritersGetTheirDirectoriesMade) {
   ScratchDir dir;
   struct Case {
@@ -112,6 +127,21 @@ TEST(FileOpenT, MissingInputLeavesItsDirectoriesAndGivesNull) {
   EXPECT_EQ(console.text(), "\tfile_open_t can't open [out/new/data.txt]\n");
   EXPECT_EQ(dirs_here(), "out|out/new");
   EXPECT_EQ(stdin_unread(), 1);
+}
+
+TEST(FileOpenT, DirectoryOrUnicodeNameIsReportedAsTheConsoleShowsIt) {
+  ScratchDir dir;
+  ASSERT_EQ(std::system("mkdir adir"), 0);
+  ConsoleCapture console;
+  feed_stdin("xy");
+  EXPECT_EQ(file_open_t(L"adir", L"rb"), nullptr);
+  // The console is UTF-8: real characters arrive whole, widened bytes as the bytes.
+  const wchar_t name[] = {0x30C7, L'/', wchar_t(0xFFE9), L'.', L'r', 0};  // デ/<byte E9>.r
+  EXPECT_EQ(file_open_t(name, L"r"), nullptr);
+  EXPECT_EQ(console.text(),
+            "\tfile_open_t can't open [adir]\n"
+            "\tfile_open_t can't open [\xE3\x83\x87/\xE9.r]\n");
+  EXPECT_EQ(stdin_unread(), 0);
 }
 
 TEST(FileOpenT, BinaryModesGiveWideBinaryStreams) {

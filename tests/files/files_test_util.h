@@ -16,10 +16,14 @@
 
 namespace files_test {
 
-// A death test's statement runs in a new process that makes a scratch folder of
-// its own; the parent's folder is handed over through the environment, so that
-// the parent can look at what the child left there.
-inline void share_dir(const vectkit_test::ScratchDir& dir) { setenv("VECTKIT_FILES_TEST_DIR", dir.path().c_str(), 1); }
+// A death test's statement runs in a new process that re-runs the test body and so
+// makes a scratch folder of its own; the parent's folder is handed over through the
+// environment, so that the parent can look at what the child left there. The child
+// inherits the parent's setting and must not replace it with its own folder.
+inline void share_dir(const vectkit_test::ScratchDir& dir) {
+  if (vectkit_test::in_death_test_child) return;
+  setenv("VECTKIT_FILES_TEST_DIR", dir.path().c_str(), 1);
+}
 inline void enter_shared_dir() {
   if (chdir(std::getenv("VECTKIT_FILES_TEST_DIR")) != 0) _exit(3);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,10 +30,8 @@ TEST(StrDupN, KeepsAtMostNCharacters) {
     const char* expected;
   };
   const Case kCases[] = {
-      {2, "abcd", "ab"},
-      {4, "abcd", "abcd"},
-      {9, "abcd", "abcd"},
-      {0, "abcd", ""},
+      {2, "abcd", "ab"}, {4, "abcd", "abcd"},        {9, "abcd", "abcd"},
+      {0, "abcd", ""},   {SIZE_MAX, "abcd", "abcd"},  // no n + 1 that wraps to an empty block
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.n);
@@ -59,5 +58,16 @@ TEST(StrAppend, GrowsFromNullThroughSeveralAppends) {
   EXPECT_EQ(std::strlen(s), 5005u);
   EXPECT_EQ(std::string(s, 5), "abcde");
   EXPECT_EQ(s[5004], 'f');
+  std::free(s);
+}
+
+TEST(StrAppend, AppendsTheStringToItselfOrItsTail) {
+  // The text lies in the block the append moves: read under ASan, a copy from the
+  // old place would be a use after free.
+  char* s = str_append(nullptr, "abc");
+  s = str_append(s, s);
+  EXPECT_STREQ(s, "abcabc");
+  s = str_append(s, s + 4);
+  EXPECT_STREQ(s, "abcabcbc");
   std::free(s);
 }
