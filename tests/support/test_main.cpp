@@ -5,11 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include "diag/error_msg.h"
+#include "params/param_table.h"
 #include "support/test_support.h"
 
 // Impossible allocations are part of what the tests ask for; the sanitizer's
 // allocator is to answer them with null, as the C library does, not abort.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+namespace {
+
+// CTest runs every test in a process of its own; run as one program (or shuffled),
+// a test must still start from the process-wide state a program starts with: no
+// program name for the reporters, and the parameter table of its three defaults.
+class FreshProcessState : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    prog_name[0] = '\0';
+    prog_name_t[0] = L'\0';
+    param_count = 0;  // set_param appends from here
+    set_param("list", "0");
+    set_param("test", "0");
+    set_param("config", "config.dat");
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A death test's child is this program run again; it keeps the standard input its
@@ -20,5 +40,6 @@ int main(int argc, char** argv) {
   if (!vectkit_test::in_death_test_child && std::freopen("/dev/null", "r", stdin) == nullptr) return 2;
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
   return RUN_ALL_TESTS();
 }

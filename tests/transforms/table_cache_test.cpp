@@ -112,6 +112,7 @@ TEST(TableCacheTest, CallsWithTheCachedLengthDoNotAllocate) {
 
 TEST(TableCacheTest, EachChangeOfLengthRebuilds) {
   std::vector<double> a = transform_ref::random_values(16, 4);
+  dct(1, a.data(), a.data(), 4);  // whatever an earlier test in this process left cached
   // 8, 16, 8: three rebuilds; repeating a length costs nothing.
   EXPECT_GT(allocations_during([&] { dct(1, a.data(), a.data(), 8); }), 0u);
   EXPECT_EQ(allocations_during([&] { dct(1, a.data(), a.data(), 8); }), 0u);
