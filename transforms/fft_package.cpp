@@ -325,10 +325,12 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
   const size_t sm = s * m;
   for (size_t p = 0; p < m; ++p) {
     double wr[R] = {}, wi[R] = {};
-    VK_UNROLL
-    for (size_t j = 1; j < R && m > 1; ++j) {
-      wr[j] = tw[(2 * j - 2) * m + p];
-      wi[j] = tw[(2 * j - 1) * m + p];
+    if (m > 1) {
+      VK_UNROLL
+      for (size_t j = 1; j < R; ++j) {
+        wr[j] = tw[(2 * j - 2) * m + p];
+        wi[j] = tw[(2 * j - 1) * m + p];
+      }
     }
     const double* ar = xr + s * p;
     const double* ai = xi + s * p;

@@ -222,11 +222,13 @@ TEST(DctMatrixTest, MultiplyingByMatrixGivesTheTransform) {
     const std::vector<double> x = transform_ref::random_values(len, 40 + len);
     double* fwd = dct_matrix(1, n);
     double* inv = dct_matrix(-1, n);
-    std::vector<double> y = x, z(len, 0.0), back(len, 0.0);
-    dct(1, y.data(), y.data(), n);
+    const transform_ref::QuarterTrig trig(len);
+    std::vector<double> z(len, 0.0), back(len, 0.0);
     for (std::size_t i = 0; i < len; ++i)
       for (std::size_t j = 0; j < len; ++j) z[i] += fwd[i * len + j] * x[j];
-    for (std::size_t i = 0; i < len; ++i) EXPECT_NEAR(z[i], y[i], 1e-10) << i;
+    for (std::size_t i = 0; i < len; ++i) {
+      EXPECT_NEAR(z[i], static_cast<double>(transform_ref::ortho_dct_forward(x, i, trig)), 1e-10) << i;
+    }
     for (std::size_t i = 0; i < len; ++i)
       for (std::size_t j = 0; j < len; ++j) back[i] += inv[i * len + j] * z[j];
     for (std::size_t i = 0; i < len; ++i) EXPECT_NEAR(back[i], x[i], 1e-10) << i;

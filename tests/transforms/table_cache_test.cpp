@@ -101,6 +101,7 @@ TEST(TableCacheTest, CallsWithTheCachedLengthDoNotAllocate) {
     SCOPED_TRACE(c.name);
     std::vector<double> a = transform_ref::random_values(c.doubles, 3);
     std::vector<double> b(c.doubles, 0.0);
+    c.driver(1, a.data(), a.data(), 4);  // whatever an earlier test in this process left cached
     EXPECT_GT(allocations_during([&] { c.driver(1, a.data(), a.data(), c.n); }), 0u)
         << "first call of a length builds the tables";
     for (int dir : {1, -1}) {
