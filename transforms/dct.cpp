@@ -7,6 +7,7 @@
 #include <transforms/fft_package.h>
 #include <transforms/fft_package_internal.h>
 #include <transforms/pow2_order.h>
+#include <transforms/separable_2d_internal.h>
 #include <transforms/table_cache_internal.h>
 
 namespace {
@@ -45,19 +46,7 @@ int dct(int dir, double* src, double* dst, int n) {
 }
 
 int dct2d(int dir, double* src, double* dst, int cols, int rows) {
-  if (dir == 0) return 0;
-  if (dir != 1 && dir != -1) return -1;
-  const std::size_t ncols = static_cast<std::size_t>(cols);
-  const std::size_t nrows = static_cast<std::size_t>(rows);
-  double* line = new double[std::max(ncols, nrows)];
-  for (std::size_t r = 0; r < nrows; ++r) dct(dir, src + r * ncols, dst + r * ncols, cols);
-  for (std::size_t c = 0; c < ncols; ++c) {
-    for (std::size_t r = 0; r < nrows; ++r) line[r] = dst[c + r * ncols];
-    dct(dir, line, line, rows);
-    for (std::size_t r = 0; r < nrows; ++r) dst[c + r * ncols] = line[r];
-  }
-  delete[] line;
-  return 0;
+  return vectkit_internal::separable_2d(dct, dir, src, dst, cols, rows);
 }
 
 void dct_direct(int dir, double* src, double* dst, int n) {

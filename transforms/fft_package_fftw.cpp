@@ -27,9 +27,9 @@ enum Kind { kDftForward, kDftBackward, kRealForward, kRealBackward, kDct2, kDct3
 
 // One cached plan: its buffers are where it was planned, and where unaligned calls go.
 struct Plan {
-  fftw_plan plan;  // null until first needed
-  double* data;    // real or interleaved complex buffer the plan works in
-  double* spec;    // half spectrum of the real plans (n/2 + 1 complex), else null
+  fftw_plan plan;    // null until first needed
+  double* data;      // real or interleaved complex buffer the plan works in
+  double* spectrum;  // half spectrum of the real plans (n/2 + 1 complex), else null
 };
 
 // Indexed by kind and by log2 of the length; lengths are powers of two below 2^31.
@@ -56,8 +56,8 @@ Plan& plan_for(Kind kind, size_t n) {
     case kRealForward:
     case kRealBackward: {
       p.data = fftw_alloc_real(n);
-      p.spec = fftw_alloc_real(2 * (n / 2 + 1));
-      fftw_complex* c = reinterpret_cast<fftw_complex*>(p.spec);
+      p.spectrum = fftw_alloc_real(2 * (n / 2 + 1));
+      fftw_complex* c = reinterpret_cast<fftw_complex*>(p.spectrum);
       p.plan = kind == kRealForward ? fftw_plan_dft_r2c_1d(len, p.data, c, FFTW_MEASURE)
                                     : fftw_plan_dft_c2r_1d(len, c, p.data, FFTW_MEASURE);
       break;
@@ -117,14 +117,14 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
   const size_t h = len / 2;
   if (sign > 0) {
     Plan& p = plan_for(kRealForward, len);
-    fftw_complex* spec = reinterpret_cast<fftw_complex*>(p.spec);
+    fftw_complex* freq = reinterpret_cast<fftw_complex*>(p.spectrum);
     if (aligned_like(a, p.data)) {
-      fftw_execute_dft_r2c(p.plan, a, spec);
+      fftw_execute_dft_r2c(p.plan, a, freq);
     } else {
       std::memcpy(p.data, a, len * sizeof(double));
       fftw_execute(p.plan);
     }
-    const double* f = p.spec;
+    const double* f = p.spectrum;
     a[0] = scale * f[0];
     a[1] = scale * f[2 * h];
     for (size_t k = 1; k < h; ++k) {
@@ -133,7 +133,7 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
     }
   } else {
     Plan& p = plan_for(kRealBackward, len);
-    double* f = p.spec;
+    double* f = p.spectrum;
     const double half = 0.5 * scale;
     f[0] = half * a[0];
     f[1] = 0.0;
@@ -143,9 +143,9 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
       f[2 * k] = half * a[2 * k];
       f[2 * k + 1] = -half * a[2 * k + 1];
     }
-    fftw_complex* spec = reinterpret_cast<fftw_complex*>(p.spec);
+    fftw_complex* freq = reinterpret_cast<fftw_complex*>(p.spectrum);
     if (aligned_like(a, p.data)) {
-      fftw_execute_dft_c2r(p.plan, spec, a);
+      fftw_execute_dft_c2r(p.plan, freq, a);
     } else {
       fftw_execute(p.plan);
       std::memcpy(a, p.data, len * sizeof(double));
