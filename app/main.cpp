@@ -2,8 +2,8 @@
 // values, fills its matrix with 2.0, prints it, squares every row in place through
 // by-value copies that share the matrix's storage, prints it again (every value
 // now 4.0), gives the storage back and exits with status 0. It takes no input.
-#include "powervects/dct_power_vects.h"
 #include "square_rows.h"
+#include "vectkit/powervects/dct_power_vects.h"
 
 int main(int, char**) {
   DCTPowerVects p;

@@ -1,8 +1,8 @@
 // The test program's squaring steps, kept apart from its entry so tests can call them.
 #pragma once
 
-#include "containers/vect_d.h"
-#include "containers/vects_d.h"
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vects_d.h"
 
 // Squares every row of m in place, through a by-value copy of each row.
 void square_rows(Vects_d m);

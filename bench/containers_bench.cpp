@@ -16,8 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "containers/vect_d.h"
-#include "containers/vects_d.h"
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vects_d.h"
 
 namespace {
 

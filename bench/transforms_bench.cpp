@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include <transforms/dct.h>
-#include <transforms/fft.h>
+#include "vectkit/transforms/dct.h"
+#include "vectkit/transforms/fft.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-# Installs the library, its headers (under include/vectkit/, folders kept), the test
+# Installs the library, its headers (under include/vectkit/), the test
 # program and a CMake package so that consumers write find_package(vectkit CONFIG).
 include(CMakePackageConfigHelpers)
 
@@ -9,7 +9,7 @@ install(TARGETS vectkit vectkit_demo
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vectkit)
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT vectkit-targets
   NAMESPACE vectkit::

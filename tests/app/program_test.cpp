@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/vects_d.h"
 #include "square_rows.h"
+#include "vectkit/containers/vects_d.h"
 
 namespace {
 

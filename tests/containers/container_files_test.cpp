@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "container_fixture.h"
-#include "containers/vect_d.h"
-#include "containers/vects_d.h"
-#include "platform/console.h"
 #include "support/test_support.h"
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vects_d.h"
+#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -336,7 +336,7 @@ TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   ScratchDir dir;
   std::FILE* console = std::tmpfile();
   ASSERT_NE(console, nullptr);
-  vectkit::platform::set_console_stream(console);
+  vectkit::internal::set_console_stream(console);
   vectkit_test::feed_stdin("abcd");
   auto v = OwnedVect::filled(2, 1.0);
   OwnedMatrix m(2, 2, 1.0);
@@ -344,7 +344,7 @@ TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   v.v.read_bin(L"gone_v.bin");
   m.m.read_txt(L"gone_m.txt");
   m.m.read_bin(L"gone_m.bin");
-  vectkit::platform::set_console_stream(nullptr);
+  vectkit::internal::set_console_stream(nullptr);
   EXPECT_EQ(v.values(), (std::vector<double>{1, 1}));
   EXPECT_EQ(m.buffer(), (std::vector<double>{1, 1, 1, 1}));
   // One can't-open line and one key wait per read.
@@ -367,7 +367,7 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
   OwnedMatrix m({{1, 2}, {3, 4}});
   std::FILE* console = std::tmpfile();
   ASSERT_NE(console, nullptr);
-  vectkit::platform::set_console_stream(console);
+  vectkit::internal::set_console_stream(console);
   testing::internal::CaptureStderr();
   v.v.write_bin("blocker/v.bin");
   v.v.write_txt("blocker/v.txt");
@@ -385,7 +385,7 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
   m.m.write_table(L"blocker/tw.txt");
   m.m.write_db(L"blocker/dw.txt", 1e-10);
   std::string errors = testing::internal::GetCapturedStderr();
-  vectkit::platform::set_console_stream(nullptr);
+  vectkit::internal::set_console_stream(nullptr);
   std::fclose(console);
   EXPECT_EQ(read_file("blocker"), "keep");
   // Each narrow write reported its name as one it could not open.

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "containers/vect_d.h"
-#include "containers/vects_d.h"
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vects_d.h"
 
 namespace containers_test {
 

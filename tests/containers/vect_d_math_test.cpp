@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "container_fixture.h"
-#include "containers/vect_d.h"
-#include "containers/vects_d.h"
-#include "transforms/dct.h"
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vects_d.h"
+#include "vectkit/transforms/dct.h"
 
 namespace {
 

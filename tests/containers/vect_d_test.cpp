@@ -1,11 +1,11 @@
-#include "containers/vect_d.h"
+#include "vectkit/containers/vect_d.h"
 
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "containers/vects_d.h"
+#include "vectkit/containers/vects_d.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "container_fixture.h"
-#include "containers/vect_d.h"
-#include "containers/vects_d.h"
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vects_d.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "containers/vects_d.h"
+#include "vectkit/containers/vects_d.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "diag/error_msg.h"
+#include "vectkit/diag/error_msg.h"
 
 #include <cstring>
 #include <cwchar>

@@ -1,4 +1,4 @@
-#include "diag/safe_alloc.h"
+#include "vectkit/diag/safe_alloc.h"
 
 #include <cstdio>
 #include <cstdlib>

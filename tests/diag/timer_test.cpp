@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "diag/check_point.h"
-#include "diag/cpu_timer.h"
-#include "platform/cpu_clock.h"
 #include "support/test_support.h"
+#include "vectkit/diag/check_point.h"
+#include "vectkit/diag/cpu_timer.h"
+#include "vectkit/platform/cpu_clock.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ long fake_clock() { return next_raw; }
 
 class CpuTimerTest : public testing::Test {
  protected:
-  void SetUp() override { vectkit::platform::set_clock_source(fake_clock); }
-  void TearDown() override { vectkit::platform::set_clock_source(nullptr); }
+  void SetUp() override { vectkit::internal::set_clock_source(fake_clock); }
+  void TearDown() override { vectkit::internal::set_clock_source(nullptr); }
   static void at_ms(long ms) { next_raw = ms * (CLOCKS_PER_SEC / 1000); }
 };
 
@@ -61,10 +61,10 @@ TEST_F(CpuTimerTest, MarksOnEitherSideOfTheWrapGiveTheShortInterval) {
 
 TEST(CpuClock, ScalesTheLibraryClockToMilliseconds) {
   next_raw = 1234567;
-  vectkit::platform::set_clock_source(fake_clock);
-  EXPECT_EQ(vectkit::platform::cpu_clock(), static_cast<std::int32_t>(1234567LL * 1000 / CLOCKS_PER_SEC));
-  vectkit::platform::set_clock_source(nullptr);
-  EXPECT_GE(vectkit::platform::cpu_clock(), 0);
+  vectkit::internal::set_clock_source(fake_clock);
+  EXPECT_EQ(vectkit::internal::cpu_clock(), static_cast<std::int32_t>(1234567LL * 1000 / CLOCKS_PER_SEC));
+  vectkit::internal::set_clock_source(nullptr);
+  EXPECT_GE(vectkit::internal::cpu_clock(), 0);
 }
 
 TEST(CheckPoint, CountsFromZeroAndStaysQuietWhenDisabled) {

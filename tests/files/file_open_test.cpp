@@ -1,4 +1,4 @@
-#include "files/file_open.h"
+#include "vectkit/files/file_open.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "files_test_util.h"
-#include "platform/wide_stream.h"
 #include "support/test_support.h"
+#include "vectkit/platform/wide_stream.h"
 
 using files_test::ConsoleCapture;
 using files_test::dirs_here;
@@ -148,15 +148,15 @@ TEST(FileOpenT, BinaryModesGiveWideBinaryStreams) {
   ScratchDir dir;
   std::FILE* b = file_open_t(L"w/u.bin", L"wb");
   ASSERT_NE(b, nullptr);
-  EXPECT_TRUE(vectkit::platform::wide_binary(b));
-  vectkit::platform::wide_putc(wchar_t(0xFEFF), b);
+  EXPECT_TRUE(vectkit::internal::wide_binary(b));
+  vectkit::internal::wide_putc(wchar_t(0xFEFF), b);
   std::fclose(b);
   EXPECT_EQ(read_file("w/u.bin"), "\xFF\xFE");
   EXPECT_EQ(dirs_here(), "w");
 
   std::FILE* t = file_open_t(L"t.txt", L"w");
   ASSERT_NE(t, nullptr);
-  EXPECT_FALSE(vectkit::platform::wide_binary(t));
+  EXPECT_FALSE(vectkit::internal::wide_binary(t));
   std::fclose(t);
 }
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/file_exists.h"
-#include "files/file_size.h"
-#include "files/print_cwd.h"
 #include "support/test_support.h"
+#include "vectkit/files/file_exists.h"
+#include "vectkit/files/file_size.h"
+#include "vectkit/files/print_cwd.h"
 
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;

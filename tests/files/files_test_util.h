@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "support/test_support.h"
+#include "vectkit/platform/console.h"
 
 namespace files_test {
 
@@ -46,9 +46,9 @@ inline std::string dirs_here() {
 // The console prints, sent to a temporary file for the object's life.
 class ConsoleCapture {
  public:
-  ConsoleCapture() : file_(std::tmpfile()) { vectkit::platform::set_console_stream(file_); }
+  ConsoleCapture() : file_(std::tmpfile()) { vectkit::internal::set_console_stream(file_); }
   ~ConsoleCapture() {
-    vectkit::platform::set_console_stream(nullptr);
+    vectkit::internal::set_console_stream(nullptr);
     std::fclose(file_);
   }
   ConsoleCapture(const ConsoleCapture&) = delete;

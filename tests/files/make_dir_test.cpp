@@ -1,4 +1,4 @@
-#include "files/make_dir.h"
+#include "vectkit/files/make_dir.h"
 
 #include <unistd.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "files_test_util.h"
-#include "platform/file_system.h"
 #include "support/test_support.h"
+#include "vectkit/platform/file_system.h"
 
-namespace vp = vectkit::platform;
+namespace vi = vectkit::internal;
 using files_test::dirs_here;
 using vectkit_test::current_dir;
 using vectkit_test::ScratchDir;
@@ -97,7 +97,7 @@ TEST(MakeDirT, ComponentHoldingTheSecondSeparatorIsANestedPath) {
   walk_t(L"w\\x/y\\f");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir_t]\n");
   EXPECT_EQ(dirs_here(), "w");
-  ASSERT_EQ(vp::make_directory("w/x"), 0);
+  ASSERT_EQ(vi::make_directory("w/x"), 0);
   walk_t(L"w\\x/y\\f");
   EXPECT_EQ(dirs_here(), "w|w/x|w/x/y");
   EXPECT_EQ(current_dir(), dir.path());
@@ -105,7 +105,7 @@ TEST(MakeDirT, ComponentHoldingTheSecondSeparatorIsANestedPath) {
 
 TEST(MakeDir, ParentStepsAndRootedPathsComeBackToTheStart) {
   ScratchDir dir;
-  ASSERT_EQ(vp::make_directory("sub"), 0);
+  ASSERT_EQ(vi::make_directory("sub"), 0);
   ASSERT_EQ(chdir("sub"), 0);
   walk("../up/x/f", '/', '\\');
   walk_t(L"..\\up2\\f");
@@ -118,8 +118,8 @@ TEST(MakeDir, ParentStepsAndRootedPathsComeBackToTheStart) {
 TEST(MakeDir, ALinkedComponentDoesNotMoveTheWorkingDirectory) {
   // Climbing back with ".." out of a link would land beside its target.
   ScratchDir dir;
-  ASSERT_EQ(vp::make_directory("far"), 0);
-  ASSERT_EQ(vp::make_directory("far/away"), 0);
+  ASSERT_EQ(vi::make_directory("far"), 0);
+  ASSERT_EQ(vi::make_directory("far/away"), 0);
   ASSERT_EQ(symlink("far/away", "link"), 0);
   walk("link/new/f", '/', '\\');
   EXPECT_EQ(current_dir(), dir.path());
@@ -131,13 +131,13 @@ TEST(MakeDir, UnreachableParentEndsTheProcessWithStatus1) {
   auto no_parent = [](const char* path) { return std::strcmp(path, "..") == 0 ? -1 : ::chdir(path); };
   EXPECT_EXIT(
       {
-        vp::system_calls().chdir = no_parent;
+        vi::system_calls().chdir = no_parent;
         walk("../x/f", '/', '\\');
       },
       testing::ExitedWithCode(1), "^\tError \\[mkdir:No root dir!!!\\]\n$");
   EXPECT_EXIT(
       {
-        vp::system_calls().chdir = no_parent;
+        vi::system_calls().chdir = no_parent;
         walk_t(L"../x/f");
       },
       testing::ExitedWithCode(1), "^\tError \\[mkdir_t:No root dir!!!\\]\n$");
@@ -155,11 +155,11 @@ TEST(MakeDir, ComponentThatCannotBeMadeStopsTheWalkThere) {
   EXPECT_EQ(dirs_here(), "");
   EXPECT_EQ(current_dir(), dir.path());
 
-  vp::SystemCalls saved = vp::system_calls();
-  vp::system_calls().mkdir = [](const char*) { return -1; };
+  vi::SystemCalls saved = vi::system_calls();
+  vi::system_calls().mkdir = [](const char*) { return -1; };
   testing::internal::CaptureStderr();
   walk_t(L"p\\q\\f");
-  vp::system_calls() = saved;
+  vi::system_calls() = saved;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir_t]\n");
   EXPECT_EQ(dirs_here(), "");
   EXPECT_EQ(current_dir(), dir.path());
@@ -167,11 +167,11 @@ TEST(MakeDir, ComponentThatCannotBeMadeStopsTheWalkThere) {
 
 TEST(MakeDir, RefusesToStartWithoutAHoldOnTheWorkingDirectory) {
   ScratchDir dir;
-  vp::SystemCalls saved = vp::system_calls();
-  vp::system_calls().mark_dir = [] { return -1; };
+  vi::SystemCalls saved = vi::system_calls();
+  vi::system_calls().mark_dir = [] { return -1; };
   testing::internal::CaptureStderr();
   walk("out/a/", '/', '\\');
-  vp::system_calls() = saved;
+  vi::system_calls() = saved;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError  [mkdir]::[can't keep the working directory.]\n");
   EXPECT_EQ(dirs_here(), "");
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "textin/tokenizer.h"
+#include "vectkit/textin/tokenizer.h"
 
 namespace {
 

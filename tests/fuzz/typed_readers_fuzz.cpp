@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "textin/typed_readers.h"
+#include "vectkit/textin/typed_readers.h"
 
 namespace {
 

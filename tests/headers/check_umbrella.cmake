@@ -1,8 +1,8 @@
-# cmake -DUMBRELLA=vectkit.h -DHEADERS=a.h;b.h -P check_umbrella.cmake
+# cmake -DUMBRELLA=vectkit/vectkit.h -DHEADERS=a.h;b.h -P check_umbrella.cmake
 file(READ ${UMBRELLA} text)
 set(missing)
 foreach(header IN LISTS HEADERS)
-  if(header STREQUAL "vectkit.h")
+  if(header STREQUAL "vectkit/vectkit.h")
     continue()
   endif()
   string(FIND "${text}" "#include \"${header}\"" at)
@@ -11,5 +11,5 @@ foreach(header IN LISTS HEADERS)
   endif()
 endforeach()
 if(missing)
-  message(FATAL_ERROR "vectkit.h does not include: ${missing}")
+  message(FATAL_ERROR "vectkit/vectkit.h does not include: ${missing}")
 endif()

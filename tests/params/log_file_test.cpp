@@ -1,4 +1,4 @@
-#include "params/log_file.h"
+#include "vectkit/params/log_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "params/param_table.h"
-#include "platform/time_text.h"
 #include "support/test_support.h"
+#include "vectkit/params/param_table.h"
+#include "vectkit/platform/time_text.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ using testing::internal::GetCapturedStderr;
 using vectkit_test::read_file;
 
 std::string time_now_text() {
-  char buf[vectkit::platform::kTimeTextSize];
-  vectkit::platform::time_text(buf, sizeof buf, vectkit::platform::time_now());
+  char buf[vectkit::internal::kTimeTextSize];
+  vectkit::internal::time_text(buf, sizeof buf, vectkit::internal::time_now());
   buf[std::strlen(buf) - 1] = '\0';
   return buf;
 }

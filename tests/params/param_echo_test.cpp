@@ -1,4 +1,4 @@
-#include "params/param_echo.h"
+#include "vectkit/params/param_echo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,18 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include "diag/error_msg.h"
-#include "params/param_table.h"
-#include "platform/time_text.h"
-#include "platform/wide_stream.h"
 #include "support/test_support.h"
+#include "vectkit/diag/error_msg.h"
+#include "vectkit/params/param_table.h"
+#include "vectkit/platform/time_text.h"
+#include "vectkit/platform/wide_stream.h"
 
 namespace {
 
 // The time as the echo writes it: the 24-character text without its line feed.
 std::string time_now_text() {
-  char buf[vectkit::platform::kTimeTextSize];
-  vectkit::platform::time_text(buf, sizeof buf, vectkit::platform::time_now());
+  char buf[vectkit::internal::kTimeTextSize];
+  vectkit::internal::time_text(buf, sizeof buf, vectkit::internal::time_now());
   buf[std::strlen(buf) - 1] = '\0';
   return buf;
 }
@@ -35,7 +35,7 @@ template <typename Write>
 Written write_to_file(Write write, const char* mode = "w") {
   vectkit_test::ScratchDir dir;
   std::string before = time_now_text();
-  std::FILE* fp = vectkit::platform::open_wide_stream("out.txt", mode);
+  std::FILE* fp = vectkit::internal::open_wide_stream("out.txt", mode);
   write(fp);
   std::fclose(fp);
   std::string after = time_now_text();

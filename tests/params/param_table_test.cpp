@@ -1,4 +1,4 @@
-#include "params/param_table.h"
+#include "vectkit/params/param_table.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
 #include "support/test_support.h"
+#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ std::string report2(const char* error, const std::string& subject, const char* d
 // The console print of the wide string getter, caught in a temporary file.
 class ConsoleCapture {
  public:
-  ConsoleCapture() : file_(std::tmpfile()) { before_ = vectkit::platform::set_console_stream(file_); }
+  ConsoleCapture() : file_(std::tmpfile()) { before_ = vectkit::internal::set_console_stream(file_); }
   ~ConsoleCapture() {
-    vectkit::platform::set_console_stream(before_);
+    vectkit::internal::set_console_stream(before_);
     std::fclose(file_);
   }
   std::string text() {

@@ -1,10 +1,10 @@
-#include "platform/file_names.h"
+#include "vectkit/platform/file_names.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using vectkit::platform::path_of;
+using vectkit::internal::path_of;
 
 TEST(PathOf, EachKindOfUnit) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "platform/file_system.h"
+#include "vectkit/platform/file_system.h"
 
 #include <sys/stat.h>
 
@@ -8,39 +8,39 @@
 
 #include "support/test_support.h"
 
-namespace vp = vectkit::platform;
+namespace vi = vectkit::internal;
 using vectkit_test::ScratchDir;
 
 TEST(FileSystem, NoDrivesOnThisPlatform) {
-  EXPECT_EQ(vp::current_drive(), 0);
-  EXPECT_EQ(vp::select_drive(3), 0);
-  EXPECT_EQ(vp::current_drive(), 0);
+  EXPECT_EQ(vi::current_drive(), 0);
+  EXPECT_EQ(vi::select_drive(3), 0);
+  EXPECT_EQ(vi::current_drive(), 0);
 }
 
 TEST(FileSystem, MakeDirectoryUsesModeUnderTheUmask) {
   ScratchDir dir;
   mode_t old = umask(027);
-  ASSERT_EQ(vp::make_directory("d"), 0);
+  ASSERT_EQ(vi::make_directory("d"), 0);
   umask(old);
   struct stat st;
   ASSERT_EQ(stat("d", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0750u);
-  EXPECT_EQ(vp::make_directory("d"), -1);  // exists already
-  EXPECT_EQ(vp::make_directory("missing/d"), -1);
+  EXPECT_EQ(vi::make_directory("d"), -1);  // exists already
+  EXPECT_EQ(vi::make_directory("missing/d"), -1);
 }
 
 TEST(FileSystem, ChangeDirAndCurrentDir) {
   ScratchDir dir;
-  ASSERT_EQ(vp::make_directory("sub"), 0);
-  ASSERT_EQ(vp::change_dir("sub"), 0);
+  ASSERT_EQ(vi::make_directory("sub"), 0);
+  ASSERT_EQ(vi::change_dir("sub"), 0);
   char buf[4096];
-  ASSERT_TRUE(vp::current_dir(buf, sizeof buf));
+  ASSERT_TRUE(vi::current_dir(buf, sizeof buf));
   EXPECT_EQ(std::string(buf), dir.path() + "/sub");
-  EXPECT_EQ(vp::change_dir("nowhere"), -1);
+  EXPECT_EQ(vi::change_dir("nowhere"), -1);
   EXPECT_EQ(vectkit_test::current_dir(), dir.path() + "/sub");
 
   char small[4] = "xyz";
-  EXPECT_FALSE(vp::current_dir(small, sizeof small));
+  EXPECT_FALSE(vi::current_dir(small, sizeof small));
   EXPECT_EQ(small[0], '\0');
 }
 
@@ -48,41 +48,41 @@ TEST(FileSystem, MarkBringsBackTheDirectoryThroughALink) {
   // Climbing out of a linked directory with ".." lands beside its target, not
   // where the climb began; the mark does not.
   ScratchDir dir;
-  ASSERT_EQ(vp::make_directory("real"), 0);
-  ASSERT_EQ(vp::make_directory("real/inner"), 0);
-  ASSERT_EQ(vp::make_directory("start"), 0);
+  ASSERT_EQ(vi::make_directory("real"), 0);
+  ASSERT_EQ(vi::make_directory("real/inner"), 0);
+  ASSERT_EQ(vi::make_directory("start"), 0);
   ASSERT_EQ(symlink("../real/inner", "start/link"), 0);
-  ASSERT_EQ(vp::change_dir("start"), 0);
-  int mark = vp::mark_dir();
+  ASSERT_EQ(vi::change_dir("start"), 0);
+  int mark = vi::mark_dir();
   ASSERT_GE(mark, 0);
-  ASSERT_EQ(vp::change_dir("link"), 0);
-  ASSERT_EQ(vp::change_dir(".."), 0);
+  ASSERT_EQ(vi::change_dir("link"), 0);
+  ASSERT_EQ(vi::change_dir(".."), 0);
   EXPECT_EQ(vectkit_test::current_dir(), dir.path() + "/real");
-  EXPECT_TRUE(vp::return_to_mark(mark));
+  EXPECT_TRUE(vi::return_to_mark(mark));
   EXPECT_EQ(vectkit_test::current_dir(), dir.path() + "/start");
-  EXPECT_FALSE(vp::return_to_mark(-1));
+  EXPECT_FALSE(vi::return_to_mark(-1));
 }
 
 TEST(FileSystem, StatSize) {
   ScratchDir dir;
   vectkit_test::write_file("f", std::string(1234, 'x'));
   std::int64_t size = -7;
-  EXPECT_EQ(vp::stat_size("f", &size), 0);
+  EXPECT_EQ(vi::stat_size("f", &size), 0);
   EXPECT_EQ(size, 1234);
   size = -7;
-  EXPECT_EQ(vp::stat_size("missing", &size), -1);
+  EXPECT_EQ(vi::stat_size("missing", &size), -1);
   EXPECT_EQ(size, -7);
 }
 
 TEST(FileSystem, CallsCanBeSwappedForFailures) {
   ScratchDir dir;
-  vp::SystemCalls saved = vp::system_calls();
-  vp::system_calls().mkdir = [](const char*) { return -1; };
-  vp::system_calls().fopen = [](const char*, const char*) -> std::FILE* { return nullptr; };
-  EXPECT_EQ(vp::make_directory("d"), -1);
-  EXPECT_EQ(vp::open_file("f", "w"), nullptr);
-  vp::system_calls() = saved;
+  vi::SystemCalls saved = vi::system_calls();
+  vi::system_calls().mkdir = [](const char*) { return -1; };
+  vi::system_calls().fopen = [](const char*, const char*) -> std::FILE* { return nullptr; };
+  EXPECT_EQ(vi::make_directory("d"), -1);
+  EXPECT_EQ(vi::open_file("f", "w"), nullptr);
+  vi::system_calls() = saved;
   EXPECT_FALSE(vectkit_test::path_exists("d"));
   EXPECT_FALSE(vectkit_test::path_exists("f"));
-  EXPECT_EQ(vp::make_directory("d"), 0);
+  EXPECT_EQ(vi::make_directory("d"), 0);
 }

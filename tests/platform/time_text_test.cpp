@@ -1,4 +1,4 @@
-#include "platform/time_text.h"
+#include "vectkit/platform/time_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-namespace vp = vectkit::platform;
+namespace vi = vectkit::internal;
 
 namespace {
 
@@ -31,11 +31,11 @@ TEST(TimeText, TwentyFourCharactersWithAZeroPaddedDay) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
-    char buf[vp::kTimeTextSize];
-    EXPECT_EQ(vp::time_text(buf, sizeof buf, c.t), 0);
+    char buf[vi::kTimeTextSize];
+    EXPECT_EQ(vi::time_text(buf, sizeof buf, c.t), 0);
     EXPECT_STREQ(buf, c.text);
     wchar_t wbuf[64];
-    EXPECT_EQ(vp::time_text_t(wbuf, 64, c.t), 0);
+    EXPECT_EQ(vi::time_text_t(wbuf, 64, c.t), 0);
     EXPECT_EQ(std::wstring(wbuf), std::wstring(c.text, c.text + 25));
   }
 }
@@ -44,31 +44,31 @@ TEST(TimeText, FollowsTheLocalZone) {
   setenv("TZ", "JST-9", 1);
   tzset();
   char buf[32];
-  ASSERT_EQ(vp::time_text(buf, sizeof buf, 1709370307), 0);
+  ASSERT_EQ(vi::time_text(buf, sizeof buf, 1709370307), 0);
   EXPECT_STREQ(buf, "Sat Mar 02 18:05:07 2024\n");
 }
 
 TEST(TimeText, RefusedCasesLeaveTheBufferEmpty) {
   use_utc();
   char small[25] = "untouched";
-  EXPECT_EQ(vp::time_text(small, sizeof small, 0), ERANGE);
+  EXPECT_EQ(vi::time_text(small, sizeof small, 0), ERANGE);
   EXPECT_STREQ(small, "");
   wchar_t wsmall[3] = L"xy";
-  EXPECT_EQ(vp::time_text_t(wsmall, 3, 0), ERANGE);
+  EXPECT_EQ(vi::time_text_t(wsmall, 3, 0), ERANGE);
   EXPECT_EQ(wsmall[0], L'\0');
-  EXPECT_EQ(vp::time_text(nullptr, 26, 0), EINVAL);
+  EXPECT_EQ(vi::time_text(nullptr, 26, 0), EINVAL);
 
   char buf[26] = "untouched";
   const std::int64_t year_10000 = 253402300800;  // 10000-01-01 00:00:00 UTC
-  EXPECT_EQ(vp::time_text(buf, sizeof buf, year_10000), EINVAL);
+  EXPECT_EQ(vi::time_text(buf, sizeof buf, year_10000), EINVAL);
   EXPECT_STREQ(buf, "");
-  EXPECT_EQ(vp::time_text(buf, sizeof buf, year_10000 - 1), 0);
+  EXPECT_EQ(vi::time_text(buf, sizeof buf, year_10000 - 1), 0);
   EXPECT_STREQ(buf, "Fri Dec 31 23:59:59 9999\n");
 }
 
 TEST(TimeText, NowIsTheCalendarClock) {
   std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
-  std::int64_t now = vp::time_now();
+  std::int64_t now = vi::time_now();
   EXPECT_GE(now, before);
   EXPECT_LE(now, before + 5);
 }

@@ -1,20 +1,20 @@
-#include "platform/wide_text.h"
+#include "vectkit/platform/wide_text.h"
 
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/wide_stream.h"
 #include "support/test_support.h"
+#include "vectkit/platform/console.h"
+#include "vectkit/platform/wide_stream.h"
 
 namespace {
 
-using vectkit::platform::narrow_char;
-using vectkit::platform::narrow_text;
-using vectkit::platform::widen_char;
-using vectkit::platform::widen_text;
+using vectkit::internal::narrow_char;
+using vectkit::internal::narrow_text;
+using vectkit::internal::widen_char;
+using vectkit::internal::widen_text;
 
 TEST(WidthRule, BytesWidenAsSignedCharsAndUnitsNarrowToTheLowByte) {
   struct {
@@ -55,7 +55,7 @@ TEST(WideFormat, FormatsIntoNarrowBytesOnAStreamThatAlsoTakesNarrowText) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   std::fputs("narrow;", f);
-  EXPECT_EQ(vectkit::platform::wide_fprintf(f, L"[%ls]=%d;", L"n\xFFE9", 42), 8);
+  EXPECT_EQ(vectkit::internal::wide_fprintf(f, L"[%ls]=%d;", L"n\xFFE9", 42), 8);
   std::fputs("again", f);
   EXPECT_EQ(written(f), "narrow;[n\xE9]=42;again");
   std::fclose(f);
@@ -65,7 +65,7 @@ TEST(WideFormat, GrowsItsBufferForLongText) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   const std::wstring longer(100000, L'x');
-  EXPECT_EQ(vectkit::platform::wide_fprintf(f, L"<%ls>", longer.c_str()), 100002);
+  EXPECT_EQ(vectkit::internal::wide_fprintf(f, L"<%ls>", longer.c_str()), 100002);
   EXPECT_EQ(written(f), "<" + std::string(100000, 'x') + ">");
   std::fclose(f);
 }
@@ -73,17 +73,17 @@ TEST(WideFormat, GrowsItsBufferForLongText) {
 TEST(Console, PrintGoesToTheChosenStreamAndKeyWaitTakesOneCharacter) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
-  vectkit::platform::set_console_stream(f);
-  vectkit::platform::console_print_t(L"\tfile_open_t can't open [%ls]\n", L"a.txt");
-  vectkit::platform::console_print("%s:%d\n", "n", 7);
-  vectkit::platform::set_console_stream(nullptr);
+  vectkit::internal::set_console_stream(f);
+  vectkit::internal::console_print_t(L"\tfile_open_t can't open [%ls]\n", L"a.txt");
+  vectkit::internal::console_print("%s:%d\n", "n", 7);
+  vectkit::internal::set_console_stream(nullptr);
   EXPECT_EQ(written(f), "\tfile_open_t can't open [a.txt]\nn:7\n");
   std::fclose(f);
 
   vectkit_test::feed_stdin("yz");
-  EXPECT_EQ(vectkit::platform::key_wait(), 'y');
+  EXPECT_EQ(vectkit::internal::key_wait(), 'y');
   EXPECT_EQ(vectkit_test::stdin_unread(), 1);
-  EXPECT_EQ(vectkit::platform::key_wait(), EOF);
+  EXPECT_EQ(vectkit::internal::key_wait(), EOF);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "powervects/dct_power_vects.h"
+#include "vectkit/powervects/dct_power_vects.h"
 
 #include <cstdio>
 #include <iostream>

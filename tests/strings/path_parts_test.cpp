@@ -1,4 +1,4 @@
-#include "strings/path_parts.h"
+#include "vectkit/strings/path_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "strings/print_exit.h"
+#include "vectkit/strings/print_exit.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "strings/str_convert.h"
+#include "vectkit/strings/str_convert.h"
 
 #include <gtest/gtest.h>
 

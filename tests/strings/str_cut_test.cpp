@@ -1,4 +1,4 @@
-#include "strings/str_cut.h"
+#include "vectkit/strings/str_cut.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "strings/str_dup.h"
+#include "vectkit/strings/str_dup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "strings/str_format.h"
+#include "vectkit/strings/str_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "strings/str_list.h"
+#include "vectkit/strings/str_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "strings/str_dup.h"
+#include "vectkit/strings/str_dup.h"
 
 namespace {
 

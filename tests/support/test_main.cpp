@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "diag/error_msg.h"
-#include "params/param_table.h"
 #include "support/test_support.h"
+#include "vectkit/diag/error_msg.h"
+#include "vectkit/params/param_table.h"
 
 // Impossible allocations are part of what the tests ask for; the sanitizer's
 // allocator is to answer them with null, as the C library does, not abort.

@@ -1,4 +1,4 @@
-#include "textin/tokenizer.h"
+#include "vectkit/textin/tokenizer.h"
 
 #include <cstdio>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/wide_stream.h"
 #include "support/test_support.h"
 #include "text_stream.h"
+#include "vectkit/platform/wide_stream.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class WideFile {
  public:
   explicit WideFile(const std::string& bytes) {
     vectkit_test::write_file("wide.txt", bytes);
-    fp_ = vectkit::platform::open_wide_stream("wide.txt", "rb");
+    fp_ = vectkit::internal::open_wide_stream("wide.txt", "rb");
   }
   ~WideFile() {
     if (fp_ != nullptr) std::fclose(fp_);

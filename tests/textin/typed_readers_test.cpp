@@ -1,4 +1,4 @@
-#include "textin/typed_readers.h"
+#include "vectkit/textin/typed_readers.h"
 
 #include <unistd.h>
 
@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
 #include "support/test_support.h"
 #include "text_stream.h"
+#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ TEST(TermReaders, ReadIntFileReadsTheFirstNumberOfAFile) {
 TEST(TermReaders, WideReadIntFileOfAMissingFileGivesZero) {
   vectkit_test::ScratchDir dir;
   std::FILE* console = std::tmpfile();
-  std::FILE* before = vectkit::platform::set_console_stream(console);
+  std::FILE* before = vectkit::internal::set_console_stream(console);
   EXPECT_EQ(read_int_file_t(L"missing.txt"), 0);
-  vectkit::platform::set_console_stream(before);
+  vectkit::internal::set_console_stream(before);
   // The open's own report is the only output; nothing was read.
   std::rewind(console);
   char line[128] = {};

@@ -1,4 +1,4 @@
-#include <transforms/dct.h>
+#include "vectkit/transforms/dct.h"
 
 #include <cmath>
 #include <cstddef>
@@ -77,7 +77,7 @@ TEST(DctTest, PowersOfTwoMatchDefinition) {
 }
 
 TEST(DctTest, OtherLengthsMatchDefinitionThroughDirectPath) {
-  for (std::size_t n : {1, 3, 5, 6, 7, 63, 100}) check_dct_length(n);
+  for (std::size_t n : {1u, 3u, 5u, 6u, 7u, 63u, 100u}) check_dct_length(n);
 }
 
 TEST(DctTest, KnownValues) {
@@ -168,9 +168,9 @@ std::vector<double> dct2d_reference(int dir, const std::vector<double>& x, std::
   };
   std::vector<double> y = x;
   for (std::size_t r = 0; r < rows; ++r) {
-    const std::vector<double> line(y.begin() + r * cols, y.begin() + (r + 1) * cols);
+    const std::vector<double> line(y.data() + r * cols, y.data() + (r + 1) * cols);
     const std::vector<double> t = one_d(line);
-    std::copy(t.begin(), t.end(), y.begin() + r * cols);
+    std::copy(t.begin(), t.end(), y.data() + r * cols);
   }
   for (std::size_t c = 0; c < cols; ++c) {
     std::vector<double> col(rows);

@@ -1,6 +1,6 @@
 // The three package operations against their definitions, unscaled. These run
 // against whichever package the library was built with (ours or FFTW's).
-#include <transforms/fft_package.h>
+#include "vectkit/transforms/fft_package.h"
 
 #include <cmath>
 #include <cstddef>

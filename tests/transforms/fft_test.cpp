@@ -1,4 +1,4 @@
-#include <transforms/fft.h>
+#include "vectkit/transforms/fft.h"
 
 #include <cmath>
 #include <cstddef>
@@ -181,7 +181,7 @@ TEST(Rfft2dTest, IsLineThenColumnCompositionAndRoundTrips) {
   // Reference: the 1-D packed transform along lines, then along columns of the result.
   std::vector<double> ref = x;
   for (std::size_t r = 0; r < rows; ++r) {
-    const std::vector<double> line(ref.begin() + r * cols, ref.begin() + (r + 1) * cols);
+    const std::vector<double> line(ref.data() + r * cols, ref.data() + (r + 1) * cols);
     const QuarterTrig trig(cols);
     for (std::size_t i = 0; i < cols; ++i)
       ref[r * cols + i] = static_cast<double>(Real(2) / cols * transform_ref::real_dft_forward(line, i, trig));

@@ -1,4 +1,4 @@
-#include <transforms/pow2_order.h>
+#include "vectkit/transforms/pow2_order.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <transforms/dct.h>
-#include <transforms/fft.h>
+#include "vectkit/transforms/dct.h"
+#include "vectkit/transforms/fft.h"
 
 #include "transform_reference.h"
 

@@ -1,7 +1,7 @@
 // A program outside the tree: the umbrella header and a single header both resolve
 // through the installed package alone.
-#include <containers/vect_d.h>
-#include <vectkit.h>
+#include <vectkit/containers/vect_d.h>
+#include <vectkit/vectkit.h>
 
 int main() {
   Vect_d v;

@@ -1,9 +1,0 @@
-#include "files/char_search.h"
-
-#include <cstring>
-#include <cwchar>
-
-char* find_char(char* s, int c) { return std::strchr(s, c); }
-const char* find_char(const char* s, int c) { return std::strchr(s, c); }
-wchar_t* find_char_t(wchar_t* s, wchar_t c) { return std::wcschr(s, c); }
-const wchar_t* find_char_t(const wchar_t* s, wchar_t c) { return std::wcschr(s, c); }

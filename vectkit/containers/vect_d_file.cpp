@@ -1,0 +1,74 @@
+// Vect_d files: raw binary, the one-column text file and the four-column text
+// file. Each format is written once, as a template over the name's width; the
+// members below only pick the width.
+#include <cstdio>
+
+#include "vectkit/containers/container_file_internal.h"
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/params/param_echo.h"
+#include "vectkit/textin/typed_readers.h"
+
+namespace {
+
+using vectkit::internal::Mode;
+
+template <class Name>
+void write_bin_as(const Vect_d& v, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
+  if (fp == nullptr) return;
+  vectkit::internal::write_doubles(fp, v.vec, v.num);
+  std::fclose(fp);
+}
+
+template <class Name>
+void read_bin_as(Vect_d& v, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
+  if (fp == nullptr) return;
+  vectkit::internal::read_doubles(fp, v.vec, v.num);
+  std::fclose(fp);
+}
+
+template <class Name>
+void write_txt_as(const Vect_d& v, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  put_param_header(fp);
+  std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
+  for (std::uint32_t i = 0; i < v.num; i++) std::fprintf(fp, "%.30f\n", v.vec[i]);
+  std::fclose(fp);
+}
+
+template <class Name>
+void read_txt_as(Vect_d& v, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
+  if (fp == nullptr) return;
+  for (std::uint32_t i = 0; i < v.num; i++) v.vec[i] = read_double(fp);
+  std::fclose(fp);
+}
+
+}  // namespace
+
+// ---- Binary ----
+
+void Vect_d::write_bin(const char* name) const { write_bin_as(*this, name); }
+void Vect_d::write_bin(const wchar_t* name) const { write_bin_as(*this, name); }
+void Vect_d::read_bin(const char* name) { read_bin_as(*this, name); }
+void Vect_d::read_bin(const wchar_t* name) { read_bin_as(*this, name); }
+
+// ---- Text ----
+
+void Vect_d::write_txt(const char* name) const { write_txt_as(*this, name); }
+void Vect_d::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
+void Vect_d::read_txt(const char* name) { read_txt_as(*this, name); }
+void Vect_d::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
+
+void Vect_d::write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  put_param_header(fp);
+  std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(num));
+  for (std::uint32_t i = 0; i < num; i++) {
+    std::fprintf(fp, "%.30f\t%.30f\t%.30f\t%.30f\n", vec[i], a.vec[i], b.vec[i], c.vec[i]);
+  }
+  std::fclose(fp);
+}

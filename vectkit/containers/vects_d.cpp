@@ -1,0 +1,64 @@
+#include "vectkit/containers/vects_d.h"
+
+#include <cstdio>
+
+void Vects_d::reset() { *this = Vects_d(); }
+
+void Vects_d::size(std::uint32_t c, std::uint32_t r) {
+  cols = c;
+  rows = r;
+  row = new Vect_d[r];
+  // The element count is formed in 64 bits: cols * rows can pass 2^32 doubles
+  // where each factor alone fits.
+  row[0].vec = new double[static_cast<std::size_t>(c) * r];
+  row[0].num = c;
+  for (std::uint32_t i = 1; i < r; i++) {
+    row[i].vec = row[0].vec + static_cast<std::size_t>(i) * c;
+    row[i].num = c;
+  }
+}
+
+void Vects_d::dealloc() {
+  if (row == nullptr) return;
+  row[0].dealloc();
+  delete[] row;
+  row = nullptr;
+}
+
+void Vects_d::reshape(std::uint32_t c, std::uint32_t r) {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].set_num(c);
+  cols = c;
+  rows = r;
+}
+
+void Vects_d::shift(std::int32_t k) {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].vec += k;
+}
+
+void Vects_d::fill(double x) {
+  for (std::uint32_t i = 0; i < rows; i++) row[i].fill(x);
+}
+
+void Vects_d::print() const {
+  std::printf("\tVects_d[%lu][%lu]\n", static_cast<unsigned long>(cols), static_cast<unsigned long>(rows));
+  for (std::uint32_t i = 0; i < rows; i++) {
+    for (std::uint32_t j = 0; j < cols; j++) {
+      std::printf("\t[%lu][%lu]\t%.30f\n", static_cast<unsigned long>(i), static_cast<unsigned long>(j), row[i].vec[j]);
+    }
+    std::printf("\n");
+  }
+}
+
+void Vects_d::copy_from(Vects_d m) {
+  std::uint32_t n = rows < m.rows ? rows : m.rows;
+  for (std::uint32_t i = 0; i < n; i++) row[i].copy_from(m.row[i]);
+}
+
+void Vects_d::copy_first(std::uint32_t n, Vects_d m) {
+  std::uint32_t r = rows < m.rows ? rows : m.rows;
+  for (std::uint32_t i = 0; i < r; i++) row[i].copy_first(n, m.row[i]);
+}
+
+void Vects_d::paste_rows(std::uint32_t at, Vects_d m) {
+  for (std::uint32_t i = 0; i < m.rows; i++) row[at + i].copy_from(m.row[i]);
+}

@@ -1,0 +1,112 @@
+// Vects_d: a matrix of doubles held as rows. Every row is a Vect_d viewing one
+// contiguous buffer, row after row; the buffer is owned through row 0. Copies of
+// the record share the row records and the buffer, so a function taking a matrix
+// by value writes into its caller's elements.
+#pragma once
+
+#include <cstdint>
+
+#include "vectkit/containers/vect_d.h"
+
+struct Vects_d {
+  std::uint32_t rows;  // number of rows
+  std::uint32_t cols;  // elements in each row
+  Vect_d* row;         // the rows records, or null
+
+  Vects_d() : rows(0), cols(0), row(nullptr) {}
+
+  void reset();
+  // Column count first. Builds `rows` row records over one fresh, uninitialised
+  // buffer of cols * rows doubles; row i starts i * cols elements in. Needs at
+  // least one row. Storage held before is not given back.
+  void size(std::uint32_t cols, std::uint32_t rows);
+  // Gives the buffer back through row 0 (which must point at its start again),
+  // then the row array; row = null, rows and cols kept.
+  void dealloc();
+  std::uint32_t get_rows() const { return rows; }
+  std::uint32_t get_cols() const { return cols; }
+  void set_rows(std::uint32_t r) { rows = r; }
+  // Narrows the view without moving storage: each current row gets num = cols,
+  // then cols and rows take the new values. Stays within the sizes given to size.
+  void reshape(std::uint32_t cols, std::uint32_t rows);
+  // Moves every row view by k elements; the caller keeps the rows in the buffer.
+  void shift(std::int32_t k);
+  void fill(double x);
+  // "\tVects_d[%lu][%lu]\n" (cols, rows), then "\t[%lu][%lu]\t%.30f\n" (row,
+  // column, value) per element and an empty line after each row.
+  void print() const;
+
+  // Copying values row by row into the existing elements; nothing is allocated.
+  void copy_from(Vects_d m);                    // min(rows, m.rows) rows
+  void copy_first(std::uint32_t n, Vects_d m);  // n values of min(rows, m.rows) rows
+  // Row at + i takes m's row i, for every row of m; at + m.rows stays within rows.
+  void paste_rows(std::uint32_t at, Vects_d m);
+
+  // Row-wise arithmetic: each applies the Vect_d operation of the same name to
+  // row 0, 1, ... in order, each over that row's own num. Matrix operands have at
+  // least `rows` rows; a vector operand is long enough for every row.
+  void add_const(double x);
+  void scale(double x);
+  void sqrt();
+  void log_floor(double floor);
+  void exp();
+  void add(Vects_d m);                   // row i += m.row[i]
+  void sub(Vects_d m);                   // row i -= m.row[i]
+  void add_scaled(Vects_d m, double x);  // row i += m.row[i] * x
+  void mul(Vect_d v);                    // every row times the same v, element-wise
+  // res.vec[i] = sum of squares of row i (res holds at least `rows` elements);
+  // each row's stat_pow is left holding it.
+  void power_to(Vect_d res);
+  // Per-row DCTs through Vect_d's members; the drivers' results are ignored.
+  void dct();
+  void dct(std::int32_t n);
+  void dct2(std::int32_t width, std::int32_t height);  // each row a height x width block
+  void idct();
+  void idct(std::int32_t n);
+  void idct2(std::int32_t width, std::int32_t height);
+
+  // Normalisations. Both leave each row's stat_sum holding its sum before scaling.
+  // normalize_mean_sum scales the whole matrix so that the row sums average 1,
+  // with no test on that average (a zero total gives inf or NaN elements).
+  // normalize_rows scales each row with a positive sum to sum 1 and leaves rows
+  // whose sum is 0 or negative unchanged.
+  void normalize_mean_sum();
+  void normalize_rows();
+
+  // Files. Narrow names open through file_open, wide names through file_open_t;
+  // each call opens, works and closes. A narrow-name read of a missing file ends
+  // the process inside file_open (status 255); a wide-name read that gets no
+  // stream, and any write that cannot create its file, returns having read or
+  // written nothing. Readers fill the matrix as already sized.
+  // Binary: rows * cols doubles from row 0's vec onward, raw host-order bytes. A
+  // shorter file fills the leading whole elements and leaves the rest as they were.
+  void write_bin(const char* name) const;
+  void write_bin(const wchar_t* name) const;
+  void read_bin(const char* name);
+  void read_bin(const wchar_t* name);
+  // Text through the row views (element (i, j) is row[i].vec[j], j < cols): the
+  // parameter header, "#[%lu][%lu]\n" with cols then rows, then per row its
+  // elements as "%.30f\n" ("%.25f\n" with a wide name) and a "#\n" line. The
+  // reader takes rows * cols numbers with read_double, row by row, skipping every
+  // '#' comment; missing numbers read as 0. It also reads write_rows and
+  // write_table files.
+  void write_txt(const char* name) const;
+  void write_txt(const wchar_t* name) const;
+  void read_txt(const char* name);
+  void read_txt(const wchar_t* name);
+  // Header and dimension line as write_txt, then one line per row: each element as
+  // "%.30f\t", then "\n#\n".
+  void write_rows(const char* name) const;
+  void write_rows(const wchar_t* name) const;
+  // No header and no dimension line: one line per row, each element as "%.30f\t",
+  // then "\n".
+  void write_table(const char* name) const;
+  void write_table(const wchar_t* name) const;
+  // Decibels d = 10 log10(v), raised to 10 log10(floor) where smaller (floor is a
+  // power value above 0; a negative v gives NaN, which is written as it is), each
+  // as "\t%f" with lines ending in "\n". Narrow name: header and dimension line,
+  // then one line per column across the rows (the transpose). Wide name: no header
+  // and no dimension line, one line per row.
+  void write_db(const char* name, double floor) const;
+  void write_db(const wchar_t* name, double floor) const;
+};

@@ -1,0 +1,123 @@
+// Vects_d files: raw binary of the buffer, and the text layouts (one number per
+// line, one row per line with or without the header, the decibel table). Text
+// goes through the row views, binary through the buffer from row 0's vec: after
+// a shift or reshape the two can differ, as the formats intend.
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "vectkit/containers/container_file_internal.h"
+#include "vectkit/containers/vects_d.h"
+#include "vectkit/params/param_echo.h"
+#include "vectkit/textin/typed_readers.h"
+
+namespace {
+
+using vectkit::internal::Mode;
+
+std::size_t buffer_count(const Vects_d& m) { return static_cast<std::size_t>(m.rows) * m.cols; }
+
+template <class Name>
+void write_bin_as(const Vects_d& m, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
+  if (fp == nullptr) return;
+  if (m.row != nullptr) vectkit::internal::write_doubles(fp, m.row[0].vec, buffer_count(m));
+  std::fclose(fp);
+}
+
+template <class Name>
+void read_bin_as(Vects_d& m, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
+  if (fp == nullptr) return;
+  if (m.row != nullptr) vectkit::internal::read_doubles(fp, m.row[0].vec, buffer_count(m));
+  std::fclose(fp);
+}
+
+void put_dimensions(std::FILE* fp, const Vects_d& m) {
+  std::fprintf(fp, "#[%lu][%lu]\n", static_cast<unsigned long>(m.cols), static_cast<unsigned long>(m.rows));
+}
+
+// The row-ordered text layouts differ only in the header, the number format and
+// what ends a row. `number` is a printf format taking one double.
+template <class Name>
+void write_rows_as(const Vects_d& m, Name name, bool header, const char* number, const char* row_end) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  if (header) {
+    put_param_header(fp);
+    put_dimensions(fp, m);
+  }
+  for (std::uint32_t i = 0; i < m.rows; i++) {
+    const double* r = m.row[i].vec;
+    for (std::uint32_t j = 0; j < m.cols; j++) std::fprintf(fp, number, r[j]);
+    std::fputs(row_end, fp);
+  }
+  std::fclose(fp);
+}
+
+template <class Name>
+void read_txt_as(Vects_d& m, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
+  if (fp == nullptr) return;
+  for (std::uint32_t i = 0; i < m.rows; i++) {
+    double* r = m.row[i].vec;
+    for (std::uint32_t j = 0; j < m.cols; j++) r[j] = read_double(fp);
+  }
+  std::fclose(fp);
+}
+
+double decibels(double v, double db_floor) {
+  double d = 10.0 * std::log10(v);
+  return d < db_floor ? db_floor : d;
+}
+
+}  // namespace
+
+// ---- Binary ----
+
+void Vects_d::write_bin(const char* name) const { write_bin_as(*this, name); }
+void Vects_d::write_bin(const wchar_t* name) const { write_bin_as(*this, name); }
+void Vects_d::read_bin(const char* name) { read_bin_as(*this, name); }
+void Vects_d::read_bin(const wchar_t* name) { read_bin_as(*this, name); }
+
+// ---- Text ----
+
+void Vects_d::write_txt(const char* name) const { write_rows_as(*this, name, true, "%.30f\n", "#\n"); }
+// The wide-name form has always written 25 decimals; files made by it keep them.
+void Vects_d::write_txt(const wchar_t* name) const { write_rows_as(*this, name, true, "%.25f\n", "#\n"); }
+void Vects_d::read_txt(const char* name) { read_txt_as(*this, name); }
+void Vects_d::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
+
+void Vects_d::write_rows(const char* name) const { write_rows_as(*this, name, true, "%.30f\t", "\n#\n"); }
+void Vects_d::write_rows(const wchar_t* name) const { write_rows_as(*this, name, true, "%.30f\t", "\n#\n"); }
+
+void Vects_d::write_table(const char* name) const { write_rows_as(*this, name, false, "%.30f\t", "\n"); }
+void Vects_d::write_table(const wchar_t* name) const { write_rows_as(*this, name, false, "%.30f\t", "\n"); }
+
+// ---- Decibel table ----
+
+// The narrow form is the transpose: one line per column, read across the rows.
+void Vects_d::write_db(const char* name, double floor) const {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  put_param_header(fp);
+  put_dimensions(fp, *this);
+  double db_floor = 10.0 * std::log10(floor);
+  for (std::uint32_t j = 0; j < cols; j++) {
+    for (std::uint32_t i = 0; i < rows; i++) std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor));
+    std::fputs("\n", fp);
+  }
+  std::fclose(fp);
+}
+
+// The wide form has neither header nor dimension line, and keeps the rows as lines.
+void Vects_d::write_db(const wchar_t* name, double floor) const {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  double db_floor = 10.0 * std::log10(floor);
+  for (std::uint32_t i = 0; i < rows; i++) {
+    for (std::uint32_t j = 0; j < cols; j++) std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor));
+    std::fputs("\n", fp);
+  }
+  std::fclose(fp);
+}

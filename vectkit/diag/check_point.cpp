@@ -1,0 +1,22 @@
+#include "vectkit/diag/check_point.h"
+
+#include <cstdio>
+
+#include "vectkit/platform/console.h"
+
+Check_Point::Check_Point() : enabled(1), count(0) {}
+
+void Check_Point::Mark() {
+  if (enabled == 0) return;
+  std::printf("ChrckPoint[%d]\n", count);
+  ++count;
+}
+
+void Check_Point::MarkWait() {
+  if (enabled == 0) return;
+  Mark();
+  std::printf("Hit Return!\n");
+  // Flushed so the prompt is on the screen before the wait.
+  std::fflush(stdout);
+  vectkit::internal::key_wait();
+}

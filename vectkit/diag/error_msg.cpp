@@ -1,0 +1,86 @@
+#include "vectkit/diag/error_msg.h"
+
+#include <cstdio>
+#include <cwchar>
+
+#include "vectkit/platform/console.h"
+#include "vectkit/platform/wide_stream.h"
+#include "vectkit/platform/wide_text.h"
+
+char prog_name[1024];
+wchar_t prog_name_t[1024];
+
+namespace {
+
+using vectkit::internal::key_wait;
+using vectkit::internal::narrow_text;
+using vectkit::internal::wide_fprintf;
+using vectkit::internal::widen_text;
+
+// Room for one argument converted to the other width: 1023 units and the end.
+constexpr std::size_t kCopy = 1024;
+
+bool narrow_name_set() { return prog_name[0] != '\0'; }
+bool wide_name_set() { return prog_name_t[0] != L'\0'; }
+
+}  // namespace
+
+// The four reporters share their steps but not their lines: the blanks differ from
+// one branch to the next ("Error  [" against "Error [", " :  [" against " : ["), and
+// those lines are what users and scripts have seen for years, so each is spelled out.
+
+void error_msg(const char* subject) {
+  wchar_t subject_t[kCopy];
+  widen_text(subject_t, kCopy, subject);
+  if (narrow_name_set()) {
+    std::fprintf(stderr, "\tError in [%s] : [%s]\n", prog_name, subject);
+  } else if (wide_name_set()) {
+    wide_fprintf(stderr, L"\tError in [%ls] : [%ls]\n", prog_name_t, subject_t);
+  } else {
+    std::fprintf(stderr, "\tError [%s]\n", subject);
+  }
+  key_wait();
+}
+
+void error_msg2(const char* subject, const char* detail) {
+  wchar_t subject_t[kCopy];
+  wchar_t detail_t[kCopy];
+  widen_text(subject_t, kCopy, subject);
+  widen_text(detail_t, kCopy, detail);
+  if (narrow_name_set()) {
+    std::fprintf(stderr, "\tError in [%s] : [%s]::[%s]\n", prog_name, subject, detail);
+  } else if (wide_name_set()) {
+    wide_fprintf(stderr, L"\tError in [%ls] :  [%ls]::[%ls]\n", prog_name_t, subject_t, detail_t);
+  } else {
+    std::fprintf(stderr, "\tError  [%s]::[%s]\n", subject, detail);
+  }
+  key_wait();
+}
+
+void error_msg_t(const wchar_t* subject) {
+  char subject_n[kCopy];
+  narrow_text(subject_n, kCopy, subject);
+  if (wide_name_set()) {
+    wide_fprintf(stderr, L"\tError in [%ls] : [%ls]\n", prog_name_t, subject);
+  } else if (narrow_name_set()) {
+    std::fprintf(stderr, "\tError in [%s] : [%s]\n", prog_name, subject_n);
+  } else {
+    wide_fprintf(stderr, L"\tError [%ls]\n", subject);
+  }
+  key_wait();
+}
+
+void error_msg2_t(const wchar_t* subject, const wchar_t* detail) {
+  char subject_n[kCopy];
+  char detail_n[kCopy];
+  narrow_text(subject_n, kCopy, subject);
+  narrow_text(detail_n, kCopy, detail);
+  if (wide_name_set()) {
+    wide_fprintf(stderr, L"\tError in [%ls] : [%ls]::[%ls]\n", prog_name_t, subject, detail);
+  } else if (narrow_name_set()) {
+    std::fprintf(stderr, "\tError in [%s] : [%s]::[%s]\n", prog_name, subject_n, detail_n);
+  } else {
+    wide_fprintf(stderr, L"\tError [%ls]::[%ls]\n", subject, detail);
+  }
+  key_wait();
+}

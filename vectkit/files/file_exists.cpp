@@ -1,0 +1,26 @@
+#include "vectkit/files/file_exists.h"
+
+#include <cstdio>
+#include <string>
+
+#include "vectkit/platform/file_names.h"
+#include "vectkit/platform/file_system.h"
+
+namespace vi = vectkit::internal;
+
+namespace {
+
+// Linux opens a directory for reading without complaint, where the runtime the
+// toolkit was made for refuses; a directory is no file to read, so it counts 0.
+int readable(const char* path) {
+  std::FILE* fp = vi::open_file(path, "r");
+  if (fp == nullptr) return 0;
+  std::fclose(fp);
+  return vi::is_directory(path) ? 0 : 1;
+}
+
+}  // namespace
+
+int file_exists(const char* name) { return readable(name); }
+
+int file_exists_t(const wchar_t* name) { return readable(vi::path_of(name).c_str()); }

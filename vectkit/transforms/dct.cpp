@@ -1,0 +1,122 @@
+#include "vectkit/transforms/dct.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "vectkit/transforms/fft_package.h"
+#include "vectkit/transforms/fft_package_internal.h"
+#include "vectkit/transforms/pow2_order.h"
+#include "vectkit/transforms/separable_2d_internal.h"
+#include "vectkit/transforms/table_cache_internal.h"
+
+namespace {
+
+// The direct paths use this rounded sqrt(0.5) (it differs from the true value by
+// about 1e-11); the fast path uses std::sqrt(0.5).
+constexpr double kHalfRoot = 0.7071067812;
+
+constexpr double kPi = 3.14159265358979323846;
+
+vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr};
+
+void copy_if_distinct(const double* src, double* dst, std::size_t count) {
+  if (dst != src) std::copy(src, src + count, dst);
+}
+
+}  // namespace
+
+int dct(int dir, double* src, double* dst, int n) {
+  if (n == 0) return 0;
+  if (dir < -1 || dir > 1) return -1;
+  if (dir == 0) return 0;
+  if (pow2_order(static_cast<unsigned>(n)) == 0) {
+    dct_direct(dir, src, dst, n);
+    return 0;
+  }
+  table_cache_fit(dct_cache, n, n, cosine_transform_work_size, cosine_transform_table_size);
+  // Orthonormal scaling: every value by sqrt(2/n), the DC term also by sqrt(0.5);
+  // after the DCT-II going forward, before the DCT-III going back. The package
+  // applies it inside its first or last pass.
+  const double scale = std::sqrt(2.0 / n);
+  const double scale0 = std::sqrt(0.5) * scale;
+  cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, scale0, scale);
+  copy_if_distinct(src, dst, static_cast<std::size_t>(n));
+  return 0;
+}
+
+int dct2d(int dir, double* src, double* dst, int cols, int rows) {
+  return vectkit::internal::separable_2d(dct, dir, src, dst, cols, rows);
+}
+
+void dct_direct(int dir, double* src, double* dst, int n) {
+  // n = 0 would have the inverse touch src[0] of an empty array.
+  if ((dir != 1 && dir != -1) || n <= 0) return;
+  const unsigned len = static_cast<unsigned>(n);
+  double* buf = new double[len];
+  const double s = std::sqrt(2.0 / n);
+  const double w = kPi / (2.0 * n);
+  // The angle k (2j + 1) w is built by repeated addition rather than multiplied out,
+  // which fixes the rounding of the results.
+  if (dir == 1) {
+    double w1 = 0.0;
+    for (unsigned k = 0; k < len; ++k) {
+      double sum = 0.0;
+      double w2 = w1;
+      for (unsigned j = 0; j < len; ++j) {
+        sum += src[j] * std::cos(w2) * s;
+        w2 += 2.0 * w1;
+      }
+      buf[k] = sum;
+      w1 += w;
+    }
+    buf[0] *= kHalfRoot;
+  } else {
+    src[0] *= kHalfRoot;
+    double w1 = w;
+    for (unsigned j = 0; j < len; ++j) {
+      double sum = 0.0;
+      double w2 = 0.0;
+      for (unsigned k = 0; k < len; ++k) {
+        sum += src[k] * std::cos(w2) * s;
+        w2 += w1;
+      }
+      buf[j] = sum;
+      w1 += 2.0 * w;
+    }
+  }
+  std::copy(buf, buf + len, dst);
+  delete[] buf;
+}
+
+double* dct_matrix(int dir, int n) {
+  const std::size_t len = n > 0 ? static_cast<std::size_t>(n) : 0;
+  double* m = new double[len * len];
+  if ((dir != 1 && dir != -1) || len == 0) return m;
+  const double s = std::sqrt(2.0 / n);
+  const double w = kPi / (2.0 * n);
+  if (dir == 1) {
+    double w1 = 0.0;
+    for (std::size_t k = 0; k < len; ++k) {
+      double w2 = w1;
+      for (std::size_t j = 0; j < len; ++j) {
+        m[k * len + j] = s * std::cos(w2);
+        w2 += 2.0 * w1;
+      }
+      w1 += w;
+    }
+    for (std::size_t j = 0; j < len; ++j) m[j] *= kHalfRoot;
+  } else {
+    double w1 = w;
+    for (std::size_t j = 0; j < len; ++j) {
+      double w2 = 0.0;
+      for (std::size_t k = 0; k < len; ++k) {
+        m[j * len + k] = s * std::cos(w2);
+        w2 += w1;
+      }
+      w1 += 2.0 * w;
+    }
+    for (std::size_t j = 0; j < len; ++j) m[j * len] *= kHalfRoot;
+  }
+  return m;
+}

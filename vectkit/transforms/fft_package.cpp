@@ -1,0 +1,954 @@
+// Our FFT: a split-format (separate real and imaginary arrays) Stockham complex
+// transform of radix-8 passes (radix 4 at the start and end where the length asks
+// for it), and the real DFT and the cosine transforms built on a complex transform
+// of half their length plus one O(n) pass before or after it.
+//
+// Layout of the table `w` for a complex transform of P points:
+//   [pass twiddles: for each pass but the last, with radix R and m = len/R,
+//    2 (R - 1) arrays of m doubles (re, im of W^p, W^2p, ... W^(R-1)p)]
+//   [scratch: two split buffers]
+// The real DFT adds cos/sin(2 pi k / n) for k <= n/4, the cosine transform also
+// cos/sin(pi k / 2n) for k <= n/2, both ahead of the scratch.
+// ip[0] holds the length the table was built for; 0 means "not built".
+#include "vectkit/transforms/fft_package.h"
+#include "vectkit/transforms/fft_package_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Portable runtime dispatch: the hot functions are compiled twice on x86-64 GCC,
+// once for the baseline and once for AVX2/FMA, and the loader picks one. Clang
+// and other targets get the baseline only.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VECTKIT_NO_CLONES)
+#define VK_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VK_CLONES
+#endif
+
+// The loops over the R points of a butterfly must be unrolled completely so that
+// the points live in registers; -O2 unrolls only loops that do not grow the code,
+// so it is asked for here.
+#if defined(__GNUC__)
+#define VK_INLINE inline __attribute__((always_inline))
+#define VK_RESTRICT __restrict
+#define VK_UNROLL _Pragma("GCC unroll 8")
+#else
+#define VK_INLINE inline
+#define VK_RESTRICT
+#define VK_UNROLL
+#endif
+
+using std::size_t;
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+// ---------------------------------------------------------------------------
+// Four-lane vectors. GCC and Clang compile the vector type to AVX registers in the
+// x86-64-v3 clones and to pairs of SSE2 registers in the baseline; other compilers
+// get a plain struct with the same operations, which is correct but scalar.
+
+#if defined(__GNUC__)
+// The helpers below pass vectors by value, which GCC warns changes the ABI between
+// baseline and AVX code. They are internal and always inlined, so no call of them
+// crosses that boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double V4 __attribute__((vector_size(32)));
+
+VK_INLINE V4 load4(const double* p) {
+  V4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+VK_INLINE void store4(double* p, const V4& v) { std::memcpy(p, &v, sizeof v); }
+VK_INLINE V4 splat4(double x) { return V4{x, x, x, x}; }
+VK_INLINE V4 reverse4(const V4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+// (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 a2 b0 b2), (a1 a3 b1 b3).
+VK_INLINE void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
+  even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+}
+// The inverse of unzip4.
+VK_INLINE void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
+  lo = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
+  hi = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
+}
+// Rows r0..r3 become columns.
+VK_INLINE void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
+  const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+  const V4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+  const V4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+  const V4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+  r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  r1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  r2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+#else
+struct V4 {
+  double v[4];  // lanes
+  double& operator[](size_t i) { return v[i]; }
+  double operator[](size_t i) const { return v[i]; }
+};
+inline V4 operator+(const V4& a, const V4& b) { return {{a[0] + b[0], a[1] + b[1], a[2] + b[2], a[3] + b[3]}}; }
+inline V4 operator-(const V4& a, const V4& b) { return {{a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]}}; }
+inline V4 operator*(const V4& a, const V4& b) { return {{a[0] * b[0], a[1] * b[1], a[2] * b[2], a[3] * b[3]}}; }
+inline V4 operator*(double x, const V4& a) { return {{x * a[0], x * a[1], x * a[2], x * a[3]}}; }
+inline V4 operator-(const V4& a) { return {{-a[0], -a[1], -a[2], -a[3]}}; }
+inline V4 load4(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
+inline void store4(double* p, const V4& v) { std::memcpy(p, v.v, sizeof v.v); }
+inline V4 splat4(double x) { return {{x, x, x, x}}; }
+inline V4 reverse4(const V4& v) { return {{v[3], v[2], v[1], v[0]}}; }
+inline void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
+  even = {{a[0], a[2], b[0], b[2]}};
+  odd = {{a[1], a[3], b[1], b[3]}};
+}
+inline void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
+  lo = {{even[0], odd[0], even[1], odd[1]}};
+  hi = {{even[2], odd[2], even[3], odd[3]}};
+}
+inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
+  const V4 a = r0, b = r1, c = r2, d = r3;
+  r0 = {{a[0], b[0], c[0], d[0]}};
+  r1 = {{a[1], b[1], c[1], d[1]}};
+  r2 = {{a[2], b[2], c[2], d[2]}};
+  r3 = {{a[3], b[3], c[3], d[3]}};
+}
+#endif
+
+// ---------------------------------------------------------------------------
+// Plan of the complex transform: radix-8 passes, ending in radix 4 (4, 4 when the
+// exponent leaves 1 over) so that every pass after the first has a stride of at
+// least 4 for the vector lanes. 2, 4 and 8 points are one pass.
+
+constexpr int kMaxPasses = 16;
+
+// Radices in pass order; returns their count.
+int plan_radices(size_t points, int radix[kMaxPasses]) {
+  int bits = 0;
+  while ((size_t{1} << bits) < points) ++bits;
+  int count = 0;
+  if (bits <= 3) {
+    if (bits > 0) radix[count++] = 1 << bits;
+    return count;
+  }
+  int eights = bits / 3;
+  int fours = 0;
+  if (bits % 3 == 1) {
+    eights -= 1;
+    fours = 2;
+  } else if (bits % 3 == 2) {
+    fours = 1;
+  }
+  if (fours > 0) radix[count++] = 4;
+  for (int i = 0; i < eights; ++i) radix[count++] = 8;
+  for (int i = 1; i < fours; ++i) radix[count++] = 4;
+  return count;
+}
+
+// Doubles of twiddles for a P-point transform: 2 (R - 1) m for each pass but the
+// last (whose twiddles are all 1), with m = len / R.
+size_t twiddle_size(size_t points) {
+  int radix[kMaxPasses];
+  const int passes = plan_radices(points, radix);
+  size_t total = 0;
+  size_t len = points;
+  for (int i = 0; i + 1 < passes; ++i) {
+    const size_t r = static_cast<size_t>(radix[i]);
+    total += 2 * (r - 1) * (len / r);
+    len /= r;
+  }
+  return total;
+}
+
+// Fills the twiddles for the forward (exp(-i...)) transform: per pass, re and im of
+// W_len^(j p) for j = 1 .. R-1, each an array over p < m. Angles are taken in long
+// double so the tables carry no error of their own beyond the final rounding.
+void build_twiddles(size_t points, double* tw) {
+  int radix[kMaxPasses];
+  const int passes = plan_radices(points, radix);
+  size_t len = points;
+  for (int i = 0; i + 1 < passes; ++i) {
+    const size_t r = static_cast<size_t>(radix[i]);
+    const size_t m = len / r;
+    for (size_t j = 1; j < r; ++j) {
+      double* re = tw + 2 * (j - 1) * m;
+      double* im = re + m;
+      for (size_t p = 0; p < m; ++p) {
+        const long double angle = 2 * kPi * static_cast<long double>(j * p) / static_cast<long double>(len);
+        re[p] = static_cast<double>(std::cos(angle));
+        im[p] = static_cast<double>(-std::sin(angle));
+      }
+    }
+    tw += 2 * (r - 1) * m;
+    len /= r;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Butterflies: the forward DFT of R values in place, on scalars or vector lanes.
+
+template <class T>
+VK_INLINE void butterfly2(T* re, T* im) {
+  const T ar = re[0], ai = im[0];
+  re[0] = ar + re[1];
+  im[0] = ai + im[1];
+  re[1] = ar - re[1];
+  im[1] = ai - im[1];
+}
+
+template <class T>
+VK_INLINE void butterfly4(T& r0, T& i0, T& r1, T& i1, T& r2, T& i2, T& r3, T& i3) {
+  const T t0r = r0 + r2, t0i = i0 + i2;
+  const T t1r = r0 - r2, t1i = i0 - i2;
+  const T t2r = r1 + r3, t2i = i1 + i3;
+  const T t3r = r1 - r3, t3i = i1 - i3;
+  r0 = t0r + t2r;
+  i0 = t0i + t2i;
+  r2 = t0r - t2r;
+  i2 = t0i - t2i;
+  // X1 = t1 - i t3, X3 = t1 + i t3.
+  r1 = t1r + t3i;
+  i1 = t1i - t3r;
+  r3 = t1r - t3i;
+  i3 = t1i + t3r;
+}
+
+template <class T>
+VK_INLINE void butterfly4(T* re, T* im) {
+  butterfly4(re[0], im[0], re[1], im[1], re[2], im[2], re[3], im[3]);
+}
+
+// Two 4-point DFTs of the even and odd inputs joined by W8^k = exp(-i pi k / 4).
+template <class T>
+VK_INLINE void butterfly8(T* re, T* im) {
+  constexpr double h = 0.70710678118654752440;  // sqrt(1/2)
+  T er[4] = {re[0], re[2], re[4], re[6]}, ei[4] = {im[0], im[2], im[4], im[6]};
+  T orr[4] = {re[1], re[3], re[5], re[7]}, oi[4] = {im[1], im[3], im[5], im[7]};
+  butterfly4(er, ei);
+  butterfly4(orr, oi);
+  // O1 *= (1 - i) h, O2 *= -i, O3 *= -(1 + i) h.
+  const T o1r = h * (orr[1] + oi[1]), o1i = h * (oi[1] - orr[1]);
+  const T o2r = oi[2], o2i = -orr[2];
+  const T o3r = h * (oi[3] - orr[3]), o3i = -h * (oi[3] + orr[3]);
+  re[0] = er[0] + orr[0];
+  im[0] = ei[0] + oi[0];
+  re[4] = er[0] - orr[0];
+  im[4] = ei[0] - oi[0];
+  re[1] = er[1] + o1r;
+  im[1] = ei[1] + o1i;
+  re[5] = er[1] - o1r;
+  im[5] = ei[1] - o1i;
+  re[2] = er[2] + o2r;
+  im[2] = ei[2] + o2i;
+  re[6] = er[2] - o2r;
+  im[6] = ei[2] - o2i;
+  re[3] = er[3] + o3r;
+  im[3] = ei[3] + o3i;
+  re[7] = er[3] - o3r;
+  im[7] = ei[3] - o3i;
+}
+
+template <size_t R, class T>
+VK_INLINE void butterfly(T* re, T* im) {
+  if constexpr (R == 8) {
+    butterfly8(re, im);
+  } else if constexpr (R == 4) {
+    butterfly4(re, im);
+  } else {
+    butterfly2(re, im);
+  }
+}
+
+template <class T, class W>
+VK_INLINE void twiddle(T& re, T& im, const W& wr, const W& wi) {
+  const T r = re * wr - im * wi;
+  im = re * wi + im * wr;
+  re = r;
+}
+
+// ---------------------------------------------------------------------------
+// Passes. One Stockham step maps x to y: with the current sub-length len = R m and
+// stride s (len * s = P), the R inputs q + s(p + j m) become the outputs
+// q + s(R p + j), output j multiplied by W_len^(j p).
+//
+// Complex data is split (real and imaginary arrays) between passes. The first pass
+// may read, and the last pass write, the caller's interleaved array instead; an
+// interleaved array can be "swapped" (imaginary part first), which is how the
+// inverse transform runs through the forward passes.
+enum Layout { kSplit, kInterleaved, kSwapped };
+
+// Loads 4 complex values at element e of a stream.
+template <Layout L>
+VK_INLINE void load_c4(const double* re, const double* im, size_t e, V4& r, V4& i) {
+  if constexpr (L == kSplit) {
+    r = load4(re + e);
+    i = load4(im + e);
+  } else {
+    const V4 a = load4(re + 2 * e), b = load4(re + 2 * e + 4);
+    if constexpr (L == kInterleaved) {
+      unzip4(a, b, r, i);
+    } else {
+      unzip4(a, b, i, r);
+    }
+  }
+}
+
+template <Layout L>
+VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4& i) {
+  if constexpr (L == kSplit) {
+    store4(re + e, r);
+    store4(im + e, i);
+  } else {
+    V4 lo, hi;
+    if constexpr (L == kInterleaved) {
+      zip4(r, i, lo, hi);
+    } else {
+      zip4(i, r, lo, hi);
+    }
+    store4(re + 2 * e, lo);
+    store4(re + 2 * e + 4, hi);
+  }
+}
+
+// A pass after the first (s >= 4, a multiple of 4): the lanes run along q, the
+// twiddles are broadcast. With m == 1 (the last pass) there are no twiddles and the
+// result is multiplied by `scale`.
+template <size_t R, Layout Out>
+VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
+                            double scale) {
+  const size_t sm = s * m;
+  for (size_t p = 0; p < m; ++p) {
+    double wr[R] = {}, wi[R] = {};
+    if (m > 1) {
+      VK_UNROLL
+      for (size_t j = 1; j < R; ++j) {
+        wr[j] = tw[(2 * j - 2) * m + p];
+        wi[j] = tw[(2 * j - 1) * m + p];
+      }
+    }
+    const double* ar = xr + s * p;
+    const double* ai = xi + s * p;
+    const size_t out0 = R * s * p;
+    for (size_t q = 0; q < s; q += 4) {
+      V4 re[R], im[R];
+      VK_UNROLL
+      for (size_t j = 0; j < R; ++j) {
+        re[j] = load4(ar + q + j * sm);
+        im[j] = load4(ai + q + j * sm);
+      }
+      butterfly<R>(re, im);
+      if (m > 1) {
+        VK_UNROLL
+        for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], wr[j], wi[j]);
+      } else if (scale != 1.0) {
+        VK_UNROLL
+        for (size_t j = 0; j < R; ++j) {
+          re[j] = scale * re[j];
+          im[j] = scale * im[j];
+        }
+      }
+      VK_UNROLL
+      for (size_t j = 0; j < R; ++j) store_c4<Out>(yr, yi, out0 + q + j * s, re[j], im[j]);
+    }
+  }
+}
+
+// The first pass (s = 1, m >= 4 a multiple of 4, and at least one pass follows):
+// the lanes run along p, so the outputs R p + j of four butterflies are transposed
+// into place.
+template <size_t R, Layout In>
+VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+  static_assert(R == 4 || R == 8, "the first pass is radix 4 or 8");
+  for (size_t p = 0; p < m; p += 4) {
+    V4 re[R], im[R];
+    VK_UNROLL
+    for (size_t j = 0; j < R; ++j) load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
+    butterfly<R>(re, im);
+    VK_UNROLL
+    for (size_t j = 1; j < R; ++j) {
+      twiddle(re[j], im[j], load4(tw + (2 * j - 2) * m + p), load4(tw + (2 * j - 1) * m + p));
+    }
+    VK_UNROLL
+    for (size_t g = 0; g < R; g += 4) {
+      transpose4(re[g], re[g + 1], re[g + 2], re[g + 3]);
+      transpose4(im[g], im[g + 1], im[g + 2], im[g + 3]);
+      VK_UNROLL
+      for (size_t l = 0; l < 4; ++l) {
+        store4(yr + R * (p + l) + g, re[g + l]);
+        store4(yi + R * (p + l) + g, im[g + l]);
+      }
+    }
+  }
+}
+
+// A whole transform of R = 2, 4 or 8 points in one pass, on scalars; in place is
+// safe since every input is read before any output is written.
+template <size_t R>
+void single_pass(const double* xr, const double* xi, size_t is, double* yr, double* yi, size_t os, double scale) {
+  double re[R], im[R];
+  VK_UNROLL
+  for (size_t j = 0; j < R; ++j) {
+    re[j] = xr[is * j];
+    im[j] = xi[is * j];
+  }
+  butterfly<R>(re, im);
+  VK_UNROLL
+  for (size_t j = 0; j < R; ++j) {
+    yr[os * j] = scale * re[j];
+    yi[os * j] = scale * im[j];
+  }
+}
+
+// The dispatched entry points, one per pass shape. Short strides are made
+// constants so the inner loop unrolls into whole vectors.
+template <size_t R>
+VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
+                          const double* tw) {
+  if (in == kInterleaved) {
+    pass_lanes_p<R, kInterleaved>(m, xr, xi, yr, yi, tw);
+  } else if (in == kSwapped) {
+    pass_lanes_p<R, kSwapped>(m, xr, xi, yr, yi, tw);
+  } else {
+    pass_lanes_p<R, kSplit>(m, xr, xi, yr, yi, tw);
+  }
+}
+
+VK_CLONES void first_pass8(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
+                           const double* tw) {
+  first_pass<8>(in, m, xr, xi, yr, yi, tw);
+}
+
+VK_CLONES void first_pass4(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
+                           const double* tw) {
+  first_pass<4>(in, m, xr, xi, yr, yi, tw);
+}
+
+VK_CLONES void middle_pass8(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                            const double* tw) {
+  if (s == 4) {
+    pass_lanes_q<8, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
+  } else if (s == 8) {
+    pass_lanes_q<8, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
+  } else {
+    pass_lanes_q<8, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
+  }
+}
+
+VK_CLONES void middle_pass4(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                            const double* tw) {
+  if (s == 4) {
+    pass_lanes_q<4, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
+  } else if (s == 8) {
+    pass_lanes_q<4, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
+  } else {
+    pass_lanes_q<4, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
+  }
+}
+
+template <size_t R>
+VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                         double scale) {
+  if (out == kInterleaved) {
+    pass_lanes_q<R, kInterleaved>(1, s, xr, xi, yr, yi, nullptr, scale);
+  } else if (out == kSwapped) {
+    pass_lanes_q<R, kSwapped>(1, s, xr, xi, yr, yi, nullptr, scale);
+  } else {
+    pass_lanes_q<R, kSplit>(1, s, xr, xi, yr, yi, nullptr, scale);
+  }
+}
+
+VK_CLONES void last_pass8(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                          double scale) {
+  last_pass<8>(out, s, xr, xi, yr, yi, scale);
+}
+
+VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                          double scale) {
+  last_pass<4>(out, s, xr, xi, yr, yi, scale);
+}
+
+// Complex data as the passes see it: real and imaginary parts with an element
+// stride (1 split, 2 interleaved; an interleaved stream with re = im + 1 is swapped).
+struct Stream {
+  const double* re;
+  const double* im;
+  size_t stride;
+};
+struct Sink {
+  double* re;
+  double* im;
+  size_t stride;
+};
+
+// The layout of a stream and the pointer its passes address it by.
+Layout layout_of(const double* re, const double* im, size_t stride) {
+  if (stride == 1) return kSplit;
+  return re < im ? kInterleaved : kSwapped;
+}
+
+// Forward transform of P >= 2 points from `in` to `out`, result times `scale`.
+// bufs[b] = {re, im} are the two scratch buffers; `in` may be bufs[0] itself, any
+// other input must not overlap them. With out == nullptr the result stays in a
+// scratch buffer, whose index is returned; otherwise -1 is returned.
+// The inverse sign is had by exchanging re and im in `in`, `out` and `bufs`, since
+// DFT+(x) = swap(DFT-(swap(x))).
+int fft_forward(size_t points, Stream in, const Sink* out, double scale, double* const bufs[2][2], const double* tw) {
+  int radix[kMaxPasses];
+  const int passes = plan_radices(points, radix);
+  int next = in.re == bufs[0][0] ? 1 : 0;  // scratch buffer the next pass writes
+  if (passes == 1) {
+    double* yr = out != nullptr ? out->re : bufs[next][0];
+    double* yi = out != nullptr ? out->im : bufs[next][1];
+    const size_t os = out != nullptr ? out->stride : 1;
+    if (points == 2) {
+      single_pass<2>(in.re, in.im, in.stride, yr, yi, os, scale);
+    } else if (points == 4) {
+      single_pass<4>(in.re, in.im, in.stride, yr, yi, os, scale);
+    } else {
+      single_pass<8>(in.re, in.im, in.stride, yr, yi, os, scale);
+    }
+    return out != nullptr ? -1 : next;
+  }
+  // Interleaved streams are addressed by their first double.
+  const Layout in_layout = layout_of(in.re, in.im, in.stride);
+  const double* in_base = in_layout == kSplit ? in.re : std::min(in.re, in.im);
+  int last_buf = -1;
+  size_t s = 1;
+  size_t len = points;
+  const double* src_re = nullptr;
+  const double* src_im = nullptr;
+  for (int pass = 0; pass < passes; ++pass) {
+    const size_t r = static_cast<size_t>(radix[pass]);
+    const size_t m = len / r;
+    double* dst_re = bufs[next][0];
+    double* dst_im = bufs[next][1];
+    if (pass == 0) {
+      if (r == 8) {
+        first_pass8(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
+      } else {
+        first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
+      }
+    } else if (pass + 1 < passes) {
+      if (r == 8) {
+        middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw);
+      } else {
+        middle_pass4(m, s, src_re, src_im, dst_re, dst_im, tw);
+      }
+    } else {
+      Layout out_layout = kSplit;
+      if (out != nullptr) {
+        out_layout = layout_of(out->re, out->im, out->stride);
+        dst_re = out_layout == kSplit ? out->re : std::min(out->re, out->im);
+        dst_im = out->im;
+      } else {
+        last_buf = next;
+      }
+      if (r == 8) {
+        last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale);
+      } else {
+        last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale);
+      }
+    }
+    tw += 2 * (r - 1) * m;
+    len = m;
+    s *= r;
+    src_re = dst_re;
+    src_im = dst_im;
+    next ^= 1;
+  }
+  return last_buf;
+}
+
+// ---------------------------------------------------------------------------
+// Table access shared by the three operations.
+
+// A complex transform's view of its part of the table.
+struct Half {
+  size_t points;      // complex points of the inner transform
+  const double* tw;   // its pass twiddles
+  double* buf[2][2];  // [buffer][re/im] scratch of `points` doubles each
+};
+
+// The four scratch arrays are spaced a few cache lines more than their length
+// apart. Without that, for long transforms they start at the same offset modulo the
+// 4 KiB of an L1 way, and the streams of a pass (up to 8 reads and 8 writes per
+// array) all compete for one cache set.
+constexpr size_t kScratchPad = 24;
+
+size_t scratch_size(size_t points) { return 4 * (points + kScratchPad); }
+
+Half half_view(size_t points, double* w, size_t extra) {
+  Half h;
+  h.points = points;
+  h.tw = w;
+  double* scratch = w + twiddle_size(points) + extra;
+  const size_t step = points + kScratchPad;
+  h.buf[0][0] = scratch;
+  h.buf[0][1] = scratch + step;
+  h.buf[1][0] = scratch + 2 * step;
+  h.buf[1][1] = scratch + 3 * step;
+  return h;
+}
+
+// Runs the inner transform with the given sign from `in` (interleaved or bufs[0])
+// to the interleaved `out`, or, with out == nullptr, into scratch, returning there
+// the split result through `re`, `im`.
+void run_half(const Half& h, int sign, Stream in, Sink* out, double scale, const double** re, const double** im) {
+  if (sign < 0) {
+    const int at = fft_forward(h.points, in, out, scale, h.buf, h.tw);
+    if (at >= 0) {
+      *re = h.buf[at][0];
+      *im = h.buf[at][1];
+    }
+  } else {
+    double* const swapped[2][2] = {{h.buf[0][1], h.buf[0][0]}, {h.buf[1][1], h.buf[1][0]}};
+    const Stream sin = {in.im, in.re, in.stride};
+    Sink sout;
+    if (out != nullptr) sout = {out->im, out->re, out->stride};
+    const int at = fft_forward(h.points, sin, out != nullptr ? &sout : nullptr, scale, swapped, h.tw);
+    if (at >= 0) {
+      *re = h.buf[at][0];
+      *im = h.buf[at][1];
+    }
+  }
+}
+
+// cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT.
+size_t real_twiddle_size(size_t n) { return 2 * (n / 4 + 1); }
+
+void build_real_twiddles(size_t n, double* t) {
+  const size_t count = n / 4 + 1;
+  for (size_t k = 0; k < count; ++k) {
+    const long double angle = 2 * kPi * static_cast<long double>(k) / static_cast<long double>(n);
+    t[k] = static_cast<double>(std::cos(angle));
+    t[count + k] = static_cast<double>(std::sin(angle));
+  }
+}
+
+// cos/sin(pi k / 2n) for 0 <= k <= n/2: the quarter-sample shifts of the DCT.
+size_t shift_twiddle_size(size_t n) { return 2 * (n / 2 + 1); }
+
+void build_shift_twiddles(size_t n, double* t) {
+  const size_t count = n / 2 + 1;
+  for (size_t k = 0; k < count; ++k) {
+    const long double angle = kPi * static_cast<long double>(k) / static_cast<long double>(2 * n);
+    t[k] = static_cast<double>(std::cos(angle));
+    t[count + k] = static_cast<double>(std::sin(angle));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Real DFT. With h = n/2 and z[j] = a[2j] + i a[2j+1], Z = DFT_h(z) gives the even
+// and odd halves E[k] = (Z[k] + conj Z[h-k]) / 2, O[k] = (Z[k] - conj Z[h-k]) / 2i,
+// and X[k] = E[k] + W^k O[k], X[h-k] = conj(E[k] - W^k O[k]) with W = exp(+2 pi i/n).
+
+// Forward post-pass: Z (zr, zi) to the packed layout in a.
+VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
+                                 const double* VK_RESTRICT cs, double* VK_RESTRICT a, double scale) {
+  const size_t h = n / 2;
+  const size_t count = n / 4 + 1;
+  const double* c = cs;
+  const double* s = cs + count;
+  const double half = 0.5 * scale;
+  a[0] = scale * (zr[0] + zi[0]);
+  a[1] = scale * (zr[0] - zi[0]);
+  // Four k at a time with their mirrors h - k, as long as the two blocks stay apart;
+  // the few k up to h/2 that remain go one by one.
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
+    const V4 pr = load4(zr + k0), pi = load4(zi + k0);
+    const V4 mr = reverse4(load4(zr + j0)), mi = reverse4(load4(zi + j0));
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 er = half * (pr + mr), ei = half * (pi - mi);
+    const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
+    const V4 tr = ck * or_ - sk * oi, ti = ck * oi + sk * or_;
+    V4 lo, hi;
+    zip4(er + tr, ei + ti, lo, hi);
+    store4(a + 2 * k0, lo);
+    store4(a + 2 * k0 + 4, hi);
+    zip4(reverse4(er - tr), reverse4(ti - ei), lo, hi);
+    store4(a + 2 * j0, lo);
+    store4(a + 2 * j0 + 4, hi);
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
+    const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
+    const double er = half * (pr + mr), ei = half * (pi - mi);
+    const double or_ = half * (pi + mi), oi = -half * (pr - mr);
+    const double tr = c[k] * or_ - s[k] * oi, ti = c[k] * oi + s[k] * or_;
+    a[2 * k] = er + tr;
+    a[2 * k + 1] = ei + ti;
+    a[2 * (h - k)] = er - tr;
+    a[2 * (h - k) + 1] = ti - ei;
+  }
+}
+
+// Inverse pre-pass: packed a to Zin (zr, zi), so that DFT-_h(Zin) interleaved is the
+// result. Zin[k] = (S + i conj(W^k) D) / 2 with S = X[k] + conj X[h-k],
+// D = X[k] - conj X[h-k].
+VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT cs,
+                                double* VK_RESTRICT zr, double* VK_RESTRICT zi) {
+  const size_t h = n / 2;
+  const size_t count = n / 4 + 1;
+  const double* c = cs;
+  const double* s = cs + count;
+  zr[0] = 0.5 * (a[0] + a[1]);
+  zi[0] = 0.5 * (a[0] - a[1]);
+  // Blocked as in real_forward_post.
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;
+    V4 xr, xi, yr, yi;
+    unzip4(load4(a + 2 * k0), load4(a + 2 * k0 + 4), xr, xi);
+    unzip4(load4(a + 2 * j0), load4(a + 2 * j0 + 4), yr, yi);
+    yr = reverse4(yr);
+    yi = reverse4(yi);
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 sr = xr + yr, si = xi - yi;
+    const V4 dr = xr - yr, di = xi + yi;
+    const V4 pr = ck * dr + sk * di, pi = ck * di - sk * dr;
+    store4(zr + k0, 0.5 * (sr - pi));
+    store4(zi + k0, 0.5 * (si + pr));
+    store4(zr + j0, reverse4(0.5 * (sr + pi)));
+    store4(zi + j0, reverse4(0.5 * (pr - si)));
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
+    const double xr = a[2 * k], xi = a[2 * k + 1];
+    const double yr = a[2 * (h - k)], yi = a[2 * (h - k) + 1];
+    const double sr = xr + yr, si = xi - yi;
+    const double dr = xr - yr, di = xi + yi;
+    // P = conj(W^k) D
+    const double pr = c[k] * dr + s[k] * di, pi = c[k] * di - s[k] * dr;
+    zr[k] = 0.5 * (sr - pi);
+    zi[k] = 0.5 * (si + pr);
+    zr[h - k] = 0.5 * (sr + pi);
+    zi[h - k] = 0.5 * (pr - si);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cosine transforms (Makhoul's reordering). DCT-II: v[j] = a[2j], v[n-1-j] = a[2j+1];
+// V = DFT-_n(v) through the half-length transform; Y[k] = Re(T^k V[k]) and
+// Y[n-k] = -Im(T^k V[k]) with T = exp(-i pi / 2n). DCT-III runs the same steps
+// backwards on the Hermitian V'[k] = T^-k (a[k] - i a[n-k]) / 2, V'[0] = a[0].
+
+// Gathers v into the split halves z[m] = v[2m] + i v[2m+1] (n >= 4).
+VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRICT zr, double* VK_RESTRICT zi) {
+  const size_t h = n / 2;
+  for (size_t m = 0; m < h / 2; ++m) {
+    zr[m] = a[4 * m];
+    zi[m] = a[4 * m + 2];
+  }
+  for (size_t m = h / 2; m < h; ++m) {
+    zr[m] = a[2 * n - 4 * m - 1];
+    zi[m] = a[2 * n - 4 * m - 3];
+  }
+}
+
+VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
+                         const double* VK_RESTRICT rc, const double* VK_RESTRICT sc, double* VK_RESTRICT a,
+                         double scale0, double scale) {
+  const size_t h = n / 2;
+  const size_t rcount = n / 4 + 1;
+  const size_t scount = n / 2 + 1;
+  const double* c = rc;            // cos(2 pi k / n)
+  const double* s = rc + rcount;   // sin(2 pi k / n)
+  const double* tc = sc;           // cos(pi k / 2n)
+  const double* ts = sc + scount;  // sin(pi k / 2n)
+  const double half = 0.5 * scale;
+  a[0] = scale0 * (zr[0] + zi[0]);
+  a[h] = scale * tc[h] * (zr[0] - zi[0]);
+  for (size_t k = 1; k <= h / 2; ++k) {
+    const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
+    const double er = half * (pr + mr), ei = half * (pi - mi);
+    const double or_ = half * (pi + mi), oi = -half * (pr - mr);
+    // W^k O with W = exp(-2 pi i / n).
+    const double tr = c[k] * or_ + s[k] * oi, ti = c[k] * oi - s[k] * or_;
+    // V[k] = E + W^k O; V[h-k] = conj(E - W^k O).
+    const double vr = er + tr, vi = ei + ti;
+    const double ur = er - tr, ui = ti - ei;
+    // Y = Re / -Im of exp(-i pi k / 2n) V.
+    const double ar = tc[k] * vr + ts[k] * vi, ai = tc[k] * vi - ts[k] * vr;
+    const size_t j = h - k;
+    const double br = tc[j] * ur + ts[j] * ui, bi = tc[j] * ui - ts[j] * ur;
+    a[k] = ar;
+    a[n - k] = -ai;
+    a[j] = br;
+    a[n - j] = -bi;
+  }
+}
+
+// Builds Zin for the half-length inverse transform from the DCT-III input a.
+VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT rc,
+                        const double* VK_RESTRICT sc, double* VK_RESTRICT zr, double* VK_RESTRICT zi, double scale0,
+                        double scale) {
+  const size_t h = n / 2;
+  const size_t rcount = n / 4 + 1;
+  const size_t scount = n / 2 + 1;
+  const double* c = rc;
+  const double* s = rc + rcount;
+  const double* tc = sc;
+  const double* ts = sc + scount;
+  // V'[0] = a[0], V'[h] = a[h] / sqrt(2) (real); Zin[0] = (V'0 + V'h) + i (V'0 - V'h).
+  const double half = 0.5 * scale;
+  const double a0 = scale0 * a[0];
+  const double vh = scale * tc[h] * a[h];
+  zr[0] = a0 + vh;
+  zi[0] = a0 - vh;
+  for (size_t k = 1; k <= h / 2; ++k) {
+    const size_t j = h - k;
+    // A = V'[k] = exp(i pi k / 2n) (a[k] - i a[n-k]) / 2, B = V'[h-k] likewise.
+    const double ar = half * (tc[k] * a[k] + ts[k] * a[n - k]);
+    const double ai = half * (ts[k] * a[k] - tc[k] * a[n - k]);
+    const double br = half * (tc[j] * a[j] + ts[j] * a[n - j]);
+    const double bi = half * (ts[j] * a[j] - tc[j] * a[n - j]);
+    // S = A + conj B, D = A - conj B, P = W^k D with W = exp(+2 pi i / n).
+    const double sr = ar + br, si = ai - bi;
+    const double dr = ar - br, di = ai + bi;
+    const double pr = c[k] * dr - s[k] * di, pi = c[k] * di + s[k] * dr;
+    zr[k] = sr - pi;
+    zi[k] = si + pr;
+    zr[j] = sr + pi;
+    zi[j] = pr - si;
+  }
+}
+
+// Scatters v (v[2m] = zr[m], v[2m+1] = zi[m]) to Y[2j] = v[j], Y[2j+1] = v[n-1-j].
+VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi, double* VK_RESTRICT a) {
+  const size_t h = n / 2;
+  for (size_t m = 0; m < h / 2; ++m) {
+    a[4 * m] = zr[m];
+    a[4 * m + 2] = zi[m];
+  }
+  for (size_t m = h / 2; m < h; ++m) {
+    a[2 * n - 4 * m - 1] = zr[m];
+    a[2 * n - 4 * m - 3] = zi[m];
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Sizes.
+
+std::size_t complex_dft_work_size(int) { return 1; }
+std::size_t real_dft_work_size(int) { return 1; }
+std::size_t cosine_transform_work_size(int) { return 1; }
+
+std::size_t complex_dft_table_size(int n2) {
+  const size_t points = static_cast<size_t>(n2) / 2;
+  return twiddle_size(points) + scratch_size(points);
+}
+
+std::size_t real_dft_table_size(int n) {
+  const size_t h = static_cast<size_t>(n) / 2;
+  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + scratch_size(h);
+}
+
+std::size_t cosine_transform_table_size(int n) {
+  const size_t h = static_cast<size_t>(n) / 2;
+  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + shift_twiddle_size(static_cast<size_t>(n)) +
+         scratch_size(h);
+}
+
+// ---------------------------------------------------------------------------
+// The three operations, in their scaled forms; the public ones scale by 1.
+
+void complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale) {
+  const size_t points = static_cast<size_t>(n2) / 2;
+  if (ip[0] != n2) {
+    build_twiddles(points, w);
+    ip[0] = n2;
+  }
+  if (points < 2) {  // one point is its own transform
+    a[0] *= scale;
+    a[1] *= scale;
+    return;
+  }
+  const Half h = half_view(points, w, 0);
+  Sink out = {a, a + 1, 2};
+  run_half(h, sign, Stream{a, a + 1, 2}, &out, scale, nullptr, nullptr);
+}
+
+void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scale) {
+  const size_t len = static_cast<size_t>(n);
+  const size_t h = len / 2;
+  double* cs = w + twiddle_size(h);
+  if (ip[0] != n) {
+    build_twiddles(h, w);
+    build_real_twiddles(len, cs);
+    ip[0] = n;
+  }
+  if (len == 2) {
+    const double x0 = a[0], x1 = a[1];
+    const double f = sign > 0 ? scale : 0.5 * scale;
+    a[0] = f * (x0 + x1);
+    a[1] = f * (x0 - x1);
+    return;
+  }
+  const Half half = half_view(h, w, real_twiddle_size(len));
+  if (sign > 0) {
+    const double* re = nullptr;
+    const double* im = nullptr;
+    run_half(half, +1, Stream{a, a + 1, 2}, nullptr, 1.0, &re, &im);
+    real_forward_post(len, re, im, cs, a, scale);
+  } else {
+    real_inverse_pre(len, a, cs, half.buf[0][0], half.buf[0][1]);
+    Sink out = {a, a + 1, 2};
+    run_half(half, -1, Stream{half.buf[0][0], half.buf[0][1], 1}, &out, scale, nullptr, nullptr);
+  }
+}
+
+void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0, double scale) {
+  const size_t len = static_cast<size_t>(n);
+  const size_t h = len / 2;
+  double* rc = w + twiddle_size(h);
+  double* sc = rc + real_twiddle_size(len);
+  if (ip[0] != n) {
+    build_twiddles(h, w);
+    build_real_twiddles(len, rc);
+    build_shift_twiddles(len, sc);
+    ip[0] = n;
+  }
+  if (len == 2) {
+    // Too short for the reordering; cos(pi/4) is the only non-trivial factor.
+    if (sign < 0) {
+      const double x0 = a[0], x1 = a[1];
+      a[0] = scale0 * (x0 + x1);
+      a[1] = scale * sc[1] * (x0 - x1);
+    } else {
+      const double x0 = scale0 * a[0], x1 = scale * a[1];
+      a[0] = x0 + sc[1] * x1;
+      a[1] = x0 - sc[1] * x1;
+    }
+    return;
+  }
+  const Half half = half_view(h, w, real_twiddle_size(len) + shift_twiddle_size(len));
+  const Stream gathered = {half.buf[0][0], half.buf[0][1], 1};
+  const double* re = nullptr;
+  const double* im = nullptr;
+  if (sign < 0) {
+    dct2_pre(len, a, half.buf[0][0], half.buf[0][1]);
+    run_half(half, -1, gathered, nullptr, 1.0, &re, &im);
+    dct2_post(len, re, im, rc, sc, a, scale0, scale);
+  } else {
+    dct3_pre(len, a, rc, sc, half.buf[0][0], half.buf[0][1], scale0, scale);
+    run_half(half, +1, gathered, nullptr, 1.0, &re, &im);
+    dct3_post(len, re, im, a);
+  }
+}
+
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) { complex_dft_scaled(n2, sign, a, ip, w, 1.0); }
+
+void real_dft(int n, int sign, double* a, int* ip, double* w) { real_dft_scaled(n, sign, a, ip, w, 1.0); }
+
+void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
+  cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
+}

@@ -1,0 +1,44 @@
+// vectkit: every public header of the toolkit in one include.
+#pragma once
+
+#include "vectkit/diag/check_point.h"
+#include "vectkit/diag/cpu_timer.h"
+#include "vectkit/diag/error_msg.h"
+#include "vectkit/diag/safe_alloc.h"
+
+#include "vectkit/strings/path_parts.h"
+#include "vectkit/strings/print_exit.h"
+#include "vectkit/strings/str_convert.h"
+#include "vectkit/strings/str_cut.h"
+#include "vectkit/strings/str_dup.h"
+#include "vectkit/strings/str_format.h"
+#include "vectkit/strings/str_list.h"
+
+#include "vectkit/files/char_search.h"
+#include "vectkit/files/current_time.h"
+#include "vectkit/files/file_close.h"
+#include "vectkit/files/file_exists.h"
+#include "vectkit/files/file_open.h"
+#include "vectkit/files/file_size.h"
+#include "vectkit/files/make_dir.h"
+#include "vectkit/files/print_cwd.h"
+
+#include "vectkit/params/log_file.h"
+#include "vectkit/params/param_echo.h"
+#include "vectkit/params/param_table.h"
+
+#include "vectkit/textin/tokenizer.h"
+#include "vectkit/textin/typed_readers.h"
+
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vects_d.h"
+
+#include "vectkit/transforms/dct.h"
+#include "vectkit/transforms/fft.h"
+#include "vectkit/transforms/fft_package.h"
+#include "vectkit/transforms/pow2_order.h"
+
+#include "vectkit/windows/window_d.h"
+#include "vectkit/windows/windows_d.h"
+
+#include "vectkit/powervects/dct_power_vects.h"
