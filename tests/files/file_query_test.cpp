@@ -48,6 +48,18 @@ TEST(FileSize, BytesOrZero) {
   EXPECT_EQ(file_size_t(L"missing"), 0);
 }
 
+TEST(FileQueries, BackslashesSeparateInBothWidths) {
+  ScratchDir dir;
+  ASSERT_EQ(std::system("mkdir -p d/e"), 0);
+  write_file("d/e/f.txt", "12345");
+  EXPECT_EQ(file_exists("d\\e\\f.txt"), 1);
+  EXPECT_EQ(file_exists_t(L"d\\e/f.txt"), 1);
+  EXPECT_EQ(file_size("d\\e/f.txt"), 5);
+  EXPECT_EQ(file_size_t(L"d\\e\\f.txt"), 5);
+  EXPECT_EQ(file_exists("d\\e"), 0);  // a directory, whichever separator names it
+  EXPECT_EQ(file_size("d\\e\\missing"), 0);
+}
+
 TEST(FileSize, SizesPastTheSigned32BitCountGiveZero) {
   ScratchDir dir;
   write_file("big", "");
