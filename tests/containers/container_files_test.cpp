@@ -14,7 +14,6 @@
 #include "support/test_support.h"
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -334,9 +333,7 @@ TEST(ContainerFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   ScratchDir dir;
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   vectkit_test::feed_stdin("abcd");
   auto v = OwnedVect::filled(2, 1.0);
   OwnedMatrix m(2, 2, 1.0);
@@ -344,16 +341,11 @@ TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   v.v.read_bin(L"gone_v.bin");
   m.m.read_txt(L"gone_m.txt");
   m.m.read_bin(L"gone_m.bin");
-  vectkit::internal::set_console_stream(nullptr);
   EXPECT_EQ(v.values(), (std::vector<double>{1, 1}));
   EXPECT_EQ(m.buffer(), (std::vector<double>{1, 1, 1, 1}));
   // One can't-open line and one key wait per read.
   EXPECT_EQ(vectkit_test::stdin_unread(), 0);
-  std::rewind(console);
-  std::string printed;
-  for (int ch; (ch = std::fgetc(console)) != EOF;) printed += static_cast<char>(ch);
-  std::fclose(console);
-  EXPECT_EQ(printed,
+  EXPECT_EQ(console.text(),
             "\tfile_open_t can't open [gone_v.txt]\n\tfile_open_t can't open [gone_v.bin]\n"
             "\tfile_open_t can't open [gone_m.txt]\n\tfile_open_t can't open [gone_m.bin]\n");
 }
@@ -365,9 +357,7 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
   write_file("blocker", "keep");
   OwnedVect v({1, 2});
   OwnedMatrix m({{1, 2}, {3, 4}});
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   testing::internal::CaptureStderr();
   v.v.write_bin("blocker/v.bin");
   v.v.write_txt("blocker/v.txt");
@@ -385,8 +375,6 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
   m.m.write_table(L"blocker/tw.txt");
   m.m.write_db(L"blocker/dw.txt", 1e-10);
   std::string errors = testing::internal::GetCapturedStderr();
-  vectkit::internal::set_console_stream(nullptr);
-  std::fclose(console);
   EXPECT_EQ(read_file("blocker"), "keep");
   // Each narrow write reported its name as one it could not open.
   for (const char* name : {"v.bin", "v.txt", "v4.txt", "m.bin", "m.txt", "r.txt", "t.txt", "d.txt"}) {

@@ -11,7 +11,6 @@
 
 #include "support/test_support.h"
 #include "text_stream.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -54,16 +53,10 @@ TEST(TermReaders, ReadIntFileReadsTheFirstNumberOfAFile) {
 
 TEST(TermReaders, WideReadIntFileOfAMissingFileGivesZero) {
   vectkit_test::ScratchDir dir;
-  std::FILE* console = std::tmpfile();
-  std::FILE* before = vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   EXPECT_EQ(read_int_file_t(L"missing.txt"), 0);
-  vectkit::internal::set_console_stream(before);
   // The open's own report is the only output; nothing was read.
-  std::rewind(console);
-  char line[128] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, console), nullptr);
-  EXPECT_STREQ(line, "\tfile_open_t can't open [missing.txt]\n");
-  std::fclose(console);
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [missing.txt]\n");
 }
 
 TEST(TermReadersDeathTest, ReadIntFileOfAMissingFileEndsTheProcess) {
