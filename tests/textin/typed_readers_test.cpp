@@ -11,6 +11,7 @@
 
 #include "support/test_support.h"
 #include "text_stream.h"
+#include "vectkit/platform/wide_stream.h"
 
 namespace {
 
@@ -72,6 +73,24 @@ TEST(DigitReaders, GetIntReadsSignedNumbersAcrossSeparatorsAndComments) {
   std::vector<int> got;
   for (int i = 0; i < 7; ++i) got.push_back(get_int(in.get()));
   EXPECT_EQ(got, (std::vector<int>{-12, 7, 5, 2147483647, 42, 9, 3}));
+}
+
+TEST(DigitReaders, GetIntTReadsNumbersOfAWideFile) {
+  // A UTF-16LE file, two bytes a unit, read through a wide binary stream; the
+  // comment holds a unit past the byte range and is passed over like any other.
+  vectkit_test::ScratchDir dir;
+  vectkit_test::write_file("n.bin", textin_test::utf16le(u"-12,7\n# note \u30C7\n\t2147483647 0042 9#x\n3"));
+  std::FILE* fp = vectkit::internal::open_wide_stream("n.bin", "rb");
+  ASSERT_NE(fp, nullptr);
+  std::vector<int> got;
+  for (int i = 0; i < 6; ++i) got.push_back(get_int_t(fp));
+  std::fclose(fp);
+  EXPECT_EQ(got, (std::vector<int>{-12, 7, 2147483647, 42, 9, 3}));
+
+  // On a byte stream each byte is one unit.
+  TextStream in(" -5 60\n");
+  EXPECT_EQ(get_int_t(in.get()), -5);
+  EXPECT_EQ(get_int_t(in.get()), 60);
 }
 
 TEST(DigitReaders, GetIntConsumesTheCharacterAfterTheDigits) {
