@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "files_test_util.h"
 #include "support/test_support.h"

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "files_test_util.h"
 #include "support/test_support.h"

@@ -1,8 +1,8 @@
 #include "vectkit/platform/file_names.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 using vectkit::internal::bytes_of;
 using vectkit::internal::path_of;
