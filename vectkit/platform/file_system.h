@@ -7,7 +7,8 @@
 //     come back to: it holds the directory itself, so it still works when the
 //     path is long, was renamed, or was reached through a symbolic link.
 // The calls whose failures the toolkit reports go through a table that tests may
-// swap (see system_calls()).
+// swap (see system_calls()). The paths taken here are this platform's: a toolkit
+// file name becomes one through path_of (file_names.h), never by hand.
 #pragma once
 
 #include <cstddef>
