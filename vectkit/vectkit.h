@@ -25,6 +25,7 @@
 #include "vectkit/files/make_dir.h"
 #include "vectkit/files/print_cwd.h"
 
+#include "vectkit/params/config_file.h"
 #include "vectkit/params/log_file.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/params/param_table.h"
