@@ -107,6 +107,7 @@ TEST(StringVect, WriteHasNoCountLineAndReadsBackAsAOneFieldList) {
   EXPECT_EQ(text_of(list), "a.dat|c.dat");
   list.dispose();
   v.dispose();
+  wider.dispose();
 }
 
 TEST(StringVectDeathTest, ReadOfAWriteFileReportsTheCorruptCount) {
