@@ -1,6 +1,6 @@
 // Fuzzes the string-vector readers (string_Vect::Read and ReadWords,
 // string_Vects::Read and ReadList) through files in both path widths, and the wide
-// Read over UTF-16LE files with and without the byte-order mark.
+// Read and ReadList over UTF-16LE files with and without the byte-order mark.
 //
 // The count lines are read by get_int, which ends the process on anything but a
 // number; that exit is covered by the unit tests. So the first bytes of the input
@@ -122,19 +122,29 @@ void table_readers(const std::string& body, std::uint32_t cols, std::uint32_t ro
 }
 
 // The wide Read of UTF-16LE: with the mark the body is read as 16-bit units of any
-// value; without it the file is 8-bit text full of NULs.
-void utf16_reader(const std::string& body, std::uint32_t count) {
+// value; without it the file is 8-bit text full of NULs. A list file in UTF-16LE
+// is read byte by byte by both ReadList forms, mark or none.
+void utf16_readers(const std::string& body, std::uint32_t count, std::uint32_t fields) {
   const std::string head = utf16le(std::to_string(count) + "\n");
-  write_bytes("u.txt", std::string("\xff\xfe", 2) + head + body);
-  string_Vect v;
-  FUZZ_CHECK(v.Read(L"u.txt") == 0);
-  check_vect(v, count);
-  v.dispose();
+  const std::string files[] = {std::string("\xff\xfe", 2) + head + body, head + body};
+  // Without the mark the count ends at the NUL after its first digit.
+  const std::uint32_t counts[] = {count, static_cast<std::uint32_t>(std::to_string(count)[0] - '0')};
+  for (int k = 0; k < 2; ++k) {
+    write_bytes("u.txt", files[k]);
+    string_Vect v;
+    FUZZ_CHECK(v.Read(L"u.txt") == 0);
+    check_vect(v, counts[k]);
+    v.dispose();
 
-  write_bytes("u.txt", head + body);
-  FUZZ_CHECK(v.Read(L"u.txt") == 0);
-  check_vect(v, static_cast<std::uint32_t>(std::to_string(count)[0] - '0'));  // the count ends at its first NUL
-  v.dispose();
+    string_Vects narrow;
+    string_Vects wide;
+    FUZZ_CHECK(narrow.ReadList(fields, "u.txt", ".d") == 0);
+    FUZZ_CHECK(wide.ReadList(fields, L"u.txt", L".d") == 0);
+    check_table(narrow, fields);
+    FUZZ_CHECK(same(narrow, wide));
+    narrow.dispose();
+    wide.dispose();
+  }
 }
 
 }  // namespace
@@ -156,6 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string body(reinterpret_cast<const char*>(data) + 4, size - 4);
   vect_readers(std::to_string(count) + "\n" + body, count);
   table_readers(body, cols, rows, fields);
-  utf16_reader(body, count);
+  utf16_readers(body, count, fields);
   return 0;
 }
