@@ -41,4 +41,7 @@
 #include "vectkit/windows/window_d.h"
 #include "vectkit/windows/windows_d.h"
 
+#include "vectkit/powervects/dct_power_vect.h"
 #include "vectkit/powervects/dct_power_vects.h"
+#include "vectkit/powervects/dct_vect.h"
+#include "vectkit/powervects/dct_vects.h"
