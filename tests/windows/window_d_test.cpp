@@ -4,6 +4,7 @@
 #include "vectkit/windows/window_d.h"
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "containers/container_fixture.h"
 #include "support/test_support.h"
+#include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
 #include "window_fixture.h"
 
@@ -198,6 +200,46 @@ TEST(WindowD, ApplyMeanWithAllZeroWindowGivesZerosNotNaN) {
     EXPECT_FALSE(std::isnan(x));
     EXPECT_EQ(x, 0.0);
   }
+}
+
+// ---- Complex operands: real parts only ----
+
+// A complex vector of the given (re, im) pairs, released at scope end.
+struct OwnedComplex {
+  Vect_c c;
+  explicit OwnedComplex(const std::vector<std::complex<double>>& values) {
+    c.alloc(static_cast<std::uint32_t>(values.size()));
+    for (std::uint32_t i = 0; i < c.num; i++) c.vec[i] = values[i];
+  }
+  ~OwnedComplex() { c.dealloc(); }
+  OwnedComplex(const OwnedComplex&) = delete;
+  OwnedComplex& operator=(const OwnedComplex&) = delete;
+};
+
+TEST(WindowD, ComplexOperandsChangeOnlyTheirRealParts) {
+  OwnedWindow o(4);
+  o.w.hann(4);
+  const std::vector<double> x = {1, 2, 3, 6};
+  OwnedComplex c({{1, -1}, {2, 0.5}, {3, 7}, {6, -2}});
+  OwnedComplex m({{1, -1}, {2, 0.5}, {3, 7}, {6, -2}});
+  OwnedVect real(x);
+  o.w.apply(c.c);
+  o.w.apply_mean(m.c);
+  o.w.apply_mean(real.v);
+  const double im[] = {-1, 0.5, 7, -2};
+  for (std::uint32_t i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(c.c.vec[i].real(), x[i] * o.w.get(i));
+    EXPECT_EQ(m.c.vec[i].real(), real.v.vec[i]) << "the real parts as a real vector";
+    EXPECT_EQ(c.c.vec[i].imag(), im[i]);
+    EXPECT_EQ(m.c.vec[i].imag(), im[i]);
+  }
+
+  o.w.zero();
+  OwnedComplex z({{1, -1}, {2, 0.5}});
+  o.w.apply_mean(z.c);
+  EXPECT_EQ(z.c.vec[0], std::complex<double>(0, -1)) << "zero power: windowed zeros, imaginary kept";
+  EXPECT_EQ(z.c.vec[1], std::complex<double>(0, 0.5));
 }
 
 // ---- Files ----

@@ -12,6 +12,7 @@
 
 #include "containers/container_fixture.h"
 #include "support/test_support.h"
+#include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/platform/console.h"
 #include "window_fixture.h"
@@ -148,6 +149,23 @@ TEST(WindowsD, ApplyMeanWithWindowZeroGivesZeros) {
   OwnedVect v({1, 2, 3});
   o.b.apply_mean(0, v.v);
   EXPECT_EQ(v.values(), (std::vector<double>{0, 0, 0}));
+}
+
+TEST(WindowsD, ComplexApplyMeanUsesWindowKOnRealParts) {
+  OwnedBank o(3);
+  o.b.hann_all();
+  Vect_c c;
+  c.alloc(3);
+  c.fill(1.0, 2.0);
+  OwnedVect v({1, 1, 1});
+  o.b.apply_mean(2, c);
+  o.b.apply_mean(2, v.v);
+  for (std::uint32_t i = 0; i < 3; i++) {
+    EXPECT_EQ(c.vec[i].real(), v.v.vec[i]) << i;
+    EXPECT_EQ(c.vec[i].imag(), 2.0) << i;
+  }
+  EXPECT_EQ(v.v.vec[2], 0.0) << "window 2 holds two weights";
+  c.dealloc();
 }
 
 // The listing shows each window's num values; the file each window's width.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/windows/window_file_internal.h"
@@ -72,6 +73,8 @@ void Window_d::gauss(std::uint32_t n) {
 
 void Window_d::apply(Vect_d v) const { v.mul(*this); }
 
+void Window_d::apply(Vect_c c) const { c.mul_real(*this); }
+
 void Window_d::apply_rows(Vects_d m) const {
   for (std::uint32_t i = 0; i < m.get_rows(); i++) apply(m.row[i]);
 }
@@ -83,6 +86,14 @@ void Window_d::apply_mean(Vect_d v) {
   const double e = calc_power();
   if (e == 0.0) return;  // an all-zero window: v is already w (x - mu) = 0
   v.add_scaled(*this, -d / e);
+}
+
+void Window_d::apply_mean(Vect_c c) {
+  apply(c);
+  const double d = c.dot_real(*this);
+  const double e = calc_power();
+  if (e == 0.0) return;
+  c.add_scaled_real(*this, -d / e);
 }
 
 // ---- Files ----

@@ -12,6 +12,7 @@
 
 #include "vectkit/containers/vect_d.h"
 
+struct Vect_c;
 struct Vects_d;
 
 struct Window_d : Vect_d {
@@ -50,6 +51,8 @@ struct Window_d : Vect_d {
 
   // v.vec[i] *= vec[i] for i < v.num.
   void apply(Vect_d v) const;
+  // Real parts only: re(c.vec[i]) *= vec[i] for i < c.num; imaginary parts kept.
+  void apply(Vect_c c) const;
   // apply(m.row[i]) for every row of m.
   void apply_rows(Vects_d m) const;
   // Windows v and removes its window-weighted mean: v[i] becomes
@@ -59,6 +62,9 @@ struct Window_d : Vect_d {
   // mu) zero for every mu: the mean step is skipped and v is left as the windowed
   // zeros, not 0/0.
   void apply_mean(Vect_d v);
+  // The same on the real parts of c (mu from the real parts); the imaginary parts
+  // are never touched, with a window of power 0 too.
+  void apply_mean(Vect_c c);
 
   // ---- Files ----
 

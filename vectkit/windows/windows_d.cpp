@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/windows/window_file_internal.h"
@@ -88,6 +89,8 @@ void Windows_d::apply_rows(std::uint32_t k, Vects_d m) const {
 }
 
 void Windows_d::apply_mean(std::uint32_t k, Vect_d v) { window[k].apply_mean(v); }
+
+void Windows_d::apply_mean(std::uint32_t k, Vect_c c) { window[k].apply_mean(c); }
 
 void Windows_d::apply_mean_rows(std::uint32_t k, Vects_d m) {
   std::printf("+");

@@ -12,6 +12,7 @@
 
 #include "vectkit/windows/window_d.h"
 
+struct Vect_c;
 struct Vect_d;
 struct Vects_d;
 
@@ -57,6 +58,8 @@ struct Windows_d {
   void apply_rows(std::uint32_t k, Vects_d m) const;
   // window[k].apply_mean(v); window k's stat_pow keeps its power.
   void apply_mean(std::uint32_t k, Vect_d v);
+  // window[k].apply_mean(c): the real parts only.
+  void apply_mean(std::uint32_t k, Vect_c c);
   // Prints one "+" (no line feed) on standard output, then apply_mean on every row.
   void apply_mean_rows(std::uint32_t k, Vects_d m);
 
