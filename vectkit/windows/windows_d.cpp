@@ -4,22 +4,25 @@
 #include <cstdio>
 #include <utility>
 
+#include "vectkit/containers/container_file_internal.h"
+#include "vectkit/containers/container_io_internal.h"
 #include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_echo.h"
-#include "vectkit/windows/window_file_internal.h"
 
 namespace {
 
+// The containers' text-file open ("w" through file_open or file_open_t) and
+// checked close, picked by the name's width.
 using vectkit::internal::close_written;
-using vectkit::internal::open_for_write;
+using vectkit::internal::Mode;
 
 // The window count as a loop bound; a negative num means no windows.
 std::uint32_t count(const Windows_d& b) { return b.num > 0 ? static_cast<std::uint32_t>(b.num) : 0u; }
 
 template <class Name>
 void write_txt_as(const Windows_d& b, Name name) {
-  std::FILE* fp = open_for_write(name);
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return;  // reported by the open
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(b.num));
