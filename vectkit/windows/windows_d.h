@@ -13,7 +13,6 @@
 #include "vectkit/windows/window_d.h"
 
 struct Vect_c;
-struct Vect_d;
 struct Vects_d;
 
 struct Windows_d {
