@@ -1,6 +1,6 @@
 // spectrogram: the power-vector pipeline on a signal of your own.
 //
-//   spectrogram input.wav output
+//   spectrogram [-dim 512] [-hop 256] [-floor -20] input.wav output
 //
 // reads a 16-bit PCM WAV file (mono, or the first channel), frames it into rows
 // of `dim` samples every `hop` samples, and runs the record's pipeline on every
@@ -12,8 +12,10 @@
 //   output.pgm  a grey-scale image, one pixel per value: one column per frame,
 //               low bins at the bottom, black at the floor, white at the largest
 //               value.
-// The settings are fixed: dim 512, hop 256, floor -20. They are entered in the
-// parameter table, so the header of output.txt records them.
+// The settings are parameters of the toolkit's table, set by option pairs anywhere
+// on the command line ("spectrogram ?" lists them with their defaults); the header
+// of output.txt records them. dim is at least 2, hop at least 1.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,7 +24,9 @@
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/params/param_table.h"
+#include "vectkit/params/parse_args.h"
 #include "vectkit/powervects/dct_power_vects.h"
+#include "vectkit/strings/str_list.h"
 #include "wav_file.h"
 
 namespace {
@@ -57,22 +61,41 @@ int write_pgm(const std::string& name, const Vects_d& m, double floor) {
   return file_close(fp, name.c_str());
 }
 
+// The largest matrix the example builds: 2^28 values (2 GB of doubles).
+constexpr std::size_t kMaxValues = std::size_t{1} << 28;
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: spectrogram [-dim 512] [-hop 256] [-floor -20] input.wav output\n"
+               "  writes output.txt and output.pgm; \"spectrogram ?\" lists the parameters\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: spectrogram input.wav output\n  writes output.txt and output.pgm\n");
-    return 2;
-  }
-  const std::string input = argv[1];
-  const std::string output = argv[2];
-
+  // The defaults go into the table first: the parser only sets parameters that exist.
   set_param("dim", "512");
   set_param("hop", "256");
   set_param("floor", "-20");
+  str_list* words = parse_args_list(argc, argv);
+  if (words == nullptr) return usage();
+  const bool two_words = words->num == 2;
+  const std::string input = two_words ? words->vec[0] : "";
+  const std::string output = two_words ? words->vec[1] : "";
+  str_list_free(words->vec, words->num);
+  delete words;
+  if (!two_words) return usage();
+
   const int dim = get_param_int("dim");
   const int hop = get_param_int("hop");
   const double floor = get_param_double("floor");
+  if (dim < 2 || hop < 1 || !std::isfinite(floor)) {
+    std::fprintf(stderr,
+                 "spectrogram: -dim %s -hop %s -floor %s: dim must be 2 or more, hop 1 or more, floor a number\n",
+                 get_param_str("dim"), get_param_str("hop"), get_param_str("floor"));
+    return 2;
+  }
 
   WavSamples wav;
   const std::string problem = read_wav16(input, &wav);
@@ -86,8 +109,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::size_t frames = 1 + (wav.samples.size() - static_cast<std::size_t>(dim)) / static_cast<std::size_t>(hop);
-  if (frames > 0x7fffffffu) {
-    std::fprintf(stderr, "spectrogram: %s: too long (%lu frames)\n", input.c_str(), static_cast<unsigned long>(frames));
+  if (frames > kMaxValues / static_cast<std::size_t>(dim)) {
+    std::fprintf(stderr, "spectrogram: %s: %lu frames of %d values are too many; raise -hop\n", input.c_str(),
+                 static_cast<unsigned long>(frames), dim);
     return 1;
   }
 

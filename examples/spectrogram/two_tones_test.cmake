@@ -1,6 +1,7 @@
 # cmake -DSPECTROGRAM=... -DTONES=... -DWORK=dir -P two_tones_test.cmake
-# A two-tone WAV through the example, its peaks checked in the text file; then an
-# 8-bit file, which the example must refuse with a clear message.
+# A two-tone WAV through the example with the default settings and with options,
+# its peaks checked in the text file each time; then an 8-bit file, which the
+# example must refuse with a clear message.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -36,6 +37,27 @@ endif()
 file(SIZE ${WORK}/out/tones.pgm size)
 if(NOT size EQUAL 15344)  # 14 header bytes + 30 x 511 pixels
   message(FATAL_ERROR "PGM of ${size} bytes")
+endif()
+
+# Options through the parameter table: half the frame, half the hop. The tones
+# fall on bins 64 and 160 of 256, again whole multiples of 4.
+run(${SPECTROGRAM} -dim 256 tones.wav out/half -hop 128)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "spectrogram -dim 256 -hop 128 failed (${rc}): ${out}${err}")
+endif()
+file(READ ${WORK}/out/half.txt text LIMIT 200)
+if(NOT text MATCHES "# -dim\t 256\n# -hop\t 128\n# -floor\t -20\n#\\[255\\]\\[61\\]\n")
+  message(FATAL_ERROR "header of out/half.txt: ${text}")
+endif()
+run(${TONES} check out/half.txt)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${err}")
+endif()
+message(STATUS "${out}")
+
+run(${SPECTROGRAM} -dim 1 tones.wav out/bad)
+if(rc EQUAL 0 OR NOT err MATCHES "dim must be 2 or more")
+  message(FATAL_ERROR "-dim 1: status ${rc}, ${err}")
 endif()
 
 run(${TONES} write8 eight.wav)
