@@ -5,11 +5,13 @@
 //   spectrogram_tones check out.txt        peaks of the example's text file
 //
 // The tones are 1000 Hz and 2500 Hz (the second at half amplitude) at 8000
-// samples per second: DCT bins 128 and 320 of 512-sample frames, both whole
-// multiples of 4, so with a hop of 256 every frame starts in the same phase and
-// each tone falls on its bin in every frame. `check` wants the strongest value of
-// every row at bin 128 and the strongest outside its neighbourhood at bin 320
-// (power view: values 127 and 319), and exits 1 naming the first row that differs.
+// samples per second: DCT bins 128 and 320 of 512-sample frames (64 and 160 of
+// 256), all whole multiples of 4, so with a hop of dim / 2 every frame starts in the
+// same phase and each tone falls on its bin in every frame. `check` takes dim from
+// the file's dimension line (dim - 1 values per row) and wants the strongest value
+// of every row at the first tone's bin and the strongest outside its neighbourhood
+// at the second's (power view: value bin - 1); it exits 1 naming the first row that
+// differs.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
