@@ -97,6 +97,8 @@ TEST(WindowsD, BankShapesAndWindowZero) {
       }
       for (std::uint32_t i = k; i < 5; i++) EXPECT_EQ(w.get(i), 0.0) << i;
     }
+    o.b.zero();
+    for (std::uint32_t k = 0; k < 5; k++) EXPECT_EQ(o.values(k), std::vector<double>(5, 0.0)) << k;
   }
 }
 
