@@ -45,6 +45,9 @@ void PipelineRecord(benchmark::State& state) {
   const std::vector<double> signal = Signal(kCount);
   DCTPowerVects p;
   p.set_size(kDim, kRows);
+  // Fresh storage is mapped on first touch: touch it here, untimed, as the flat
+  // side's zero-filled vector is, so that page faults stay out of both timings.
+  p.vects.fill(0.0);
   p.window_alloc();
   p.window_hann();
   for (auto _ : state) {
