@@ -34,7 +34,9 @@
 #include "vectkit/textin/tokenizer.h"
 #include "vectkit/textin/typed_readers.h"
 
+#include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vect_i.h"
 #include "vectkit/containers/vects_d.h"
 
 #include "vectkit/transforms/dct.h"
@@ -45,4 +47,7 @@
 #include "vectkit/windows/window_d.h"
 #include "vectkit/windows/windows_d.h"
 
+#include "vectkit/powervects/dct_power_vect.h"
 #include "vectkit/powervects/dct_power_vects.h"
+#include "vectkit/powervects/dct_vect.h"
+#include "vectkit/powervects/dct_vects.h"
