@@ -17,7 +17,7 @@
 
 namespace {
 
-using files_test::ConsoleCapture;
+using vectkit_test::ConsoleCapture;
 using testing::ExitedWithCode;
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
