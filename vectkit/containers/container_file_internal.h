@@ -5,10 +5,15 @@
 //   std::FILE* fp = open(name, Mode::write_text);
 //   if (fp == nullptr) return;                     // the open reported it
 //   put_param_header(fp);
-//   for (i = 0; i < n && !write_failed(fp); i++) std::fprintf(fp, ...);
+//   for (i = 0; i < n; i++) {
+//     if (std::fprintf(fp, ...) < 0) break;        // the device is full: stop
+//   }
 //   close_written(fp, name);                       // reports a failed write once
 //
-// and a binary one calls write_block / read_block for its elements.
+// A failed write sets the stream's error flag, which close_written reads; the
+// loop stops on the result of the write itself (a negative fprintf, an EOF from
+// fputs), which costs nothing where asking ferror per element would lock the
+// stream each time. A binary writer calls write_block, a reader read_block.
 #pragma once
 
 #include <cstddef>
@@ -39,10 +44,6 @@ inline std::FILE* open(const wchar_t* name, Mode mode) {
   static const wchar_t* const kModes[] = {L"r", L"w", L"rb", L"wb"};
   return file_open_t(name, kModes[static_cast<int>(mode)]);
 }
-
-// True once a write to `fp` has failed (a full device, a lost medium). Loops that
-// write line by line stop there: nothing after it would reach the file.
-inline bool write_failed(std::FILE* fp) { return std::ferror(fp) != 0; }
 
 // Closes a file a writer opened. A failed write or close is reported once, as
 // error_msg2(name, "write failed") or error_msg2_t for a wide name, with the key

@@ -13,7 +13,6 @@ namespace {
 
 using vectkit::internal::close_written;
 using vectkit::internal::Mode;
-using vectkit::internal::write_failed;
 
 template <class Name>
 void write_bin_as(const Vect_d& v, Name name) {
@@ -37,7 +36,9 @@ void write_txt_as(const Vect_d& v, Name name) {
   if (fp == nullptr) return;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
-  for (std::uint32_t i = 0; i < v.num && !write_failed(fp); i++) std::fprintf(fp, "%.30f\n", v.vec[i]);
+  for (std::uint32_t i = 0; i < v.num; i++) {
+    if (std::fprintf(fp, "%.30f\n", v.vec[i]) < 0) break;
+  }
   close_written(fp, name);
 }
 
@@ -70,8 +71,8 @@ void Vect_d::write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const {
   if (fp == nullptr) return;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(num));
-  for (std::uint32_t i = 0; i < num && !write_failed(fp); i++) {
-    std::fprintf(fp, "%.30f\t%.30f\t%.30f\t%.30f\n", vec[i], a.vec[i], b.vec[i], c.vec[i]);
+  for (std::uint32_t i = 0; i < num; i++) {
+    if (std::fprintf(fp, "%.30f\t%.30f\t%.30f\t%.30f\n", vec[i], a.vec[i], b.vec[i], c.vec[i]) < 0) break;
   }
   close_written(fp, name);
 }

@@ -16,7 +16,6 @@ namespace {
 
 using vectkit::internal::close_written;
 using vectkit::internal::Mode;
-using vectkit::internal::write_failed;
 
 std::size_t buffer_count(const Vects_d& m) { return static_cast<std::size_t>(m.rows) * m.cols; }
 
@@ -50,10 +49,11 @@ void write_rows_as(const Vects_d& m, Name name, bool header, const char* number,
     put_param_header(fp);
     put_dimensions(fp, m);
   }
-  for (std::uint32_t i = 0; i < m.rows && !write_failed(fp); i++) {
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < m.rows; i++) {
     const double* r = m.row[i].vec;
-    for (std::uint32_t j = 0; j < m.cols && !write_failed(fp); j++) std::fprintf(fp, number, r[j]);
-    std::fputs(row_end, fp);
+    for (std::uint32_t j = 0; ok && j < m.cols; j++) ok = std::fprintf(fp, number, r[j]) >= 0;
+    ok = ok && std::fputs(row_end, fp) != EOF;
   }
   close_written(fp, name);
 }
@@ -106,11 +106,11 @@ void Vects_d::write_db(const char* name, double floor) const {
   put_param_header(fp);
   put_dimensions(fp, *this);
   double db_floor = 10.0 * std::log10(floor);
-  for (std::uint32_t j = 0; j < cols && !write_failed(fp); j++) {
-    for (std::uint32_t i = 0; i < rows && !write_failed(fp); i++) {
-      std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor));
-    }
-    std::fputs("\n", fp);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t j = 0; ok && j < cols; j++) {
+    for (std::uint32_t i = 0; ok && i < rows; i++)
+      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
+    ok = ok && std::fputs("\n", fp) != EOF;
   }
   close_written(fp, name);
 }
@@ -120,11 +120,11 @@ void Vects_d::write_db(const wchar_t* name, double floor) const {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return;
   double db_floor = 10.0 * std::log10(floor);
-  for (std::uint32_t i = 0; i < rows && !write_failed(fp); i++) {
-    for (std::uint32_t j = 0; j < cols && !write_failed(fp); j++) {
-      std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor));
-    }
-    std::fputs("\n", fp);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < rows; i++) {
+    for (std::uint32_t j = 0; ok && j < cols; j++)
+      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
+    ok = ok && std::fputs("\n", fp) != EOF;
   }
   close_written(fp, name);
 }
