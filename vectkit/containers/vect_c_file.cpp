@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "vectkit/containers/container_file_internal.h"
-#include "vectkit/containers/container_io_internal.h"
 #include "vectkit/containers/vect_c.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "vectkit/containers/container_file_internal.h"
-#include "vectkit/containers/container_io_internal.h"
 #include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_echo.h"
