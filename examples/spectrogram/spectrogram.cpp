@@ -21,11 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "vectkit/diag/error_msg.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/params/param_table.h"
 #include "vectkit/params/parse_args.h"
 #include "vectkit/powervects/dct_power_vects.h"
+#include "vectkit/strings/str_convert.h"
 #include "vectkit/strings/str_list.h"
 #include "wav_file.h"
 
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
   set_param("floor", "-20");
   str_list* words = parse_args_list(argc, argv);
   if (words == nullptr) return usage();
+  // The narrow parser records only the narrow program name; the header of every
+  // text file prints the wide one, so give it the same name.
+  copy_to_wide(prog_name_t, prog_name);
   const bool two_words = words->num == 2;
   const std::string input = two_words ? words->vec[0] : "";
   const std::string output = two_words ? words->vec[1] : "";
