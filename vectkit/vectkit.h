@@ -15,6 +15,9 @@
 #include "vectkit/strings/str_list.h"
 
 #include "vectkit/files/char_search.h"
+#include "vectkit/files/file_cashe.h"
+#include "vectkit/files/file_search.h"
+#include "vectkit/files/file_table.h"
 #include "vectkit/files/current_time.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_exists.h"
@@ -22,10 +25,13 @@
 #include "vectkit/files/file_size.h"
 #include "vectkit/files/make_dir.h"
 #include "vectkit/files/print_cwd.h"
+#include "vectkit/files/small_files.h"
 
 #include "vectkit/params/log_file.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/params/param_table.h"
+#include "vectkit/params/terms.h"
+#include "vectkit/params/text_files.h"
 
 #include "vectkit/textin/tokenizer.h"
 #include "vectkit/textin/typed_readers.h"

@@ -1,5 +1,7 @@
 #include "vectkit/platform/file_system.h"
 
+#include "vectkit/platform/dir_list.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +31,8 @@ int real_mark_dir() { return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC); }
 }  // namespace
 
 SystemCalls& system_calls() {
-  static SystemCalls calls{real_chdir, real_mkdir, real_stat_size, real_fopen, real_mark_dir};
+  static SystemCalls calls{real_chdir,    real_mkdir,    real_stat_size, real_fopen,
+                           real_mark_dir, posix_opendir, posix_readdir,  posix_closedir};
   return calls;
 }
 
