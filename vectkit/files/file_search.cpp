@@ -57,24 +57,22 @@ struct Walk {
 
   bool full() const { return list != nullptr && list->num >= room; }
 
-  // `path` and `where` (the caller's width and bytes) name the folder; both are
-  // restored to it before returning, so every level shares two buffers that grow
-  // as deep as the tree does.
-  void level(std::basic_string<Char>& path, std::string& where) {
-    void* dir = vi::open_dir(where.c_str());
+  // `path` names the folder in the caller's width and is restored to it before
+  // returning, so every level shares one buffer that grows as deep as the tree
+  // does. The platform opens each subfolder by its name inside its parent's
+  // listing, so no path ever needs to fit the platform's longest path.
+  void level(std::basic_string<Char>& path, const char* where, void* parent) {
+    void* dir = vi::open_dir(where, parent);
     if (dir == nullptr) return;
     const std::size_t path_n = path.size();
-    const std::size_t where_n = where.size();
     while (const vi::DirEntry* e = vi::read_dir(dir)) {
       if (full()) break;
       if (is_dot_entry(e->name) || e->kind == vi::EntryKind::kLinkedDirectory) continue;
       const auto name = W::name_of(e->name);
       if (e->kind == vi::EntryKind::kDirectory) {
         path.append(1, Char('/')).append(name);
-        where.append(1, '/').append(e->name);
-        level(path, where);
+        level(path, e->name, dir);
         path.resize(path_n);
-        where.resize(where_n);
       } else if (matches(name.c_str())) {
         ++count;
         if (list != nullptr) {
@@ -95,8 +93,8 @@ template <typename W>
 int search(const typename W::Char* dir, const typename W::Char* ext, typename W::List* list, std::uint32_t room) {
   Walk<W> walk{ext, W::length(ext), list, room};
   std::basic_string<typename W::Char> path(dir);
-  std::string where = where_of(dir);
-  walk.level(path, where);
+  const std::string where = where_of(dir);
+  walk.level(path, where.c_str(), nullptr);
   return walk.count;
 }
 

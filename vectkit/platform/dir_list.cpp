@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -56,15 +57,21 @@ int utf8_sequence(const unsigned char* s, std::uint32_t* cp) {
 
 }  // namespace
 
-void* open_dir(const char* path) { return system_calls().opendir(path); }
+void* open_dir(const char* path, void* parent) { return system_calls().opendir(path, parent); }
 
 const DirEntry* read_dir(void* dir) { return system_calls().readdir(dir); }
 
 int close_dir(void* dir) { return system_calls().closedir(dir); }
 
-void* posix_opendir(const char* path) {
-  DIR* dir = ::opendir(path);
-  if (dir == nullptr) return nullptr;
+void* posix_opendir(const char* path, void* parent) {
+  const int at = parent == nullptr ? AT_FDCWD : ::dirfd(static_cast<Listing*>(parent)->dir);
+  const int fd = ::openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
   return new Listing{dir, {nullptr, EntryKind::kFile}};
 }
 

@@ -26,9 +26,11 @@ struct DirEntry {
   EntryKind kind;
 };
 
-// Starts listing `path`. Null when it cannot be listed (missing, not a
-// directory, no permission).
-void* open_dir(const char* path);
+// Starts listing `path`, taken inside the folder of the listing `parent` when
+// that is not null (so a walk reaches folders at any depth, past the platform's
+// longest path), else from the working directory. Null when it cannot be listed
+// (missing, not a directory, no permission, no descriptor left).
+void* open_dir(const char* path, void* parent = nullptr);
 
 // The next entry of `dir`, or null at the end of the listing or on a read error.
 const DirEntry* read_dir(void* dir);
@@ -37,7 +39,7 @@ const DirEntry* read_dir(void* dir);
 int close_dir(void* dir);
 
 // The real calls that SystemCalls holds by default.
-void* posix_opendir(const char* path);
+void* posix_opendir(const char* path, void* parent);
 const DirEntry* posix_readdir(void* dir);
 int posix_closedir(void* dir);
 

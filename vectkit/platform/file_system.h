@@ -27,7 +27,7 @@ struct SystemCalls {
   int (*stat_size)(const char* path, std::int64_t* size);   // 0 or -1
   std::FILE* (*fopen)(const char* path, const char* mode);  // null on failure
   int (*mark_dir)();                                        // handle, or -1
-  void* (*opendir)(const char* path);                       // listing, or null
+  void* (*opendir)(const char* path, void* parent);         // listing, or null
   const DirEntry* (*readdir)(void* dir);                    // next entry; null at the end
   int (*closedir)(void* dir);                               // 0 or -1
 };
