@@ -12,8 +12,10 @@
 // (files/file_close.h) after writing, which reports a write that failed.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 struct File_Cashe {
   int bytes = 0;                   // width of one word in bytes: 1, 2 or 3
@@ -98,25 +100,24 @@ int file_cashe_get_word(File_Cashe& fc);
 void file_cashe_put_word(File_Cashe& fc, int value);
 }  // namespace vectkit::internal
 
-// Words that lie wholly inside the block, with room after them, are moved here
-// in one step; the fields go through locals because the stores into the block
-// could alias them for all the compiler knows.
+// Words that lie wholly inside the block with three bytes to spare take one
+// four-byte load or store: the bytes past the word are read and ignored, or
+// written and then overwritten by the next word (close zeroes those after the
+// last). The fields go through locals because stores into the block could alias
+// them for all the compiler knows.
 inline int File_Cashe::get_word() {
   const int q = p;
-  if (q < bytes_size - 3) [[likely]] {
-    const unsigned char* b = block + q;
-    switch (bytes) {
-      case 1:
-        p = q + 1;
-        return b[0] - 128;
-      case 2:
-        p = q + 2;
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | b[1] << 8));
-      case 3: {
-        p = q + 3;
-        const int v = b[0] | b[1] << 8 | b[2] << 16;
-        return (v ^ 0x800000) - 0x800000;
-      }
+  const int w = bytes;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (q < bytes_size - 3) [[likely]] {
+      std::uint32_t x;
+      std::memcpy(&x, block + q, 4);
+      p = q + w;
+      // The word's bytes to the top of x, back down with the sign; a 1-byte
+      // word's offset of 128 is then the flip of its sign bit and all above.
+      const unsigned shift = 32u - 8u * static_cast<unsigned>(w);
+      const int v = static_cast<std::int32_t>(x << shift) >> shift;
+      return w == 1 ? v ^ -128 : v;
     }
   }
   return vectkit::internal::file_cashe_get_word(*this);
@@ -125,25 +126,12 @@ inline int File_Cashe::get_word() {
 inline void File_Cashe::put_word(int value) {
   const int q = p;
   const int w = bytes;
-  if (q < bytes_size - 3) [[likely]] {
-    unsigned char* b = block + q;
-    const auto u = static_cast<unsigned>(value);
-    switch (w) {
-      case 1:
-        b[0] = static_cast<unsigned char>(u + 128u);
-        p = q + 1;
-        return;
-      case 2:
-        b[0] = static_cast<unsigned char>(u);
-        b[1] = static_cast<unsigned char>(u >> 8);
-        p = q + 2;
-        return;
-      case 3:
-        b[0] = static_cast<unsigned char>(u);
-        b[1] = static_cast<unsigned char>(u >> 8);
-        b[2] = static_cast<unsigned char>(u >> 16);
-        p = q + 3;
-        return;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (q < bytes_size - 3) [[likely]] {
+      const std::uint32_t x = static_cast<std::uint32_t>(value) + (w == 1 ? 128u : 0u);
+      std::memcpy(block + q, &x, 4);
+      p = q + w;
+      return;
     }
   }
   vectkit::internal::file_cashe_put_word(*this, value);
