@@ -30,6 +30,7 @@
 #include "vectkit/files/small_files.h"
 
 #include "vectkit/params/config_file.h"
+#include "vectkit/params/in_files.h"
 #include "vectkit/params/log_file.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/params/param_table.h"

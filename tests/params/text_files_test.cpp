@@ -8,6 +8,7 @@
 
 #include "../files/files_test_util.h"
 #include "support/test_support.h"
+#include "vectkit/params/param_table.h"
 
 namespace {
 
@@ -179,6 +180,137 @@ TEST(StrFiles, WritesThatFailReturnNonZero) {
   EXPECT_NE(write_str_t(L"/dev/full", "x"), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("[/dev/full]::[write failed]"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// Every append routine under one signature: the path and up to three texts.
+struct Appender {
+  const char* name;
+  int (*call)(const char* path, const char* a, const char* b, const char* c);
+  const char* record;  // what one call with "a", "b", "c" (or "\xE9"-free wide forms) appends
+};
+
+std::wstring wide_of(const char* s) { return std::wstring(s, s + std::char_traits<char>::length(s)); }
+
+const Appender kAppenders[] = {
+    {"append_str", [](const char* p, const char* a, const char*, const char*) { return append_str(p, a); }, "a"},
+    {"append_str2", [](const char* p, const char* a, const char* b, const char*) { return append_str2(p, a, b); },
+     "a\tb"},
+    {"append_str3", [](const char* p, const char* a, const char* b, const char* c) { return append_str3(p, a, b, c); },
+     "a\tb\tc"},
+    {"append_str_t",
+     [](const char* p, const char* a, const char*, const char*) { return append_str_t(wide_of(p).c_str(), a); }, "a"},
+    {"append_str2_t",
+     [](const char* p, const char* a, const char* b, const char*) { return append_str2_t(wide_of(p).c_str(), a, b); },
+     "a\tb"},
+    {"append_str3_t",
+     [](const char* p, const char* a, const char* b, const char* c) {
+       return append_str3_t(wide_of(p).c_str(), a, b, c);
+     },
+     "a\tb\tc"},
+    {"append_wcs_t",
+     [](const char* p, const char* a, const char*, const char*) {
+       return append_wcs_t(wide_of(p).c_str(), wide_of(a).c_str());
+     },
+     "a"},
+    {"append_wcs2_t",
+     [](const char* p, const char* a, const char* b, const char*) {
+       return append_wcs2_t(wide_of(p).c_str(), wide_of(a).c_str(), wide_of(b).c_str());
+     },
+     "a\tb"},
+    {"append_wcs3_t",
+     [](const char* p, const char* a, const char* b, const char* c) {
+       return append_wcs3_t(wide_of(p).c_str(), wide_of(a).c_str(), wide_of(b).c_str(), wide_of(c).c_str());
+     },
+     "a\tb\tc"},
+};
+
+TEST(Append, RecordsOfEveryRoutineJoinWithoutLineEnds) {
+  ScratchDir dir;
+  for (const auto& a : kAppenders) {
+    SCOPED_TRACE(a.name);
+    write_file("r.txt", "old\n");
+    EXPECT_EQ(a.call("r.txt", "a", "b", "c"), 0);
+    EXPECT_EQ(a.call("r.txt", "a", "b", "c"), 0);
+    EXPECT_EQ(read_file("r.txt"), "old\n" + std::string(a.record) + a.record);
+  }
+}
+
+TEST(Append, NarrowPathIsCreatedWithoutAProbeMessage) {
+  ScratchDir dir;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  files_test::ConsoleCapture console;
+  EXPECT_EQ(append_str2("logs/a/run.txt", "x", "y\n"), 0);
+  EXPECT_EQ(append_str2("logs/a/run.txt", "p", "q\n"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unknown int parameter [] cannot put\n");
+  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(read_file("logs/a/run.txt"), "x\ty\np\tq\n");
+}
+
+TEST(Append, WidePathProbeReportsOnceThenCreates) {
+  ScratchDir dir;
+  feed_stdin("k\n");
+  testing::internal::CaptureStderr();
+  files_test::ConsoleCapture console;
+  EXPECT_EQ(append_wcs2_t(L"w/log.txt", L"\x3042", L"z\n"), 0);
+  EXPECT_EQ(append_wcs2_t(L"w/log.txt", L"2", L"3\n"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unknown int parameter [] cannot put\n");
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [w/log.txt]\n");
+  EXPECT_EQ(vectkit_test::stdin_unread(), 1);
+  EXPECT_EQ(read_file("w/log.txt"), "\x42\tz\n2\t3\n");  // one low byte per unit
+}
+
+TEST(Append, FailuresReturnNonZero) {
+  ScratchDir dir;
+  write_file("plain", "x");
+  for (const auto& a : kAppenders) {
+    SCOPED_TRACE(a.name);
+    feed_stdin(std::string(8, '\n'));
+    testing::internal::CaptureStderr();
+    files_test::ConsoleCapture console;
+    EXPECT_NE(a.call("plain/r.txt", "a", "b", "c"), 0);
+    EXPECT_NE(a.call("/dev/full", "a", "b", "c"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[/dev/full]::[write failed]"), std::string::npos) << err;
+  }
+}
+
+TEST(ParamLabel, NameAndValueOfAnyLength) {
+  EXPECT_EQ(std::wstring(param_label_t(L"config")), L"config[config.dat]\t");
+  const std::wstring name(1023, L'n');
+  const std::wstring value(1023, L'v');
+  set_param_t(name.c_str(), value.c_str());
+  wchar_t* label = param_label_t(name.c_str());
+  EXPECT_EQ(std::wstring(label), name + L"[" + value + L"]\t");
+  delete[] label;
+
+  files_test::ConsoleCapture console;
+  label = param_label_t(L"nope");
+  EXPECT_EQ(std::wstring(label), L"nope[]\t");
+  delete[] label;
+  EXPECT_EQ(console.text(), "Unknown parameter [nope], set to NULL\n");
+}
+
+TEST(AppendParams, OneLineWhateverTheSeparators) {
+  ScratchDir dir;
+  set_param_t(L"alpha", L"1");
+  set_param_t(L"beta", L"x");
+  write_file("p.txt", "");
+  for (const wchar_t* names : {L"alpha beta", L" alpha,, beta \n", L"\talpha\t\tbeta,"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(names)));
+    std::remove("p.txt");
+    write_file("p.txt", "");
+    EXPECT_EQ(append_params_t(L"p.txt", L"run", names), 0);
+    EXPECT_EQ(read_file("p.txt"), "run\talpha[1]\tbeta[x]\t\t\n");
+  }
+  write_file("p.txt", "");
+  EXPECT_EQ(append_params_t(L"p.txt", L"run", L" , "), 0);
+  EXPECT_EQ(read_file("p.txt"), "run\t\t\n");
 }
 
 }  // namespace

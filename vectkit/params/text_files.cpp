@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "vectkit/files/current_time.h"
@@ -11,7 +12,10 @@
 #include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/files/small_files.h"
+#include "vectkit/params/config_file.h"
+#include "vectkit/params/param_table.h"
 #include "vectkit/platform/console.h"
+#include "vectkit/platform/file_system.h"
 #include "vectkit/platform/wide_stream.h"
 #include "vectkit/strings/str_dup.h"
 #include "vectkit/textin/tokenizer.h"
@@ -148,3 +152,95 @@ char* first_line(std::FILE* fp) {
 char* read_str(const char* path) { return first_line(file_open(path, "r")); }
 
 char* read_str_t(const wchar_t* path) { return first_line(file_open_t(path, L"r")); }
+
+// ---------------------------------------------------------------------------
+// Appended records
+
+namespace {
+
+// Opens `path` for one more record, creating it when it does not exist; null
+// when it cannot be opened (reported by the guarded open).
+std::FILE* open_record(const char* path) {
+  std::FILE* probe = vi::open_file(path, "r");
+  if (probe != nullptr) {
+    std::fclose(probe);
+    return file_open(path, "a");
+  }
+  std::FILE* fp = file_open(path, "w");
+  if (fp != nullptr) put_config_param_t(L"");
+  return fp;
+}
+
+std::FILE* open_record(const wchar_t* path) {
+  std::FILE* probe = file_open_t(path, L"r");
+  if (probe != nullptr) {
+    std::fclose(probe);
+    return file_open_t(path, L"a");
+  }
+  std::FILE* fp = file_open_t(path, L"w");
+  if (fp != nullptr) put_config_param_t(L"");
+  return fp;
+}
+
+int close_record(std::FILE* fp, const char* path) { return file_close(fp, path); }
+int close_record(std::FILE* fp, const wchar_t* path) { return file_close_t(fp, path); }
+
+void put_field(std::FILE* fp, const char* s) { std::fputs(s, fp); }
+void put_field(std::FILE* fp, const wchar_t* s) { vi::wide_write(fp, s, std::wcslen(s)); }
+
+// The record's fields joined by tabs, in the width each text has.
+template <typename Path, typename Text, typename... More>
+int append_record(const Path* path, const Text* first, const More*... more) {
+  std::FILE* fp = open_record(path);
+  if (fp == nullptr) return -1;
+  put_field(fp, first);
+  ((std::fputc('\t', fp), put_field(fp, more)), ...);
+  return close_record(fp, path);
+}
+
+}  // namespace
+
+int append_str(const char* path, const char* s1) { return append_record(path, s1); }
+int append_str2(const char* path, const char* s1, const char* s2) { return append_record(path, s1, s2); }
+int append_str3(const char* path, const char* s1, const char* s2, const char* s3) {
+  return append_record(path, s1, s2, s3);
+}
+
+int append_str_t(const wchar_t* path, const char* s1) { return append_record(path, s1); }
+int append_str2_t(const wchar_t* path, const char* s1, const char* s2) { return append_record(path, s1, s2); }
+int append_str3_t(const wchar_t* path, const char* s1, const char* s2, const char* s3) {
+  return append_record(path, s1, s2, s3);
+}
+
+int append_wcs_t(const wchar_t* path, const wchar_t* s1) { return append_record(path, s1); }
+int append_wcs2_t(const wchar_t* path, const wchar_t* s1, const wchar_t* s2) { return append_record(path, s1, s2); }
+int append_wcs3_t(const wchar_t* path, const wchar_t* s1, const wchar_t* s2, const wchar_t* s3) {
+  return append_record(path, s1, s2, s3);
+}
+
+// ---------------------------------------------------------------------------
+// Parameter lines
+
+wchar_t* param_label_t(const wchar_t* name) {
+  const wchar_t* value = get_param_str_t(name);
+  std::wstring label = name;
+  label += L'[';
+  if (value != nullptr) label += value;
+  label += L"]\t";
+  return str_dup_t(label.c_str());
+}
+
+// Names are taken until none is left, so separators before, after or between
+// them in any number cannot make the loop ask for a name that is not there.
+int append_params_t(const wchar_t* path, const wchar_t* label, const wchar_t* names) {
+  std::wstring line = label;
+  line += L'\t';
+  const wchar_t* cursor = names;
+  while (wchar_t* name = next_term_t(&cursor)) {
+    wchar_t* part = param_label_t(name);
+    line += part;
+    delete[] part;
+    delete[] name;
+  }
+  return append_wcs2_t(path, line.c_str(), L"\n");
+}
