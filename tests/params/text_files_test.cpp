@@ -94,6 +94,19 @@ TEST(NameList, CountsThatDoNotMatchTheNames) {
   }
 }
 
+// A line that begins with a NUL unit reads as empty; the wide list passes over it
+// and takes the next name instead.
+TEST(NameList, WideListSkipsEmptyLines) {
+  ScratchDir dir;
+  write_file("w.txt", std::string("\xFF\xFE", 2) + utf16("2\n") + std::string(2, '\0') + utf16("z\nx\ny\n"));
+  str_list_t list;
+  read_name_list_t(L"w.txt", &list);
+  ASSERT_EQ(list.num, 2u);
+  EXPECT_EQ(std::wstring(list.vec[0]), L"x");
+  EXPECT_EQ(std::wstring(list.vec[1]), L"y");
+  str_list_free_t(list.vec, list.num);
+}
+
 TEST(NameList, MissingWideFileGivesAnEmptyList) {
   ScratchDir dir;
   files_test::ConsoleCapture console;

@@ -30,6 +30,7 @@ struct Narrow {
   using List = str_list;
   static char* line(std::FILE* fp) { return get_line(fp); }
   static long number(const char* s) { return std::strtol(s, nullptr, 10); }
+  static constexpr bool kSkipsEmpty = false;
 };
 
 struct Wide {
@@ -37,6 +38,9 @@ struct Wide {
   using List = str_list_t;
   static wchar_t* line(std::FILE* fp) { return get_line_t(fp); }
   static long number(const wchar_t* s) { return std::wcstol(s, nullptr, 10); }
+  // A line that begins with a NUL unit comes back empty; the wide list passes
+  // over such lines.
+  static constexpr bool kSkipsEmpty = true;
 };
 
 // The count comes first; the names are then taken one by one, so a count larger
@@ -52,6 +56,11 @@ void read_names(std::FILE* fp, typename W::List* list) {
   for (long i = 0; i < count; ++i) {
     Char* name = W::line(fp);
     if (name == nullptr) break;
+    if (W::kSkipsEmpty && name[0] == 0) {
+      delete[] name;
+      --i;
+      continue;
+    }
     names.push_back(name);
   }
   list->num = static_cast<std::uint32_t>(names.size());
