@@ -294,11 +294,13 @@ TEST(Append, FailuresReturnNonZero) {
 }
 
 TEST(ParamLabel, NameAndValueOfAnyLength) {
-  EXPECT_EQ(std::wstring(param_label_t(L"config")), L"config[config.dat]\t");
+  wchar_t* label = param_label_t(L"config");
+  EXPECT_EQ(std::wstring(label), L"config[config.dat]\t");
+  delete[] label;
   const std::wstring name(1023, L'n');
   const std::wstring value(1023, L'v');
   set_param_t(name.c_str(), value.c_str());
-  wchar_t* label = param_label_t(name.c_str());
+  label = param_label_t(name.c_str());
   EXPECT_EQ(std::wstring(label), name + L"[" + value + L"]\t");
   delete[] label;
 
