@@ -79,6 +79,17 @@ TEST(FileCashe, CloseWritesTheBudgetPaddedWithZeros) {
   EXPECT_EQ(file_close(fc.fp, "pad.bin"), 0);
   EXPECT_EQ(read_file("pad.bin"), std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
   EXPECT_EQ(write_words("cut.bin", 2, {1, 2, 3}, 4), std::string("\x01\x00\x02\x00", 4));
+
+  // A flush before the block is full: the budget's bytes past the words are zeros.
+  fc.alloc(3);
+  std::memset(fc.get_block(), 0xAA, static_cast<std::size_t>(fc.bytes_size));
+  fc.set_file_bytes_size(6);
+  fc.open_wb("early.bin");
+  fc.put_word(-1);
+  fc.flush();
+  fc.close();
+  EXPECT_EQ(file_close(fc.fp, "early.bin"), 0);
+  EXPECT_EQ(read_file("early.bin"), std::string("\xFF\xFF\xFF\x00\x00\x00", 6));
 }
 
 TEST(FileCashe, ReadingPastTheDataGivesZeros) {

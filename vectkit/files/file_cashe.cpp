@@ -94,6 +94,9 @@ void File_Cashe::fill() {
 
 void File_Cashe::flush() {
   const int n = move_size(*this);
+  // Only a flush called before the block is full has bytes past p: they are
+  // written as zeros rather than as what an earlier block left there.
+  if (n > p) std::memset(block + p, 0, static_cast<std::size_t>(n - p));
   if (fp != nullptr && n > 0) std::fwrite(block, 1, static_cast<std::size_t>(n), fp);
   file_bytes_size -= n;
   p = 0;

@@ -63,7 +63,8 @@ struct File_Cashe {
   void fill();
 
   // Writes min(file_bytes_size, bytes_size) bytes of the block and takes them off
-  // file_bytes_size; p 0. Nothing is written without a stream.
+  // file_bytes_size; p 0. Bytes past p (a flush before the block is full) are
+  // written as zeros. Nothing is written without a stream.
   void flush();
 
   // The next word of the block; the next block is loaded (fill) when p reaches
