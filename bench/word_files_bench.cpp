@@ -3,7 +3,9 @@
 // 50 million 2- and 3-byte words are written and read through File_Cashe and,
 // beside it, encoded into one buffer by a plain loop and written with one fwrite
 // (read: one fread and a plain decode loop). Pairs are named cashe/... and
-// plain/...; the goal is cashe within 1.2 times plain.
+// plain/...; the goal is cashe within 1.2 times plain. The plain side runs with
+// its buffer made once outside the timing (fresh:0) and made for each file
+// (fresh:1).
 //
 // count_files over a tree of 20 000 files (200 folders of 100 files, half of them
 // .dat, and a level of nesting) is set beside `find <tree> -name '*.dat'` on the
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,20 +61,43 @@ void cashe_write(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kWords * width);
 }
 
+// The plain side's buffer of the whole file. With `fresh` 0 it is made and its
+// pages touched once, outside the timing, so the plain side pays nothing for its
+// memory while File_Cashe pays for its block; with `fresh` 1 each file gets a new
+// buffer, as a program that holds the whole file must make one.
+class PlainBuffer {
+ public:
+  PlainBuffer(int width, bool fresh)
+      : size_(static_cast<std::size_t>(kWords) * static_cast<std::size_t>(width)), fresh_(fresh) {
+    if (!fresh_) kept_.assign(size_, 1);
+  }
+  unsigned char* get() {
+    if (!fresh_) return kept_.data();
+    block_.reset(new unsigned char[size_]);
+    return block_.get();
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::size_t size_;
+  bool fresh_;
+  std::vector<unsigned char> kept_;
+  std::unique_ptr<unsigned char[]> block_;
+};
+
 void plain_write(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const std::string name = word_file(width);
-  // The buffer is made (and its pages touched) once, outside the timing: the
-  // plain side pays nothing for its memory, File_Cashe pays for its block.
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(kWords) * static_cast<std::size_t>(width), 1);
+  PlainBuffer buffer(width, state.range(1) != 0);
   for (auto _ : state) {
-    unsigned char* b = bytes.data();
+    unsigned char* const bytes = buffer.get();
+    unsigned char* b = bytes;
     for (int i = 0; i < kWords; ++i) {
       const auto u = static_cast<unsigned>(word_of(i, width));
       for (int k = 0; k < width; ++k) *b++ = static_cast<unsigned char>(u >> (8 * k));
     }
     std::FILE* fp = std::fopen(name.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), fp);
+    std::fwrite(bytes, 1, buffer.size(), fp);
     if (std::fclose(fp) != 0) state.SkipWithError("write failed");
   }
   state.SetBytesProcessed(state.iterations() * kWords * width);
@@ -99,15 +125,14 @@ void plain_read(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const std::string name = word_file(width);
   const int top = 1 << (8 * width - 1);
-  // The buffer is made (and its pages touched) once, outside the timing: the
-  // plain side pays nothing for its memory, File_Cashe pays for its block.
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(kWords) * static_cast<std::size_t>(width), 1);
+  PlainBuffer buffer(width, state.range(1) != 0);
   for (auto _ : state) {
+    unsigned char* const bytes = buffer.get();
     std::FILE* fp = std::fopen(name.c_str(), "rb");
-    if (std::fread(bytes.data(), 1, bytes.size(), fp) != bytes.size()) state.SkipWithError("short read");
+    if (std::fread(bytes, 1, buffer.size(), fp) != buffer.size()) state.SkipWithError("short read");
     std::fclose(fp);
     long long sum = 0;
-    const unsigned char* b = bytes.data();
+    const unsigned char* b = bytes;
     for (int i = 0; i < kWords; ++i) {
       int v = 0;
       for (int k = 0; k < width; ++k) v |= *b++ << (8 * k);
@@ -120,9 +145,17 @@ void plain_read(benchmark::State& state) {
 
 // Writes come first in each pair's registration, so the reads find their file.
 BENCHMARK(cashe_write)->Name("cashe/write")->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(plain_write)->Name("plain/write")->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(plain_write)
+    ->Name("plain/write")
+    ->ArgsProduct({{2, 3}, {0, 1}})
+    ->ArgNames({"", "fresh"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(cashe_read)->Name("cashe/read")->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(plain_read)->Name("plain/read")->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(plain_read)
+    ->Name("plain/read")
+    ->ArgsProduct({{2, 3}, {0, 1}})
+    ->ArgNames({"", "fresh"})
+    ->Unit(benchmark::kMillisecond);
 
 const std::string& tree() {
   static const std::string dir = [] {

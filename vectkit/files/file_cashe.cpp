@@ -4,6 +4,7 @@
 
 #include "vectkit/files/file_open.h"
 #include "vectkit/platform/console.h"
+#include "vectkit/platform/memory_hint.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ void File_Cashe::alloc(int width) {
   }
   bytes_size = width * kBlockWords;
   block = new unsigned char[static_cast<std::size_t>(bytes_size)];
+  // Tens of megabytes touched once from end to end: in 4 KiB pages their faults
+  // cost more than filling them.
+  vectkit::internal::hint_large_block(block, static_cast<std::size_t>(bytes_size));
 }
 
 void File_Cashe::open_rb(const char* name) {
