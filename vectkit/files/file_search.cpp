@@ -13,13 +13,13 @@ namespace vi = vectkit::internal;
 
 namespace {
 
-// What differs between the widths: the path text and the list. Each level keeps
-// the platform's path (bytes) beside the path in the caller's width, so the wide
-// walk converts each name once and never a whole path.
+// What differs between the widths: the path text and the list. The platform
+// opens each folder by its name inside its parent, so the wide walk converts
+// each name it lists once and never a whole path; the narrow one converts nothing.
 struct Narrow {
   using Char = char;
   using List = str_list;
-  static std::string name_of(const char* bytes) { return bytes; }
+  static const char* name_of(const char* bytes) { return bytes; }
   static std::size_t length(const char* s) { return std::strlen(s); }
   static bool has_prefix(const char* s, const char* ext, std::size_t n) { return std::strncmp(s, ext, n) == 0; }
   static const char* last_dot(const char* s) { return find_ext(s); }
@@ -35,6 +35,9 @@ struct Wide {
   static const wchar_t* last_dot(const wchar_t* s) { return find_ext_t(s); }
   static wchar_t* copy(const wchar_t* s) { return str_dup_t(s); }
 };
+
+const char* text_of(const char* s) { return s; }
+const wchar_t* text_of(const std::wstring& s) { return s.c_str(); }
 
 bool is_dot_entry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -68,12 +71,13 @@ struct Walk {
     while (const vi::DirEntry* e = vi::read_dir(dir)) {
       if (full()) break;
       if (is_dot_entry(e->name) || e->kind == vi::EntryKind::kLinkedDirectory) continue;
-      const auto name = W::name_of(e->name);
+      const auto listed = W::name_of(e->name);
+      const Char* name = text_of(listed);
       if (e->kind == vi::EntryKind::kDirectory) {
         path.append(1, Char('/')).append(name);
         level(path, e->name, dir);
         path.resize(path_n);
-      } else if (matches(name.c_str())) {
+      } else if (matches(name)) {
         ++count;
         if (list != nullptr) {
           path.append(1, Char('/')).append(name);
