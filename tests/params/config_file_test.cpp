@@ -270,6 +270,17 @@ TEST(ConfigFileDeathTest, ARequiredFileThatIsMissingEndsWith255AfterTheTwoLines)
       (to_stderr(), require_config_t(L"gone.cfg")), ExitedWithCode(255),
       "^\t\t\\[gone.cfg\\] がありません．\n\t\t\\[wtool\\] と同じフォルダに\\[gone.cfg\\] を置いてください．\n$");
   EXPECT_FALSE(vectkit_test::path_exists("gone.cfg"));
+
+  vectkit_test::feed_stdin("keys");
+  EXPECT_EXIT(
+      {
+        // Unbuffered, so the child's reads move the shared file offset one byte each.
+        std::setvbuf(stdin, nullptr, _IONBF, 0);
+        to_stderr();
+        require_config("gone.cfg");
+      },
+      ExitedWithCode(255), "がありません");
+  EXPECT_EQ(vectkit_test::stdin_offset(), 1);  // one key awaited
 }
 
 TEST(ConfigFile, ARequiredFileThatExistsIsRead) {

@@ -257,21 +257,38 @@ TEST(ParseArgs, AFinalOptionWithoutValueIsSetEmptyWithTheParsersMessage) {
 }
 
 TEST(ParseArgsDeathTest, AnUnknownNameEndsTheProcessWith255) {
-  const NArgs negative{"tool", "-5"};
-  const NArgs unknown{"tool", "in", "-rate", "1"};
-  const WArgs unknown_t{L"tool", L"-rate", L"1"};
+  // A negative number is an option named by its digits.
+  const NArgs negative{"tool", "in", "-5"};
+  const NArgs a{"tool", "-rate", "1"};
+  const WArgs w{L"tool", L"-rate", L"1"};
+  int argc = a.argc();
+  int argc_t = w.argc();
+  const char* pattern = "^Invalid parameter \\[-rate\\] \n$";
   EXPECT_EXIT(parse_args(negative.argc(), negative.argv()), ExitedWithCode(255), "^Invalid parameter \\[-5\\] \n$");
-  EXPECT_EXIT(parse_args_list(unknown.argc(), unknown.argv()), ExitedWithCode(255),
-              "^Invalid parameter \\[-rate\\] \n$");
-  const NArgs leading{"tool", "-rate", "1"};
-  EXPECT_EXIT(parse_opts(leading.argc(), leading.argv()), ExitedWithCode(255), "Invalid parameter \\[-rate\\]");
-  EXPECT_EXIT(parse_args_t(unknown_t.argc(), unknown_t.argv()), ExitedWithCode(255),
-              "^Invalid parameter \\[-rate\\] \n$");
-  int argc_t = unknown_t.argc();
-  EXPECT_EXIT(parse_opts_argc_t(&argc_t, unknown_t.argv()), ExitedWithCode(255), "Invalid parameter \\[-rate\\]");
+  EXPECT_EXIT(parse_args(a.argc(), a.argv()), ExitedWithCode(255), pattern);
+  EXPECT_EXIT(parse_args_list(a.argc(), a.argv()), ExitedWithCode(255), pattern);
+  EXPECT_EXIT(parse_opts(a.argc(), a.argv()), ExitedWithCode(255), pattern);
+  EXPECT_EXIT(parse_opts_argc(&argc, a.argv()), ExitedWithCode(255), pattern);
+  EXPECT_EXIT(parse_args_t(w.argc(), w.argv()), ExitedWithCode(255), pattern);
+  EXPECT_EXIT(parse_args_list_t(w.argc(), w.argv()), ExitedWithCode(255), pattern);
+  EXPECT_EXIT(parse_opts_t(w.argc(), w.argv()), ExitedWithCode(255), pattern);
+  EXPECT_EXIT(parse_opts_argc_t(&argc_t, w.argv()), ExitedWithCode(255), pattern);
   // The name is compared exactly: a capital letter makes another name.
   const NArgs capital{"tool", "-List", "1"};
   EXPECT_EXIT(parse_args(capital.argc(), capital.argv()), ExitedWithCode(255), "Invalid parameter \\[-List\\]");
+}
+
+TEST(ParseArgsDeathTest, TheUnknownNameExitTakesOneKeyFirst) {
+  vectkit_test::feed_stdin("xyz");
+  const NArgs a{"tool", "-rate", "1"};
+  EXPECT_EXIT(
+      {
+        // Unbuffered, so the child's reads move the shared file offset one byte each.
+        std::setvbuf(stdin, nullptr, _IONBF, 0);
+        parse_args(a.argc(), a.argv());
+      },
+      ExitedWithCode(255), "Invalid parameter");
+  EXPECT_EQ(vectkit_test::stdin_offset(), 1);  // the child read one character
 }
 
 // ---------------------------------------------------------------------------

@@ -67,14 +67,15 @@ struct String {
   int read_line(std::FILE* fp);
 
   // Reads the next word of `fp`. A word opening with '"' is the text up to the next
-  // '"' or line feed (both dropped); characters after the closing quote up to the
-  // word's end join it ("ab"cd gives abcd). Returns the word's length; 0 at end of
-  // input (the string then unchanged) and for an empty quoted word ("").
+  // '"' or line end (both dropped; a CR ends it as a line feed does); what follows
+  // up to the word's end joins it ("ab"cd gives abcd; after a lone line feed that is
+  // the start of the next line). Returns the word's length; 0 at end of input (the
+  // string then unchanged) and for an empty quoted word ("").
   int read_word(std::FILE* fp);
 
   // The first word of `line` (from its start) and the first word at or after
   // `pos`, stored in this string. A word opening with '"' in memory is the text
-  // between the quotes (up to a line feed or the NUL when unclosed); what follows
+  // between the quotes (up to a line end or the NUL when unclosed); what follows
   // the closing quote up to the word's end is dropped. A word longer than
   // kStringMax keeps its first kStringMax units.
   //
