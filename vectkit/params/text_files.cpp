@@ -53,15 +53,14 @@ void read_names(std::FILE* fp, typename W::List* list) {
   long count = first == nullptr ? 0 : W::number(first);
   delete[] first;
   if (count > INT_MAX) count = INT_MAX;  // as atoi would clamp
-  for (long i = 0; i < count; ++i) {
+  while (static_cast<long>(names.size()) < count) {
     Char* name = W::line(fp);
     if (name == nullptr) break;
     if (W::kSkipsEmpty && name[0] == 0) {
       delete[] name;
-      --i;
-      continue;
+    } else {
+      names.push_back(name);
     }
-    names.push_back(name);
   }
   list->num = static_cast<std::uint32_t>(names.size());
   list->vec = new Char*[names.size()];
