@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure build run test bench bench-containers clean
+.PHONY: all configure build run test bench bench-containers bench-word-files clean
 
 all: build
 
@@ -29,6 +29,9 @@ bench: build
 
 bench-containers: build
 	./$(BUILD_DIR)/bench/containers_bench --benchmark_counters_tabular=true
+
+bench-word-files: build
+	./$(BUILD_DIR)/bench/word_files_bench --benchmark_counters_tabular=true
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,5 +1,7 @@
 #include "vectkit/platform/file_system.h"
 
+#include "vectkit/platform/dir_list.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +39,8 @@ int real_stream_size(std::FILE* fp, std::int64_t* size) {
 }  // namespace
 
 SystemCalls& system_calls() {
-  static SystemCalls calls{real_chdir, real_mkdir, real_stat_size, real_fopen, real_mark_dir, real_stream_size};
+  static SystemCalls calls{real_chdir,       real_mkdir,    real_stat_size, real_fopen,    real_mark_dir,
+                           real_stream_size, posix_opendir, posix_readdir,  posix_closedir};
   return calls;
 }
 

@@ -17,6 +17,8 @@
 
 namespace vectkit::internal {
 
+struct DirEntry;  // platform/dir_list.h
+
 // The OS calls behind this file, each in the shape of its POSIX original but with
 // no OS types in the signature. A test replaces a member to make it fail and puts
 // the old one back; the default members are the real calls.
@@ -27,6 +29,9 @@ struct SystemCalls {
   std::FILE* (*fopen)(const char* path, const char* mode);  // null on failure
   int (*mark_dir)();                                        // handle, or -1
   int (*stream_size)(std::FILE* fp, std::int64_t* size);    // 0 or -1; see regular_file_size
+  void* (*opendir)(const char* path, void* parent);         // listing, or null
+  const DirEntry* (*readdir)(void* dir);                    // next entry; null at the end
+  int (*closedir)(void* dir);                               // 0 or -1
 };
 SystemCalls& system_calls();
 

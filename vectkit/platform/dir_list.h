@@ -1,0 +1,54 @@
+// Stand-in for the wide find functions (FindFirstFileW, FindNextFileW, FindClose)
+// that list a directory: here opendir/readdir/closedir, behind the swappable
+// SystemCalls table of file_system.h so that a test can make a listing fail.
+//   - Entries come in readdir's order, "." and ".." included, as the find
+//     functions list them.
+//   - An entry's kind comes from the listing itself where the file system gives
+//     it, else from a status query. A symbolic link is taken for what it points
+//     to, except that a link to a directory is reported apart (kLinkedDirectory):
+//     following those could walk a cycle for ever.
+//   - Names are bytes here. wide_name_of turns one into the wide name that the
+//     wide file-name rule (file_names.h) sends back to the very same bytes.
+#pragma once
+
+#include <string>
+
+namespace vectkit::internal {
+
+enum class EntryKind {
+  kFile,             // anything that is not a directory, a dangling link included
+  kDirectory,        // a directory proper
+  kLinkedDirectory,  // a symbolic link whose target is a directory
+};
+
+struct DirEntry {
+  const char* name;  // the entry's name, valid until the next read or the close
+  EntryKind kind;
+};
+
+// Starts listing `path`, taken inside the folder of the listing `parent` when
+// that is not null (so a walk reaches folders at any depth, past the platform's
+// longest path), else from the working directory. Null when it cannot be listed
+// (missing, not a directory, no permission, no descriptor left).
+void* open_dir(const char* path, void* parent = nullptr);
+
+// The next entry of `dir`, or null at the end of the listing or on a read error.
+const DirEntry* read_dir(void* dir);
+
+// Ends the listing and releases `dir`. Returns 0, or -1 on failure.
+int close_dir(void* dir);
+
+// The real calls that SystemCalls holds by default.
+void* posix_opendir(const char* path, void* parent);
+const DirEntry* posix_readdir(void* dir);
+int posix_closedir(void* dir);
+
+// The wide name of the bytes `name`, by the inverse of the wide file-name rule:
+// a valid UTF-8 sequence becomes its UTF-16 unit or surrogate pair, and every
+// other byte is widened as the toolkit widens bytes (0xE9 becomes 0xFFE9). UTF-8
+// that the rule could not send back (U+FF80..U+FFFF, whose units the rule takes
+// for widened bytes; encoded surrogates; overlong forms) counts as other bytes.
+// So path_of(wide_name_of(s)) == s for every s.
+std::wstring wide_name_of(const char* name);
+
+}  // namespace vectkit::internal
