@@ -142,7 +142,7 @@ TEST(FileCashe, FailedOpensWriteAndReadNothing) {
   write_file("plain", "x");
   vectkit_test::feed_stdin("\n\n\n\n");
   testing::internal::CaptureStderr();
-  files_test::ConsoleCapture console;
+  vectkit_test::ConsoleCapture console;
   File_Cashe w;
   w.alloc(2);
   w.set_file_bytes_size(4);

@@ -130,7 +130,7 @@ TEST(InList, MatchingNamesWithoutTheirExtension) {
 
 TEST(InList, MissingListFiles) {
   ScratchDir dir;
-  files_test::ConsoleCapture console;
+  vectkit_test::ConsoleCapture console;
   feed_stdin("\n");
   EXPECT_EQ(take(read_in_list_t(L".txt", L"none.lst")), "");
   EXPECT_EQ(console.text(), "\tfile_open_t can't open [none.lst]\n");

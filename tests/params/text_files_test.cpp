@@ -109,7 +109,7 @@ TEST(NameList, WideListSkipsEmptyLines) {
 
 TEST(NameList, MissingWideFileGivesAnEmptyList) {
   ScratchDir dir;
-  files_test::ConsoleCapture console;
+  vectkit_test::ConsoleCapture console;
   feed_stdin("k\n");
   str_list_t list{reinterpret_cast<wchar_t**>(&dir), 7};
   EXPECT_EQ(read_name_list_t(L"none.txt", &list), -1);
@@ -173,7 +173,7 @@ TEST(StrFiles, WriteAndReadOneLine) {
   EXPECT_STREQ(line, "");
   delete[] line;
 
-  files_test::ConsoleCapture console;
+  vectkit_test::ConsoleCapture console;
   feed_stdin("\n");
   line = read_str_t(L"missing.txt");
   EXPECT_STREQ(line, "");
@@ -186,7 +186,7 @@ TEST(StrFiles, WritesThatFailReturnNonZero) {
   write_file("plain", "x");
   feed_stdin(std::string(8, '\n'));
   testing::internal::CaptureStderr();
-  files_test::ConsoleCapture console;
+  vectkit_test::ConsoleCapture console;
   EXPECT_NE(write_str("plain/s.txt", "x"), 0);
   EXPECT_NE(write_str_t(L"plain/s.txt", "x"), 0);
   EXPECT_NE(write_str("/dev/full", "x"), 0);
@@ -256,7 +256,7 @@ TEST(Append, NarrowPathIsCreatedWithoutAProbeMessage) {
   ScratchDir dir;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  files_test::ConsoleCapture console;
+  vectkit_test::ConsoleCapture console;
   EXPECT_EQ(append_str2("logs/a/run.txt", "x", "y\n"), 0);
   EXPECT_EQ(append_str2("logs/a/run.txt", "p", "q\n"), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -269,7 +269,7 @@ TEST(Append, WidePathProbeReportsOnceThenCreates) {
   ScratchDir dir;
   feed_stdin("k\n");
   testing::internal::CaptureStderr();
-  files_test::ConsoleCapture console;
+  vectkit_test::ConsoleCapture console;
   EXPECT_EQ(append_wcs2_t(L"w/log.txt", L"\x3042", L"z\n"), 0);
   EXPECT_EQ(append_wcs2_t(L"w/log.txt", L"2", L"3\n"), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unknown int parameter [] cannot put\n");
@@ -285,7 +285,7 @@ TEST(Append, FailuresReturnNonZero) {
     SCOPED_TRACE(a.name);
     feed_stdin(std::string(8, '\n'));
     testing::internal::CaptureStderr();
-    files_test::ConsoleCapture console;
+    vectkit_test::ConsoleCapture console;
     EXPECT_NE(a.call("plain/r.txt", "a", "b", "c"), 0);
     EXPECT_NE(a.call("/dev/full", "a", "b", "c"), 0);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -304,7 +304,7 @@ TEST(ParamLabel, NameAndValueOfAnyLength) {
   EXPECT_EQ(std::wstring(label), name + L"[" + value + L"]\t");
   delete[] label;
 
-  files_test::ConsoleCapture console;
+  vectkit_test::ConsoleCapture console;
   label = param_label_t(L"nope");
   EXPECT_EQ(std::wstring(label), L"nope[]\t");
   delete[] label;

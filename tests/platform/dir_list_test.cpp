@@ -39,13 +39,19 @@ TEST(WideNameOf, DecodesUtf8AndWidensEveryOtherByte) {
   }
 }
 
-// Every pair and every UTF-8 lead with its continuations comes back to its bytes.
+// Every pair and every UTF-8 lead with its continuations comes back to its bytes,
+// but for the backslash: the file-name rule makes it a separator, so a listed name
+// that holds one comes back with a slash there.
 TEST(WideNameOf, InverseOfTheFileNameRule) {
   for (unsigned a = 1; a < 256; ++a) {
     for (unsigned b = 1; b < 256; ++b) {
       for (unsigned c : {0x41u, 0x80u, 0xBFu}) {
         const char s[] = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), '\x80', '\0'};
-        ASSERT_EQ(path_of(wide_name_of(s).c_str()), std::string(s)) << a << " " << b << " " << c;
+        std::string expected(s);
+        for (char& ch : expected) {
+          if (ch == '\\') ch = '/';
+        }
+        ASSERT_EQ(path_of(wide_name_of(s).c_str()), expected) << a << " " << b << " " << c;
       }
     }
   }
