@@ -42,7 +42,7 @@ bench-containers: build
 docs:
 	@command -v doxygen > /dev/null || { echo "make docs needs doxygen: apt-get install doxygen" >&2; exit 1; }
 	@mkdir -p $(BUILD_DIR)/docs
-	doxygen docs/Doxyfile
+	DOCS_DIR=$(BUILD_DIR)/docs doxygen docs/Doxyfile
 	@echo "documentation: $(BUILD_DIR)/docs/html/index.html"
 
 # clang-tidy and cppcheck over the library, the program and the examples.
