@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure build run test bench bench-containers bench-word-files clean
+.PHONY: all configure build run test bench bench-containers bench-word-files docs lint clean
 
 all: build
 
@@ -24,14 +24,33 @@ run:
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) < /dev/null
 
+# Every benchmark program that was built. The transform benchmark times ours
+# beside FFTW and is built only where FFTW is found: without it, say how to get
+# it and run the others.
+FFTW_HINT = transforms_bench needs FFTW3: apt-get install libfftw3-dev pkg-config, then make clean bench
 bench: build
-	./$(BUILD_DIR)/bench/transforms_bench --benchmark_counters_tabular=true
+	@test -x $(BUILD_DIR)/bench/transforms_bench || echo "$(FFTW_HINT)" >&2
+	@set -e; for b in $(BUILD_DIR)/bench/*_bench; do \
+	  if [ -x "$$b" ]; then echo "== $$b"; "$$b" --benchmark_counters_tabular=true; fi; \
+	done
 
 bench-containers: build
 	./$(BUILD_DIR)/bench/containers_bench --benchmark_counters_tabular=true
 
 bench-word-files: build
 	./$(BUILD_DIR)/bench/word_files_bench --benchmark_counters_tabular=true
+
+# Reference documentation of the public headers in build/docs/html (needs doxygen);
+# a public name without its contract comment fails the build.
+docs:
+	@command -v doxygen > /dev/null || { echo "make docs needs doxygen: apt-get install doxygen" >&2; exit 1; }
+	@mkdir -p $(BUILD_DIR)/docs
+	DOCS_DIR=$(BUILD_DIR)/docs doxygen docs/Doxyfile
+	@echo "documentation: $(BUILD_DIR)/docs/html/index.html"
+
+# clang-tidy and cppcheck over the library, the program and the examples.
+lint:
+	tools/lint.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

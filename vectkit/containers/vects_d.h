@@ -15,6 +15,7 @@ struct Vects_d {
 
   Vects_d() : rows(0), cols(0), row(nullptr) {}
 
+  // Zeroes the fields of an existing record; frees nothing.
   void reset();
   // Column count first. Builds `rows` row records over one fresh, uninitialised
   // buffer of cols * rows doubles; row i starts i * cols elements in. Needs at

@@ -8,12 +8,16 @@ struct Cpu_Timer {
   std::int32_t stop = 0;   // clock at the stop mark
   double seconds = 0.0;    // last interval printed
 
+  // Marks the start or the stop with the processor clock; returns the timer, so
+  // that marks and Print chain.
   Cpu_Timer& Start();
   Cpu_Timer& Stop();
   // seconds = (stop - start) / 1000, printed on standard output as
   // "\t\t\tCPU:[%fSEC]\n" and returned. Marks are kept: printing again without new
   // marks prints the same interval.
   double Print();
+
+  // Sets one mark back to 0; returns the timer.
   Cpu_Timer& ClearStart();
   Cpu_Timer& ClearStop();
 };

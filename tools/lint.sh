@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Static analysis of the library, the test program and the examples: clang-tidy
+# with the checks of .clang-tidy, then cppcheck. Any finding fails the run.
+#
+#   tools/lint.sh            (make lint)
+#
+# Both read the compile database of a clang build configured here (GCC-only
+# options are left out of it by the CMake files). The FFT package has two
+# backends; the FFTW one is analysed from a second database when FFTW is present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+cxx=${CLANG_CXX:-clang++-14}
+tidy=${CLANG_TIDY:-clang-tidy}
+
+configure() {  # configure <build dir> <extra cmake args...>
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    -DVECTKIT_BENCH=OFF -DBUILD_TESTING=OFF -DVECTKIT_INSTALL=OFF "$@" > /dev/null
+}
+
+configure build-lint
+sources=$(git ls-files 'vectkit/*.cpp' 'app/*.cpp' 'examples/*.cpp' | grep -v 'fft_package_fftw.cpp')
+fftw_sources=
+if pkg-config --exists fftw3 2> /dev/null; then
+  configure build-lint-fftw -DVECTKIT_FFTW=ON
+  fftw_sources=vectkit/transforms/fft_package_fftw.cpp
+fi
+
+echo "clang-tidy: $(echo $sources $fftw_sources | wc -w) files"
+echo $sources | xargs -n 2 -P "$jobs" "$tidy" -p build-lint --quiet 2> /dev/null
+if [ -n "$fftw_sources" ]; then
+  "$tidy" -p build-lint-fftw --quiet $fftw_sources 2> /dev/null
+fi
+
+# passedByValue: the containers are plain handles (a pointer and a count) passed
+# by value by design, so a copy shares storage; a const reference would change
+# nothing but the calling convention the toolkit documents.
+echo "cppcheck"
+for db in build-lint ${fftw_sources:+build-lint-fftw}; do
+  cppcheck --enable=warning,performance,portability --project="$db/compile_commands.json" \
+    --inline-suppr --suppress=passedByValue --quiet --error-exitcode=1 -j "$jobs" \
+    --template='{file}:{line}: {severity} [{id}] {message}' \
+    ${db/build-lint-fftw/--file-filter=*fft_package_fftw.cpp}
+done
+echo "lint passed"
