@@ -1,0 +1,722 @@
+#include "vectkit/transforms/any_length_dct_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The stage loops are compiled twice on x86-64 GCC, for the baseline and for
+// AVX2/FMA, and the loader picks one (as in the power-of-two package).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VECTKIT_NO_CLONES)
+#define VK_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VK_CLONES
+#endif
+
+// The loops over the P points of a butterfly must be unrolled completely so that
+// the points live in registers; -O2 does not do it on its own.
+#if defined(__GNUC__)
+#define VK_INLINE inline __attribute__((always_inline))
+#define VK_RESTRICT __restrict
+#define VK_UNROLL _Pragma("GCC unroll 16")
+#else
+#define VK_INLINE inline
+#define VK_RESTRICT
+#define VK_UNROLL
+#endif
+
+// dct_direct's rounded sqrt(0.5); the results must agree with files it wrote.
+constexpr double kHalfRoot = 0.7071067812;
+
+constexpr long double kTwoPi = 6.283185307179586476925286766559005768L;
+
+// Largest prime taken as a radix of its own; a length with a larger prime factor
+// goes through Bluestein's convolution, whose cost does not grow with the prime.
+constexpr std::size_t kLargestRadix = 31;
+
+// Plans kept at once; the least recently used one makes room for a new length.
+constexpr std::size_t kStoredPlans = 8;
+
+// cos and sin of 2 pi r / period, with r reduced exactly before the angle is formed.
+struct Root {
+  double re;
+  double im;
+};
+
+Root unit_root(std::uint64_t r, std::uint64_t period) {
+  r %= period;
+  const long double t = kTwoPi * static_cast<long double>(r) / static_cast<long double>(period);
+  return {static_cast<double>(std::cos(t)), static_cast<double>(std::sin(t))};
+}
+
+// ---------------------------------------------------------------------------
+// Butterflies: the P-point DFT with exp(-2 pi i jk / P) on P values held in
+// registers, real parts in ar, imaginary parts in ai.
+
+struct Radix2 {
+  static constexpr std::size_t P = 2;
+  VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
+    br[0] = ar[0] + ar[1];
+    bi[0] = ai[0] + ai[1];
+    br[1] = ar[0] - ar[1];
+    bi[1] = ai[0] - ai[1];
+  }
+};
+
+struct Radix4 {
+  static constexpr std::size_t P = 4;
+  VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
+    const double t0r = ar[0] + ar[2], t0i = ai[0] + ai[2];
+    const double t1r = ar[0] - ar[2], t1i = ai[0] - ai[2];
+    const double t2r = ar[1] + ar[3], t2i = ai[1] + ai[3];
+    const double t3r = ar[1] - ar[3], t3i = ai[1] - ai[3];
+    br[0] = t0r + t2r;
+    bi[0] = t0i + t2i;
+    br[2] = t0r - t2r;
+    bi[2] = t0i - t2i;
+    // t1 -/+ i t3
+    br[1] = t1r + t3i;
+    bi[1] = t1i - t3r;
+    br[3] = t1r - t3i;
+    bi[3] = t1i + t3r;
+  }
+};
+
+// Odd P: the inputs folded in pairs k, P - k, so that each output pair j, P - j
+// shares one sum of cosines and one of sines.
+template <std::size_t Radix>
+struct OddRadix {
+  static constexpr std::size_t P = Radix;
+  static constexpr std::size_t H = (P - 1) / 2;
+  double c[P];  // cos(2 pi r / P)
+  double s[P];  // sin(2 pi r / P)
+
+  OddRadix(const double* cos_table, const double* sin_table) {
+    std::copy(cos_table, cos_table + P, c);
+    std::copy(sin_table, sin_table + P, s);
+  }
+
+  VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
+    double tr[H + 1], ti[H + 1], ur[H + 1], ui[H + 1];
+    double sr = ar[0], si = ai[0];
+    VK_UNROLL for (std::size_t k = 1; k <= H; ++k) {
+      tr[k] = ar[k] + ar[P - k];
+      ti[k] = ai[k] + ai[P - k];
+      ur[k] = ar[k] - ar[P - k];
+      ui[k] = ai[k] - ai[P - k];
+      sr += tr[k];
+      si += ti[k];
+    }
+    br[0] = sr;
+    bi[0] = si;
+    VK_UNROLL for (std::size_t j = 1; j <= H; ++j) {
+      double er = ar[0], ei = ai[0], orr = 0.0, ori = 0.0;
+      VK_UNROLL for (std::size_t k = 1; k <= H; ++k) {
+        const std::size_t r = (j * k) % P;
+        er += c[r] * tr[k];
+        ei += c[r] * ti[k];
+        orr += s[r] * ur[k];
+        ori += s[r] * ui[k];
+      }
+      // e -/+ i o
+      br[j] = er + ori;
+      bi[j] = ei - orr;
+      br[P - j] = er - ori;
+      bi[P - j] = ei + orr;
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+// One Stockham stage of radix P over the current sub-length N' = P m with stride s
+// (the product of the radices before it):
+//   y[q + s (P p + j)] = w^(j p) sum_k x[q + s (p + m k)] exp(-2 pi i jk / P),
+// w = exp(-2 pi i / N'), 0 <= p < m, 0 <= q < s. The output comes out in natural
+// order after the last stage, with no reordering pass.
+
+struct Stage {
+  std::size_t radix;           // P
+  std::size_t m;               // N' / P
+  std::size_t s;               // stride: product of the earlier radices
+  std::vector<double> twr;     // cos(2 pi j p / N') at (j - 1) m + p, 1 <= j < P
+  std::vector<double> twi;     // -sin(2 pi j p / N'), same place
+  std::vector<double> root_c;  // cos(2 pi r / P), r < P (odd radices)
+  std::vector<double> root_s;  // sin(2 pi r / P)
+};
+
+template <class K>
+VK_INLINE void run_stage(const K& bfly, const Stage& st, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                         double* VK_RESTRICT yr, double* VK_RESTRICT yi) {
+  constexpr std::size_t P = K::P;
+  const std::size_t m = st.m, s = st.s;
+  const double* twr = st.twr.data();
+  const double* twi = st.twi.data();
+  if (s == 1) {
+    // First stage: p is the only loop, the twiddles vary along it.
+    for (std::size_t p = 0; p < m; ++p) {
+      double ar[P], ai[P], br[P], bi[P];
+      VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
+        ar[k] = xr[p + m * k];
+        ai[k] = xi[p + m * k];
+      }
+      bfly(ar, ai, br, bi);
+      yr[P * p] = br[0];
+      yi[P * p] = bi[0];
+      VK_UNROLL for (std::size_t j = 1; j < P; ++j) {
+        const double wr = twr[(j - 1) * m + p], wi = twi[(j - 1) * m + p];
+        yr[P * p + j] = br[j] * wr - bi[j] * wi;
+        yi[P * p + j] = br[j] * wi + bi[j] * wr;
+      }
+    }
+    return;
+  }
+  // Later stages: the twiddles are fixed for each p, q runs along contiguous data.
+  for (std::size_t p = 0; p < m; ++p) {
+    const double* x0r = xr + p * s;
+    const double* x0i = xi + p * s;
+    double* y0r = yr + P * p * s;
+    double* y0i = yi + P * p * s;
+    if (p == 0) {
+      for (std::size_t q = 0; q < s; ++q) {
+        double ar[P], ai[P], br[P], bi[P];
+        VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
+          ar[k] = x0r[q + s * m * k];
+          ai[k] = x0i[q + s * m * k];
+        }
+        bfly(ar, ai, br, bi);
+        VK_UNROLL for (std::size_t j = 0; j < P; ++j) {
+          y0r[q + s * j] = br[j];
+          y0i[q + s * j] = bi[j];
+        }
+      }
+      continue;
+    }
+    double wr[P], wi[P];
+    VK_UNROLL for (std::size_t j = 1; j < P; ++j) {
+      wr[j] = twr[(j - 1) * m + p];
+      wi[j] = twi[(j - 1) * m + p];
+    }
+    for (std::size_t q = 0; q < s; ++q) {
+      double ar[P], ai[P], br[P], bi[P];
+      VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
+        ar[k] = x0r[q + s * m * k];
+        ai[k] = x0i[q + s * m * k];
+      }
+      bfly(ar, ai, br, bi);
+      y0r[q] = br[0];
+      y0i[q] = bi[0];
+      VK_UNROLL for (std::size_t j = 1; j < P; ++j) {
+        y0r[q + s * j] = br[j] * wr[j] - bi[j] * wi[j];
+        y0i[q + s * j] = br[j] * wi[j] + bi[j] * wr[j];
+      }
+    }
+  }
+}
+
+// Any odd prime radix up to kLargestRadix, its size known only at run time.
+void run_stage_generic(const Stage& st, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                       double* VK_RESTRICT yr, double* VK_RESTRICT yi) {
+  const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, s = st.s;
+  const double* c = st.root_c.data();
+  const double* sn = st.root_s.data();
+  double tr[kLargestRadix], ti[kLargestRadix], ur[kLargestRadix], ui[kLargestRadix];
+  double br[kLargestRadix], bi[kLargestRadix];
+  for (std::size_t p = 0; p < m; ++p) {
+    for (std::size_t q = 0; q < s; ++q) {
+      const double* x0r = xr + q + s * p;
+      const double* x0i = xi + q + s * p;
+      const std::size_t step = s * m;
+      double sr = x0r[0], si = x0i[0];
+      for (std::size_t k = 1; k <= H; ++k) {
+        const double a1r = x0r[step * k], a1i = x0i[step * k];
+        const double a2r = x0r[step * (P - k)], a2i = x0i[step * (P - k)];
+        tr[k] = a1r + a2r;
+        ti[k] = a1i + a2i;
+        ur[k] = a1r - a2r;
+        ui[k] = a1i - a2i;
+        sr += tr[k];
+        si += ti[k];
+      }
+      br[0] = sr;
+      bi[0] = si;
+      for (std::size_t j = 1; j <= H; ++j) {
+        double er = x0r[0], ei = x0i[0], orr = 0.0, ori = 0.0;
+        std::size_t r = 0;
+        for (std::size_t k = 1; k <= H; ++k) {
+          r += j;
+          if (r >= P) r -= P;
+          er += c[r] * tr[k];
+          ei += c[r] * ti[k];
+          orr += sn[r] * ur[k];
+          ori += sn[r] * ui[k];
+        }
+        br[j] = er + ori;
+        bi[j] = ei - orr;
+        br[P - j] = er - ori;
+        bi[P - j] = ei + orr;
+      }
+      double* y0r = yr + q + s * P * p;
+      double* y0i = yi + q + s * P * p;
+      y0r[0] = br[0];
+      y0i[0] = bi[0];
+      for (std::size_t j = 1; j < P; ++j) {
+        const double wr = st.twr[(j - 1) * m + p], wi = st.twi[(j - 1) * m + p];
+        y0r[s * j] = br[j] * wr - bi[j] * wi;
+        y0i[s * j] = br[j] * wi + bi[j] * wr;
+      }
+    }
+  }
+}
+
+VK_CLONES void stage2(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  run_stage(Radix2{}, st, xr, xi, yr, yi);
+}
+VK_CLONES void stage4(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  run_stage(Radix4{}, st, xr, xi, yr, yi);
+}
+template <std::size_t P>
+VK_INLINE void stage_odd(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  run_stage(OddRadix<P>(st.root_c.data(), st.root_s.data()), st, xr, xi, yr, yi);
+}
+VK_CLONES void stage3(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<3>(st, xr, xi, yr, yi);
+}
+VK_CLONES void stage5(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<5>(st, xr, xi, yr, yi);
+}
+VK_CLONES void stage7(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<7>(st, xr, xi, yr, yi);
+}
+VK_CLONES void stage11(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<11>(st, xr, xi, yr, yi);
+}
+VK_CLONES void stage13(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<13>(st, xr, xi, yr, yi);
+}
+
+void run_one_stage(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+  switch (st.radix) {
+    case 2:
+      stage2(st, xr, xi, yr, yi);
+      break;
+    case 3:
+      stage3(st, xr, xi, yr, yi);
+      break;
+    case 4:
+      stage4(st, xr, xi, yr, yi);
+      break;
+    case 5:
+      stage5(st, xr, xi, yr, yi);
+      break;
+    case 7:
+      stage7(st, xr, xi, yr, yi);
+      break;
+    case 11:
+      stage11(st, xr, xi, yr, yi);
+      break;
+    case 13:
+      stage13(st, xr, xi, yr, yi);
+      break;
+    default:
+      run_stage_generic(st, xr, xi, yr, yi);
+      break;
+  }
+}
+
+// Radices of n, largest first (the first stage, with its long strided loop, is the
+// best place for the costly butterflies; the fours and twos then run on contiguous
+// data). Returns false when a prime factor exceeds kLargestRadix.
+bool factorize(std::size_t n, std::vector<std::size_t>& radices) {
+  std::vector<std::size_t> odd;
+  std::size_t fours = 0, twos = 0;
+  while (n % 4 == 0) {
+    ++fours;
+    n /= 4;
+  }
+  if (n % 2 == 0) {
+    ++twos;
+    n /= 2;
+  }
+  for (std::size_t p = 3; p * p <= n; p += 2) {
+    while (n % p == 0) {
+      odd.push_back(p);
+      n /= p;
+    }
+  }
+  if (n > 1) odd.push_back(n);
+  if (!odd.empty() && odd.back() > kLargestRadix) return false;
+  radices.assign(odd.rbegin(), odd.rend());
+  radices.insert(radices.end(), fours, 4);
+  radices.insert(radices.end(), twos, 2);
+  return true;
+}
+
+// Smallest 2^a 3^b 5^c at or above n: the length of Bluestein's convolution.
+std::size_t smooth_at_least(std::size_t n) {
+  std::size_t best = 1;
+  while (best < n) best *= 2;
+  for (std::size_t p5 = 1; p5 < best; p5 *= 5) {
+    for (std::size_t p35 = p5; p35 < best; p35 *= 3) {
+      std::size_t v = p35;
+      while (v < n) v *= 2;
+      best = std::min(best, v);
+    }
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// Forward complex DFT of N points, exp(-2 pi i jk / N), unscaled, on split arrays
+// (real parts in one array, imaginary parts in another). Run with the two arrays
+// exchanged it computes the inverse DFT (exp(+2 pi i jk / N)) with its results
+// exchanged the same way, which is how the DCT-III uses it.
+
+class ComplexFft {
+ public:
+  explicit ComplexFft(std::size_t n) : n_(n) {
+    std::vector<std::size_t> radices;
+    if (factorize(n, radices)) {
+      build_stages(radices);
+      work_r_.resize(n);
+      work_i_.resize(n);
+    } else {
+      build_bluestein();
+    }
+  }
+
+  // re, im: n values each, replaced by their DFT.
+  void run(double* re, double* im) {
+    if (inner_) {
+      run_bluestein(re, im);
+      return;
+    }
+    double* xr = re;
+    double* xi = im;
+    double* yr = work_r_.data();
+    double* yi = work_i_.data();
+    for (const Stage& st : stages_) {
+      run_one_stage(st, xr, xi, yr, yi);
+      std::swap(xr, yr);
+      std::swap(xi, yi);
+    }
+    if (xr != re) {
+      std::copy(xr, xr + n_, re);
+      std::copy(xi, xi + n_, im);
+    }
+  }
+
+ private:
+  void build_stages(const std::vector<std::size_t>& radices) {
+    std::size_t sub = n_, stride = 1;
+    for (std::size_t radix : radices) {
+      Stage st;
+      st.radix = radix;
+      st.m = sub / radix;
+      st.s = stride;
+      st.twr.resize((radix - 1) * st.m);
+      st.twi.resize((radix - 1) * st.m);
+      for (std::size_t j = 1; j < radix; ++j) {
+        for (std::size_t p = 0; p < st.m; ++p) {
+          const Root w = unit_root(std::uint64_t{j} * p, sub);
+          st.twr[(j - 1) * st.m + p] = w.re;
+          st.twi[(j - 1) * st.m + p] = -w.im;
+        }
+      }
+      if (radix % 2 == 1) {
+        st.root_c.resize(radix);
+        st.root_s.resize(radix);
+        for (std::size_t r = 0; r < radix; ++r) {
+          const Root w = unit_root(r, radix);
+          st.root_c[r] = w.re;
+          st.root_s[r] = w.im;
+        }
+      }
+      stages_.push_back(std::move(st));
+      sub /= radix;
+      stride *= radix;
+    }
+  }
+
+  // X[k] = c[k] sum_j (x[j] c[j]) conj(c[k - j]) with the chirp c[j] = exp(-i pi j^2 / N):
+  // a cyclic convolution of length M >= 2N - 1 done by an FFT of M points.
+  void build_bluestein() {
+    const std::size_t m = smooth_at_least(2 * n_ - 1);
+    inner_ = std::make_unique<ComplexFft>(m);
+    chirp_r_.resize(n_);
+    chirp_i_.resize(n_);
+    const std::uint64_t period = 2 * std::uint64_t{n_};
+    for (std::size_t j = 0; j < n_; ++j) {
+      // j^2 mod 2N exactly, so the angle pi j^2 / N keeps its precision for large j.
+      const Root w = unit_root((std::uint64_t{j} * j) % period, period);
+      chirp_r_[j] = w.re;
+      chirp_i_[j] = -w.im;
+    }
+    // The filter conj(c[|d|]) at d mod M, transformed once; 1/M of the inverse
+    // transform is folded into it.
+    filter_r_.assign(m, 0.0);
+    filter_i_.assign(m, 0.0);
+    const double scale = 1.0 / static_cast<double>(m);
+    for (std::size_t d = 0; d < n_; ++d) {
+      filter_r_[d] = chirp_r_[d] * scale;
+      filter_i_[d] = -chirp_i_[d] * scale;
+      if (d != 0) {
+        filter_r_[m - d] = filter_r_[d];
+        filter_i_[m - d] = filter_i_[d];
+      }
+    }
+    inner_->run(filter_r_.data(), filter_i_.data());
+    conv_r_.resize(m);
+    conv_i_.resize(m);
+  }
+
+  void run_bluestein(double* re, double* im) {
+    const std::size_t m = conv_r_.size();
+    double* ar = conv_r_.data();
+    double* ai = conv_i_.data();
+    for (std::size_t j = 0; j < n_; ++j) {
+      ar[j] = re[j] * chirp_r_[j] - im[j] * chirp_i_[j];
+      ai[j] = re[j] * chirp_i_[j] + im[j] * chirp_r_[j];
+    }
+    std::fill(ar + n_, ar + m, 0.0);
+    std::fill(ai + n_, ai + m, 0.0);
+    inner_->run(ar, ai);
+    for (std::size_t k = 0; k < m; ++k) {
+      const double vr = ar[k] * filter_r_[k] - ai[k] * filter_i_[k];
+      const double vi = ar[k] * filter_i_[k] + ai[k] * filter_r_[k];
+      ar[k] = vr;
+      ai[k] = vi;
+    }
+    inner_->run(ai, ar);  // inverse DFT: arrays exchanged
+    for (std::size_t k = 0; k < n_; ++k) {
+      re[k] = ar[k] * chirp_r_[k] - ai[k] * chirp_i_[k];
+      im[k] = ar[k] * chirp_i_[k] + ai[k] * chirp_r_[k];
+    }
+  }
+
+  std::size_t n_;               // points
+  std::vector<Stage> stages_;   // mixed-radix stages, empty under Bluestein
+  std::vector<double> work_r_;  // the stages' second buffer
+  std::vector<double> work_i_;
+  std::unique_ptr<ComplexFft> inner_;  // Bluestein's M-point FFT, null otherwise
+  std::vector<double> chirp_r_;        // exp(-i pi j^2 / N), j < N
+  std::vector<double> chirp_i_;
+  std::vector<double> filter_r_;  // DFT of the conjugate chirp, times 1/M
+  std::vector<double> filter_i_;
+  std::vector<double> conv_r_;  // the convolution's data
+  std::vector<double> conv_i_;
+};
+
+// ---------------------------------------------------------------------------
+// The DCT of one length. Makhoul: with v[i] = x[2i] for 2i < n and
+// v[i] = x[2n - 1 - 2i] otherwise, and V the DFT of v,
+//   DCT-II X[k] = Re(exp(-i pi k / 2n) V[k]),  X[n - k] = -Im(exp(-i pi k / 2n) V[k]).
+// For even n the real DFT V comes from an n/2-point complex FFT of
+// z[m] = v[2m] + i v[2m + 1]; for odd n from an n-point FFT of v itself.
+
+class DctPlan {
+ public:
+  explicit DctPlan(int n)
+      : n_(static_cast<std::size_t>(n)),
+        h_(n_ % 2 == 0 ? n_ / 2 : n_),
+        fft_(h_),
+        z_r_(h_ + 1),
+        z_i_(h_ + 1),
+        shift_r_(n_ / 2 + 1),
+        shift_i_(n_ / 2 + 1) {
+    const long double scale = std::sqrt(2.0L / static_cast<long double>(n_));
+    dc_scale_ = static_cast<double>(scale * static_cast<long double>(kHalfRoot));
+    for (std::size_t k = 0; k <= n_ / 2; ++k) {
+      const Root w = unit_root(k, 4 * std::uint64_t{n_});
+      shift_r_[k] = static_cast<double>(scale * static_cast<long double>(w.re));
+      shift_i_[k] = static_cast<double>(-scale * static_cast<long double>(w.im));
+    }
+    if (n_ % 2 == 0) {
+      half_r_.resize(h_ + 1);
+      half_i_.resize(h_ + 1);
+      for (std::size_t k = 0; k <= h_; ++k) {
+        const Root w = unit_root(k, n_);
+        half_r_[k] = w.re;
+        half_i_[k] = -w.im;
+      }
+    }
+  }
+
+  int length() const { return static_cast<int>(n_); }
+
+  void forward(const double* src, double* dst) {
+    if (n_ % 2 == 0) {
+      forward_even(src, dst);
+    } else {
+      forward_odd(src, dst);
+    }
+  }
+
+  // src[0] is scaled here when src is not dst, after src has been read.
+  void inverse(double* src, double* dst) {
+    if (n_ % 2 == 0) {
+      gather_inverse_even(src);
+      if (src != dst) src[0] *= kHalfRoot;
+      fft_.run(z_i_.data(), z_r_.data());
+      scatter(z_r_.data(), z_i_.data(), dst, true);
+    } else {
+      gather_inverse_odd(src);
+      if (src != dst) src[0] *= kHalfRoot;
+      fft_.run(z_i_.data(), z_r_.data());
+      scatter(z_r_.data(), nullptr, dst, false);
+    }
+  }
+
+  std::uint64_t last_use = 0;  // store clock at the latest call on this length
+
+ private:
+  double v_of(const double* x, std::size_t i) const { return 2 * i < n_ ? x[2 * i] : x[2 * n_ - 1 - 2 * i]; }
+
+  void forward_even(const double* src, double* dst) {
+    double* zr = z_r_.data();
+    double* zi = z_i_.data();
+    for (std::size_t m = 0; m < h_; ++m) {
+      zr[m] = v_of(src, 2 * m);
+      zi[m] = v_of(src, 2 * m + 1);
+    }
+    fft_.run(zr, zi);
+    zr[h_] = zr[0];
+    zi[h_] = zi[0];
+    // V[0] = Re Z[0] + Im Z[0], a real value.
+    dst[0] = (zr[0] + zi[0]) * dc_scale_;
+    for (std::size_t k = 1; k <= h_; ++k) {
+      // V[k] = E + exp(-2 pi i k / n) O, E = (Z[k] + conj Z[h-k]) / 2, O = (Z[k] - conj Z[h-k]) / 2i.
+      const double ar = zr[k], ai = zi[k];
+      const double br = zr[h_ - k], bi = -zi[h_ - k];
+      const double er = 0.5 * (ar + br), ei = 0.5 * (ai + bi);
+      const double orr = 0.5 * (ai - bi), ori = -0.5 * (ar - br);
+      const double vr = er + half_r_[k] * orr - half_i_[k] * ori;
+      const double vi = ei + half_r_[k] * ori + half_i_[k] * orr;
+      dst[k] = shift_r_[k] * vr - shift_i_[k] * vi;
+      if (k < h_) dst[n_ - k] = -(shift_r_[k] * vi + shift_i_[k] * vr);
+    }
+  }
+
+  void forward_odd(const double* src, double* dst) {
+    double* zr = z_r_.data();
+    double* zi = z_i_.data();
+    for (std::size_t i = 0; i < n_; ++i) zr[i] = v_of(src, i);
+    std::fill(zi, zi + n_, 0.0);
+    fft_.run(zr, zi);
+    dst[0] = zr[0] * dc_scale_;
+    for (std::size_t k = 1; 2 * k < n_; ++k) {
+      dst[k] = shift_r_[k] * zr[k] - shift_i_[k] * zi[k];
+      dst[n_ - k] = -(shift_r_[k] * zi[k] + shift_i_[k] * zr[k]);
+    }
+  }
+
+  // V[k] of the DCT-III: (1/2) conj(shift[k]) (X[k] - i X[n-k]), V[0] = X[0] scaled;
+  // shift holds sqrt(2/n) already. V is Hermitian, so its inverse DFT is real.
+  void spectrum_value(const double* x, std::size_t k, double& vr, double& vi) const {
+    if (k == 0) {
+      vr = x[0] * dc_scale_;
+      vi = 0.0;
+      return;
+    }
+    const double yr = x[k], yi = -x[n_ - k];
+    vr = 0.5 * (shift_r_[k] * yr + shift_i_[k] * yi);
+    vi = 0.5 * (shift_r_[k] * yi - shift_i_[k] * yr);
+  }
+
+  // Z[k] = (V[k] + conj V[h-k]) + i exp(+2 pi i k / n) (V[k] - conj V[h-k]); its
+  // inverse DFT is v[2m] + i v[2m+1].
+  void gather_inverse_even(const double* src) {
+    double* zr = z_r_.data();
+    double* zi = z_i_.data();
+    for (std::size_t k = 0; k < h_; ++k) {
+      double akr, aki, bkr, bki;
+      spectrum_value(src, k, akr, aki);
+      spectrum_value(src, h_ - k, bkr, bki);
+      const double sr = akr + bkr, si = aki - bki;
+      const double dr = akr - bkr, di = aki + bki;
+      // i conj(half[k]) = (half_i, half_r) with half = exp(-2 pi i k / n)
+      const double gr = half_i_[k], gi = half_r_[k];
+      zr[k] = sr + gr * dr - gi * di;
+      zi[k] = si + gr * di + gi * dr;
+    }
+  }
+
+  void gather_inverse_odd(const double* src) {
+    double* zr = z_r_.data();
+    double* zi = z_i_.data();
+    spectrum_value(src, 0, zr[0], zi[0]);
+    for (std::size_t k = 1; 2 * k < n_; ++k) {
+      double vr, vi;
+      spectrum_value(src, k, vr, vi);
+      zr[k] = vr;
+      zi[k] = vi;
+      zr[n_ - k] = vr;
+      zi[n_ - k] = -vi;
+    }
+  }
+
+  // Undoes Makhoul's reordering: v comes as re[m] (and im[m] = v[2m + 1] for even n,
+  // re[m] = v[2m] then) or as re[i] = v[i] (odd n).
+  void scatter(const double* re, const double* im, double* dst, bool paired) const {
+    for (std::size_t i = 0; i < n_; ++i) {
+      const double v = paired ? (i % 2 == 0 ? re[i / 2] : im[i / 2]) : re[i];
+      if (2 * i < n_) {
+        dst[2 * i] = v;
+      } else {
+        dst[2 * n_ - 1 - 2 * i] = v;
+      }
+    }
+  }
+
+  std::size_t n_;            // DCT length
+  std::size_t h_;            // complex points of the FFT: n/2 for even n, n for odd
+  ComplexFft fft_;           // the h-point FFT
+  std::vector<double> z_r_;  // FFT data, h + 1 values (the last repeats Z[0])
+  std::vector<double> z_i_;
+  std::vector<double> shift_r_;  // sqrt(2/n) exp(-i pi k / 2n), 0 <= k <= n/2
+  std::vector<double> shift_i_;
+  std::vector<double> half_r_;  // exp(-2 pi i k / n), 0 <= k <= h (even n only)
+  std::vector<double> half_i_;
+  double dc_scale_;  // sqrt(2/n) 0.7071067812: index 0's factor
+};
+
+// ---------------------------------------------------------------------------
+// The store of plans, searched by length; kept until the process ends.
+
+std::unique_ptr<DctPlan> plans[kStoredPlans];
+std::uint64_t store_clock = 0;  // counts calls, to find the least recently used plan
+
+DctPlan& plan_for(int n) {
+  ++store_clock;
+  std::size_t victim = 0;
+  for (std::size_t i = 0; i < kStoredPlans; ++i) {
+    if (plans[i] && plans[i]->length() == n) {
+      plans[i]->last_use = store_clock;
+      return *plans[i];
+    }
+    if (!plans[i] || (plans[victim] && plans[i]->last_use < plans[victim]->last_use)) victim = i;
+  }
+  plans[victim] = std::make_unique<DctPlan>(n);
+  plans[victim]->last_use = store_clock;
+  return *plans[victim];
+}
+
+}  // namespace
+
+namespace vectkit::internal {
+
+void any_length_dct(int dir, double* src, double* dst, int n) {
+  if ((dir != 1 && dir != -1) || n < 2) return;
+  DctPlan& plan = plan_for(n);
+  if (dir == 1) {
+    plan.forward(src, dst);
+  } else {
+    plan.inverse(src, dst);
+  }
+}
+
+}  // namespace vectkit::internal
