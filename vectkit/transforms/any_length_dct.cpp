@@ -218,9 +218,41 @@ VK_INLINE void run_stage(const K& bfly, const Stage& st, const double* VK_RESTRI
   }
 }
 
-// Any odd prime radix up to kLargestRadix, its size known only at run time.
-void run_stage_generic(const Stage& st, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                       double* VK_RESTRICT yr, double* VK_RESTRICT yi) {
+// The last stage (m = 1, no twiddles) reads and writes the same P places for each
+// q, so it can run in place: an odd number of stages then ends in the caller's
+// arrays without a copy.
+template <class K>
+VK_INLINE void run_last_stage_in_place(const K& bfly, const Stage& st, double* yr, double* yi) {
+  constexpr std::size_t P = K::P;
+  const std::size_t s = st.s;
+  for (std::size_t q = 0; q < s; ++q) {
+    double ar[P], ai[P], br[P], bi[P];
+    VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
+      ar[k] = yr[q + s * k];
+      ai[k] = yi[q + s * k];
+    }
+    bfly(ar, ai, br, bi);
+    VK_UNROLL for (std::size_t j = 0; j < P; ++j) {
+      yr[q + s * j] = br[j];
+      yi[q + s * j] = bi[j];
+    }
+  }
+}
+
+template <class K>
+VK_INLINE void run_any_stage(const K& bfly, const Stage& st, const double* xr, const double* xi, double* yr,
+                             double* yi) {
+  if (xr == yr) {
+    run_last_stage_in_place(bfly, st, yr, yi);
+  } else {
+    run_stage(bfly, st, xr, xi, yr, yi);
+  }
+}
+
+// Any odd prime radix up to kLargestRadix, its size known only at run time. Each
+// group of P inputs is read whole before its outputs are written, so the last
+// stage may run in place (x == y).
+void run_stage_generic(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
   const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, s = st.s;
   const double* c = st.root_c.data();
   const double* sn = st.root_s.data();
@@ -274,14 +306,14 @@ void run_stage_generic(const Stage& st, const double* VK_RESTRICT xr, const doub
 }
 
 VK_CLONES void stage2(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  run_stage(Radix2{}, st, xr, xi, yr, yi);
+  run_any_stage(Radix2{}, st, xr, xi, yr, yi);
 }
 VK_CLONES void stage4(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  run_stage(Radix4{}, st, xr, xi, yr, yi);
+  run_any_stage(Radix4{}, st, xr, xi, yr, yi);
 }
 template <std::size_t P>
 VK_INLINE void stage_odd(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  run_stage(OddRadix<P>(st.root_c.data(), st.root_s.data()), st, xr, xi, yr, yi);
+  run_any_stage(OddRadix<P>(st.root_c.data(), st.root_s.data()), st, xr, xi, yr, yi);
 }
 VK_CLONES void stage3(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
   stage_odd<3>(st, xr, xi, yr, yi);
@@ -399,14 +431,17 @@ class ComplexFft {
     double* xi = im;
     double* yr = work_r_.data();
     double* yi = work_i_.data();
-    for (const Stage& st : stages_) {
-      run_one_stage(st, xr, xi, yr, yi);
-      std::swap(xr, yr);
-      std::swap(xi, yi);
-    }
-    if (xr != re) {
-      std::copy(xr, xr + n_, re);
-      std::copy(xi, xi + n_, im);
+    // With an odd number of stages the last one runs in place, so the result
+    // always ends in re, im.
+    const std::size_t out_of_place = stages_.size() - stages_.size() % 2;
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+      if (i < out_of_place) {
+        run_one_stage(stages_[i], xr, xi, yr, yi);
+        std::swap(xr, yr);
+        std::swap(xi, yi);
+      } else {
+        run_one_stage(stages_[i], xr, xi, xr, xi);
+      }
     }
   }
 
