@@ -547,22 +547,196 @@ class ComplexFft {
 };
 
 // ---------------------------------------------------------------------------
+// Real DFT of odd length n = n1 n2 with n1 and n2 coprime, by Good and Thomas's
+// mapping onto an n1 x n2 array: input j = (n2 j1 + n1 j2) mod n, output k the
+// one with k mod n1 = k1 and k mod n2 = k2. The DFT is then the two-dimensional
+// DFT of the array, with no twiddles. The rows are real, so they go through the
+// row FFT two at a time (one as real, one as imaginary part), and of the Hermitian
+// result only the columns k2 <= (n2 - 1)/2 are transformed: about half the work
+// of an n-point complex FFT of real data.
+
+// Coprime n1 n2 = n with n1 as close to sqrt(n) as the prime powers of n allow;
+// false for a prime power (or a prime), which has no such split.
+bool coprime_split(std::size_t n, std::size_t& n1, std::size_t& n2) {
+  std::vector<std::size_t> powers;
+  std::size_t rest = n;
+  for (std::size_t p = 2; p * p <= rest; ++p) {
+    if (rest % p != 0) continue;
+    std::size_t q = 1;
+    while (rest % p == 0) {
+      q *= p;
+      rest /= p;
+    }
+    powers.push_back(q);
+  }
+  if (rest > 1) powers.push_back(rest);
+  if (powers.size() < 2) return false;
+  std::size_t best = n;
+  for (std::size_t mask = 1; mask + 1 < (std::size_t{1} << powers.size()); ++mask) {
+    std::size_t d = 1;
+    for (std::size_t i = 0; i < powers.size(); ++i) {
+      if (mask & (std::size_t{1} << i)) d *= powers[i];
+    }
+    if (std::max(d, n / d) < std::max(best, n / best)) best = d;
+  }
+  n1 = best;
+  n2 = n / best;
+  return true;
+}
+
+class OddRealDft {
+ public:
+  // place[i]: where v[i] is in the caller's array (read going forward, written
+  // going back).
+  OddRealDft(std::size_t n1, std::size_t n2, const std::vector<std::uint32_t>& place)
+      : n1_(n1),
+        n2_(n2),
+        h2_((n2 - 1) / 2),
+        rows_(n2),
+        cols_(n1),
+        row_r_(n2),
+        row_i_(n2),
+        col_r_((h2_ + 1) * n1),
+        col_i_((h2_ + 1) * n1),
+        place_(n1 * n2),
+        cell_(n1 * n2) {
+    const std::size_t n = n1 * n2;
+    for (std::size_t j1 = 0; j1 < n1; ++j1) {
+      for (std::size_t j2 = 0; j2 < n2; ++j2) place_[j1 * n2 + j2] = place[(n2 * j1 + n1 * j2) % n];
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t k1 = k % n1, k2 = k % n2;
+      cell_[k] = static_cast<std::uint32_t>(k2 <= h2_ ? k2 * n1 + k1 : ((n2 - k2) * n1 + (n1 - k1) % n1) | kConjugate);
+    }
+  }
+
+  // V[k], 0 <= k < n, of the v read by forward or given to load.
+  void value(std::size_t k, double& vr, double& vi) const {
+    const std::uint32_t c = cell_[k];
+    const std::size_t at = c & ~kConjugate;
+    vr = col_r_[at];
+    vi = (c & kConjugate) != 0 ? -col_i_[at] : col_i_[at];
+  }
+
+  // V = DFT(v), v read from x.
+  void forward(const double* x) {
+    for (std::size_t r = 0; r < n1_; r += 2) {
+      const std::uint32_t* pa = &place_[r * n2_];
+      const bool pair = r + 1 < n1_;
+      for (std::size_t j2 = 0; j2 < n2_; ++j2) row_r_[j2] = x[pa[j2]];
+      if (pair) {
+        const std::uint32_t* pb = pa + n2_;
+        for (std::size_t j2 = 0; j2 < n2_; ++j2) row_i_[j2] = x[pb[j2]];
+      } else {
+        std::fill(row_i_.begin(), row_i_.end(), 0.0);
+      }
+      rows_.run(row_r_.data(), row_i_.data());
+      for (std::size_t k2 = 0; k2 <= h2_; ++k2) {
+        const double ar = row_r_[k2], ai = row_i_[k2];
+        const std::size_t at = k2 * n1_ + r;
+        if (!pair) {
+          col_r_[at] = ar;
+          col_i_[at] = ai;
+          continue;
+        }
+        // Z = A + i B with A, B the spectra of the two real rows:
+        // A = (Z[k] + conj Z[-k]) / 2, B = (Z[k] - conj Z[-k]) / 2i.
+        const std::size_t mk = k2 == 0 ? 0 : n2_ - k2;
+        const double br = row_r_[mk], bi = -row_i_[mk];
+        col_r_[at] = 0.5 * (ar + br);
+        col_i_[at] = 0.5 * (ai + bi);
+        col_r_[at + 1] = 0.5 * (ai - bi);
+        col_i_[at + 1] = -0.5 * (ar - br);
+      }
+    }
+    for (std::size_t k2 = 0; k2 <= h2_; ++k2) cols_.run(&col_r_[k2 * n1_], &col_i_[k2 * n1_]);
+  }
+
+  // Takes a Hermitian V through spectrum(k, vr, vi) for 0 <= k <= (n-1)/2; nothing
+  // of the caller's is written yet.
+  template <class Spectrum>
+  void load(Spectrum spectrum) {
+    const std::size_t n = n1_ * n2_;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t c = cell_[k];
+      if ((c & kConjugate) != 0) continue;
+      double vr, vi;
+      if (2 * k < n) {
+        spectrum(k, vr, vi);
+      } else {
+        spectrum(n - k, vr, vi);
+        vi = -vi;
+      }
+      col_r_[c] = vr;
+      col_i_[c] = vi;
+    }
+  }
+
+  // v = inverse DFT (unscaled) of the loaded V, written to x.
+  void inverse(double* x) {
+    // Inverse transforms: the forward FFT with real and imaginary arrays exchanged.
+    for (std::size_t k2 = 0; k2 <= h2_; ++k2) cols_.run(&col_i_[k2 * n1_], &col_r_[k2 * n1_]);
+    for (std::size_t r = 0; r < n1_; r += 2) {
+      const bool pair = r + 1 < n1_;
+      // Z = A + i B over the whole row, A and B extended by A[-k] = conj A[k].
+      for (std::size_t k2 = 0; k2 < n2_; ++k2) {
+        const bool upper = k2 > h2_;
+        const std::size_t at = (upper ? n2_ - k2 : k2) * n1_ + r;
+        const double sign = upper ? -1.0 : 1.0;
+        const double ar = col_r_[at], ai = sign * col_i_[at];
+        const double br = pair ? col_r_[at + 1] : 0.0, bi = pair ? sign * col_i_[at + 1] : 0.0;
+        row_r_[k2] = ar - bi;
+        row_i_[k2] = ai + br;
+      }
+      rows_.run(row_i_.data(), row_r_.data());
+      const std::uint32_t* pa = &place_[r * n2_];
+      for (std::size_t j2 = 0; j2 < n2_; ++j2) x[pa[j2]] = row_r_[j2];
+      if (pair) {
+        const std::uint32_t* pb = pa + n2_;
+        for (std::size_t j2 = 0; j2 < n2_; ++j2) x[pb[j2]] = row_i_[j2];
+      }
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kConjugate = 0x80000000u;  // cell_ flag: take the conjugate
+
+  std::size_t n1_;             // rows
+  std::size_t n2_;             // row length
+  std::size_t h2_;             // (n2 - 1) / 2: the last column kept
+  ComplexFft rows_;            // n2 points
+  ComplexFft cols_;            // n1 points
+  std::vector<double> row_r_;  // one row pair
+  std::vector<double> row_i_;
+  std::vector<double> col_r_;  // columns k2 <= h2, each n1 values in a row
+  std::vector<double> col_i_;
+  std::vector<std::uint32_t> place_;  // caller's index of input (j1, j2) at j1 n2 + j2
+  std::vector<std::uint32_t> cell_;   // V[k]'s place in col_r_/col_i_, or of its conjugate
+};
+
+// ---------------------------------------------------------------------------
 // The DCT of one length. Makhoul: with v[i] = x[2i] for 2i < n and
 // v[i] = x[2n - 1 - 2i] otherwise, and V the DFT of v,
 //   DCT-II X[k] = Re(exp(-i pi k / 2n) V[k]),  X[n - k] = -Im(exp(-i pi k / 2n) V[k]).
 // For even n the real DFT V comes from an n/2-point complex FFT of
-// z[m] = v[2m] + i v[2m + 1]; for odd n from an n-point FFT of v itself.
+// z[m] = v[2m] + i v[2m + 1]; for odd n from the prime-factor real DFT when n has
+// two coprime factors, else from an n-point FFT of v itself.
 
 class DctPlan {
  public:
   explicit DctPlan(int n)
-      : n_(static_cast<std::size_t>(n)),
-        h_(n_ % 2 == 0 ? n_ / 2 : n_),
-        fft_(h_),
-        z_r_(h_ + 1),
-        z_i_(h_ + 1),
-        shift_r_(n_ / 2 + 1),
-        shift_i_(n_ / 2 + 1) {
+      : n_(static_cast<std::size_t>(n)), h_(n_ % 2 == 0 ? n_ / 2 : n_), shift_r_(n_ / 2 + 1), shift_i_(n_ / 2 + 1) {
+    std::size_t n1 = 0, n2 = 0;
+    if (n_ % 2 == 1 && coprime_split(n_, n1, n2)) {
+      std::vector<std::uint32_t> place(n_);
+      for (std::size_t i = 0; i < n_; ++i)
+        place[i] = static_cast<std::uint32_t>(2 * i < n_ ? 2 * i : 2 * n_ - 1 - 2 * i);
+      odd_ = std::make_unique<OddRealDft>(n1, n2, place);
+    } else {
+      fft_ = std::make_unique<ComplexFft>(h_);
+      z_r_.resize(h_ + 1);
+      z_i_.resize(h_ + 1);
+    }
     const long double scale = std::sqrt(2.0L / static_cast<long double>(n_));
     dc_scale_ = static_cast<double>(scale * static_cast<long double>(kHalfRoot));
     for (std::size_t k = 0; k <= n_ / 2; ++k) {
@@ -584,7 +758,9 @@ class DctPlan {
   int length() const { return static_cast<int>(n_); }
 
   void forward(const double* src, double* dst) {
-    if (n_ % 2 == 0) {
+    if (odd_) {
+      forward_prime_factor(src, dst);
+    } else if (n_ % 2 == 0) {
       forward_even(src, dst);
     } else {
       forward_odd(src, dst);
@@ -593,15 +769,19 @@ class DctPlan {
 
   // src[0] is scaled here when src is not dst, after src has been read.
   void inverse(double* src, double* dst) {
-    if (n_ % 2 == 0) {
+    if (odd_) {
+      odd_->load([&](std::size_t k, double& vr, double& vi) { spectrum_value(src, k, vr, vi); });
+      if (src != dst) src[0] *= kHalfRoot;
+      odd_->inverse(dst);
+    } else if (n_ % 2 == 0) {
       gather_inverse_even(src);
       if (src != dst) src[0] *= kHalfRoot;
-      fft_.run(z_i_.data(), z_r_.data());
+      fft_->run(z_i_.data(), z_r_.data());
       scatter(z_r_.data(), z_i_.data(), dst, true);
     } else {
       gather_inverse_odd(src);
       if (src != dst) src[0] *= kHalfRoot;
-      fft_.run(z_i_.data(), z_r_.data());
+      fft_->run(z_i_.data(), z_r_.data());
       scatter(z_r_.data(), nullptr, dst, false);
     }
   }
@@ -618,7 +798,7 @@ class DctPlan {
       zr[m] = v_of(src, 2 * m);
       zi[m] = v_of(src, 2 * m + 1);
     }
-    fft_.run(zr, zi);
+    fft_->run(zr, zi);
     zr[h_] = zr[0];
     zi[h_] = zi[0];
     // V[0] = Re Z[0] + Im Z[0], a real value.
@@ -636,12 +816,24 @@ class DctPlan {
     }
   }
 
+  void forward_prime_factor(const double* src, double* dst) {
+    odd_->forward(src);
+    double vr, vi;
+    odd_->value(0, vr, vi);
+    dst[0] = vr * dc_scale_;
+    for (std::size_t k = 1; 2 * k < n_; ++k) {
+      odd_->value(k, vr, vi);
+      dst[k] = shift_r_[k] * vr - shift_i_[k] * vi;
+      dst[n_ - k] = -(shift_r_[k] * vi + shift_i_[k] * vr);
+    }
+  }
+
   void forward_odd(const double* src, double* dst) {
     double* zr = z_r_.data();
     double* zi = z_i_.data();
     for (std::size_t i = 0; i < n_; ++i) zr[i] = v_of(src, i);
     std::fill(zi, zi + n_, 0.0);
-    fft_.run(zr, zi);
+    fft_->run(zr, zi);
     dst[0] = zr[0] * dc_scale_;
     for (std::size_t k = 1; 2 * k < n_; ++k) {
       dst[k] = shift_r_[k] * zr[k] - shift_i_[k] * zi[k];
@@ -707,10 +899,11 @@ class DctPlan {
     }
   }
 
-  std::size_t n_;            // DCT length
-  std::size_t h_;            // complex points of the FFT: n/2 for even n, n for odd
-  ComplexFft fft_;           // the h-point FFT
-  std::vector<double> z_r_;  // FFT data, h + 1 values (the last repeats Z[0])
+  std::size_t n_;                    // DCT length
+  std::size_t h_;                    // complex points of the FFT: n/2 for even n, n for odd
+  std::unique_ptr<ComplexFft> fft_;  // the h-point FFT, or null for the prime-factor DFT
+  std::unique_ptr<OddRealDft> odd_;  // odd n with coprime factors, null otherwise
+  std::vector<double> z_r_;          // FFT data, h + 1 values (the last repeats Z[0])
   std::vector<double> z_i_;
   std::vector<double> shift_r_;  // sqrt(2/n) exp(-i pi k / 2n), 0 <= k <= n/2
   std::vector<double> shift_i_;
