@@ -777,12 +777,12 @@ class DctPlan {
       gather_inverse_even(src);
       if (src != dst) src[0] *= kHalfRoot;
       fft_->run(z_i_.data(), z_r_.data());
-      scatter(z_r_.data(), z_i_.data(), dst, true);
+      scatter_pairs(z_r_.data(), z_i_.data(), dst);
     } else {
       gather_inverse_odd(src);
       if (src != dst) src[0] *= kHalfRoot;
       fft_->run(z_i_.data(), z_r_.data());
-      scatter(z_r_.data(), nullptr, dst, false);
+      scatter_odd(z_r_.data(), dst);
     }
   }
 
@@ -794,26 +794,37 @@ class DctPlan {
   void forward_even(const double* src, double* dst) {
     double* zr = z_r_.data();
     double* zi = z_i_.data();
-    for (std::size_t m = 0; m < h_; ++m) {
-      zr[m] = v_of(src, 2 * m);
-      zi[m] = v_of(src, 2 * m + 1);
-    }
+    gather_pairs(src, zr, zi);
     fft_->run(zr, zi);
     zr[h_] = zr[0];
     zi[h_] = zi[0];
     // V[0] = Re Z[0] + Im Z[0], a real value.
     dst[0] = (zr[0] + zi[0]) * dc_scale_;
-    for (std::size_t k = 1; k <= h_; ++k) {
-      // V[k] = E + exp(-2 pi i k / n) O, E = (Z[k] + conj Z[h-k]) / 2, O = (Z[k] - conj Z[h-k]) / 2i.
+    const double* hr = half_r_.data();
+    const double* hi = half_i_.data();
+    const double* sr = shift_r_.data();
+    const double* si = shift_i_.data();
+    // c = shift[k] V[k], V[k] = E + exp(-2 pi i k / n) O with
+    // E = (Z[k] + conj Z[h-k]) / 2, O = (Z[k] - conj Z[h-k]) / 2i.
+    auto rotated = [&](std::size_t k, double& cr, double& ci) {
       const double ar = zr[k], ai = zi[k];
       const double br = zr[h_ - k], bi = -zi[h_ - k];
       const double er = 0.5 * (ar + br), ei = 0.5 * (ai + bi);
       const double orr = 0.5 * (ai - bi), ori = -0.5 * (ar - br);
-      const double vr = er + half_r_[k] * orr - half_i_[k] * ori;
-      const double vi = ei + half_r_[k] * ori + half_i_[k] * orr;
-      dst[k] = shift_r_[k] * vr - shift_i_[k] * vi;
-      if (k < h_) dst[n_ - k] = -(shift_r_[k] * vi + shift_i_[k] * vr);
+      const double vr = er + hr[k] * orr - hi[k] * ori;
+      const double vi = ei + hr[k] * ori + hi[k] * orr;
+      cr = sr[k] * vr - si[k] * vi;
+      ci = sr[k] * vi + si[k] * vr;
+    };
+    for (std::size_t k = 1; k < h_; ++k) {
+      double cr, ci;
+      rotated(k, cr, ci);
+      dst[k] = cr;
+      dst[n_ - k] = -ci;
     }
+    double cr, ci;
+    rotated(h_, cr, ci);  // X[h] only: n - h is h
+    dst[h_] = cr;
   }
 
   void forward_prime_factor(const double* src, double* dst) {
@@ -855,20 +866,32 @@ class DctPlan {
   }
 
   // Z[k] = (V[k] + conj V[h-k]) + i exp(+2 pi i k / n) (V[k] - conj V[h-k]); its
-  // inverse DFT is v[2m] + i v[2m+1].
+  // inverse DFT is v[2m] + i v[2m+1]. V goes into z first, then each pair k, h - k
+  // is replaced by its two Z values.
   void gather_inverse_even(const double* src) {
     double* zr = z_r_.data();
     double* zi = z_i_.data();
-    for (std::size_t k = 0; k < h_; ++k) {
-      double akr, aki, bkr, bki;
-      spectrum_value(src, k, akr, aki);
-      spectrum_value(src, h_ - k, bkr, bki);
-      const double sr = akr + bkr, si = aki - bki;
-      const double dr = akr - bkr, di = aki + bki;
+    const double* sr = shift_r_.data();
+    const double* si = shift_i_.data();
+    zr[0] = src[0] * dc_scale_;
+    zi[0] = 0.0;
+    for (std::size_t k = 1; k <= h_; ++k) {
+      const double yr = src[k], yi = -src[n_ - k];
+      zr[k] = 0.5 * (sr[k] * yr + si[k] * yi);
+      zi[k] = 0.5 * (sr[k] * yi - si[k] * yr);
+    }
+    for (std::size_t k = 0; 2 * k <= h_; ++k) {
+      const std::size_t mk = h_ - k;
+      const double akr = zr[k], aki = zi[k], bkr = zr[mk], bki = zi[mk];
       // i conj(half[k]) = (half_i, half_r) with half = exp(-2 pi i k / n)
-      const double gr = half_i_[k], gi = half_r_[k];
-      zr[k] = sr + gr * dr - gi * di;
-      zi[k] = si + gr * di + gi * dr;
+      const double g1r = half_i_[k], g1i = half_r_[k];
+      const double g2r = half_i_[mk], g2i = half_r_[mk];
+      const double s1r = akr + bkr, s1i = aki - bki, d1r = akr - bkr, d1i = aki + bki;
+      const double s2r = bkr + akr, s2i = bki - aki, d2r = bkr - akr, d2i = bki + aki;
+      zr[k] = s1r + g1r * d1r - g1i * d1i;
+      zi[k] = s1i + g1r * d1i + g1i * d1r;
+      zr[mk] = s2r + g2r * d2r - g2i * d2i;
+      zi[mk] = s2i + g2r * d2i + g2i * d2r;
     }
   }
 
@@ -886,17 +909,48 @@ class DctPlan {
     }
   }
 
-  // Undoes Makhoul's reordering: v comes as re[m] (and im[m] = v[2m + 1] for even n,
-  // re[m] = v[2m] then) or as re[i] = v[i] (odd n).
-  void scatter(const double* re, const double* im, double* dst, bool paired) const {
-    for (std::size_t i = 0; i < n_; ++i) {
-      const double v = paired ? (i % 2 == 0 ? re[i / 2] : im[i / 2]) : re[i];
-      if (2 * i < n_) {
-        dst[2 * i] = v;
-      } else {
-        dst[2 * n_ - 1 - 2 * i] = v;
-      }
+  // Makhoul's order for even n, two values at a time: z[m] = v[2m] + i v[2m+1],
+  // v[i] at x[2i] while 2i < n, else at x[2n - 1 - 2i]. Pairs m < h/2 lie wholly in
+  // the first half, pairs from (h+1)/2 on wholly in the second.
+  void gather_pairs(const double* x, double* re, double* im) const {
+    const std::size_t low = h_ / 2, high = (h_ + 1) / 2;
+    for (std::size_t m = 0; m < low; ++m) {
+      re[m] = x[4 * m];
+      im[m] = x[4 * m + 2];
     }
+    for (std::size_t m = low; m < high; ++m) {
+      re[m] = v_of(x, 2 * m);
+      im[m] = v_of(x, 2 * m + 1);
+    }
+    for (std::size_t m = high; m < h_; ++m) {
+      re[m] = x[2 * n_ - 1 - 4 * m];
+      im[m] = x[2 * n_ - 3 - 4 * m];
+    }
+  }
+
+  void scatter_pairs(const double* re, const double* im, double* x) const {
+    const std::size_t low = h_ / 2, high = (h_ + 1) / 2;
+    for (std::size_t m = 0; m < low; ++m) {
+      x[4 * m] = re[m];
+      x[4 * m + 2] = im[m];
+    }
+    for (std::size_t m = low; m < high; ++m) {
+      place_v(x, 2 * m, re[m]);
+      place_v(x, 2 * m + 1, im[m]);
+    }
+    for (std::size_t m = high; m < h_; ++m) {
+      x[2 * n_ - 1 - 4 * m] = re[m];
+      x[2 * n_ - 3 - 4 * m] = im[m];
+    }
+  }
+
+  void place_v(double* x, std::size_t i, double v) const { x[2 * i < n_ ? 2 * i : 2 * n_ - 1 - 2 * i] = v; }
+
+  // Odd n, one value at a time.
+  void scatter_odd(const double* re, double* x) const {
+    const std::size_t low = (n_ + 1) / 2;
+    for (std::size_t i = 0; i < low; ++i) x[2 * i] = re[i];
+    for (std::size_t i = low; i < n_; ++i) x[2 * n_ - 1 - 2 * i] = re[i];
   }
 
   std::size_t n_;                    // DCT length
