@@ -137,7 +137,9 @@ struct OddRadix {
 // (the product of the radices before it):
 //   y[q + s (P p + j)] = w^(j p) sum_k x[q + s (p + m k)] exp(-2 pi i jk / P),
 // w = exp(-2 pi i / N'), 0 <= p < m, 0 <= q < s. The output comes out in natural
-// order after the last stage, with no reordering pass.
+// order after the last stage, with no reordering pass. A batch of B transforms
+// stored element by element (value b of element e at e B + b) is the same
+// recurrence with every stride times B, and its inner loop runs over the batch.
 
 struct Stage {
   std::size_t radix;           // P
@@ -150,10 +152,10 @@ struct Stage {
 };
 
 template <class K>
-VK_INLINE void run_stage(const K& bfly, const Stage& st, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                         double* VK_RESTRICT yr, double* VK_RESTRICT yi) {
+VK_INLINE void run_stage(const K& bfly, const Stage& st, std::size_t batch, const double* VK_RESTRICT xr,
+                         const double* VK_RESTRICT xi, double* VK_RESTRICT yr, double* VK_RESTRICT yi) {
   constexpr std::size_t P = K::P;
-  const std::size_t m = st.m, s = st.s;
+  const std::size_t m = st.m, s = st.s * batch;
   const double* twr = st.twr.data();
   const double* twi = st.twi.data();
   if (s == 1) {
@@ -222,9 +224,9 @@ VK_INLINE void run_stage(const K& bfly, const Stage& st, const double* VK_RESTRI
 // q, so it can run in place: an odd number of stages then ends in the caller's
 // arrays without a copy.
 template <class K>
-VK_INLINE void run_last_stage_in_place(const K& bfly, const Stage& st, double* yr, double* yi) {
+VK_INLINE void run_last_stage_in_place(const K& bfly, const Stage& st, std::size_t batch, double* yr, double* yi) {
   constexpr std::size_t P = K::P;
-  const std::size_t s = st.s;
+  const std::size_t s = st.s * batch;
   for (std::size_t q = 0; q < s; ++q) {
     double ar[P], ai[P], br[P], bi[P];
     VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
@@ -240,20 +242,20 @@ VK_INLINE void run_last_stage_in_place(const K& bfly, const Stage& st, double* y
 }
 
 template <class K>
-VK_INLINE void run_any_stage(const K& bfly, const Stage& st, const double* xr, const double* xi, double* yr,
-                             double* yi) {
+VK_INLINE void run_any_stage(const K& bfly, const Stage& st, std::size_t batch, const double* xr, const double* xi,
+                             double* yr, double* yi) {
   if (xr == yr) {
-    run_last_stage_in_place(bfly, st, yr, yi);
+    run_last_stage_in_place(bfly, st, batch, yr, yi);
   } else {
-    run_stage(bfly, st, xr, xi, yr, yi);
+    run_stage(bfly, st, batch, xr, xi, yr, yi);
   }
 }
 
 // Any odd prime radix up to kLargestRadix, its size known only at run time. Each
 // group of P inputs is read whole before its outputs are written, so the last
 // stage may run in place (x == y).
-void run_stage_generic(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, s = st.s;
+void run_stage_generic(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, s = st.s * batch;
   const double* c = st.root_c.data();
   const double* sn = st.root_s.data();
   double tr[kLargestRadix], ti[kLargestRadix], ur[kLargestRadix], ui[kLargestRadix];
@@ -305,57 +307,58 @@ void run_stage_generic(const Stage& st, const double* xr, const double* xi, doub
   }
 }
 
-VK_CLONES void stage2(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  run_any_stage(Radix2{}, st, xr, xi, yr, yi);
+VK_CLONES void stage2(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  run_any_stage(Radix2{}, st, batch, xr, xi, yr, yi);
 }
-VK_CLONES void stage4(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  run_any_stage(Radix4{}, st, xr, xi, yr, yi);
+VK_CLONES void stage4(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  run_any_stage(Radix4{}, st, batch, xr, xi, yr, yi);
 }
 template <std::size_t P>
-VK_INLINE void stage_odd(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  run_any_stage(OddRadix<P>(st.root_c.data(), st.root_s.data()), st, xr, xi, yr, yi);
+VK_INLINE void stage_odd(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr,
+                         double* yi) {
+  run_any_stage(OddRadix<P>(st.root_c.data(), st.root_s.data()), st, batch, xr, xi, yr, yi);
 }
-VK_CLONES void stage3(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<3>(st, xr, xi, yr, yi);
+VK_CLONES void stage3(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<3>(st, batch, xr, xi, yr, yi);
 }
-VK_CLONES void stage5(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<5>(st, xr, xi, yr, yi);
+VK_CLONES void stage5(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<5>(st, batch, xr, xi, yr, yi);
 }
-VK_CLONES void stage7(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<7>(st, xr, xi, yr, yi);
+VK_CLONES void stage7(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<7>(st, batch, xr, xi, yr, yi);
 }
-VK_CLONES void stage11(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<11>(st, xr, xi, yr, yi);
+VK_CLONES void stage11(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<11>(st, batch, xr, xi, yr, yi);
 }
-VK_CLONES void stage13(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<13>(st, xr, xi, yr, yi);
+VK_CLONES void stage13(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  stage_odd<13>(st, batch, xr, xi, yr, yi);
 }
 
-void run_one_stage(const Stage& st, const double* xr, const double* xi, double* yr, double* yi) {
+void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
   switch (st.radix) {
     case 2:
-      stage2(st, xr, xi, yr, yi);
+      stage2(st, batch, xr, xi, yr, yi);
       break;
     case 3:
-      stage3(st, xr, xi, yr, yi);
+      stage3(st, batch, xr, xi, yr, yi);
       break;
     case 4:
-      stage4(st, xr, xi, yr, yi);
+      stage4(st, batch, xr, xi, yr, yi);
       break;
     case 5:
-      stage5(st, xr, xi, yr, yi);
+      stage5(st, batch, xr, xi, yr, yi);
       break;
     case 7:
-      stage7(st, xr, xi, yr, yi);
+      stage7(st, batch, xr, xi, yr, yi);
       break;
     case 11:
-      stage11(st, xr, xi, yr, yi);
+      stage11(st, batch, xr, xi, yr, yi);
       break;
     case 13:
-      stage13(st, xr, xi, yr, yi);
+      stage13(st, batch, xr, xi, yr, yi);
       break;
     default:
-      run_stage_generic(st, xr, xi, yr, yi);
+      run_stage_generic(st, batch, xr, xi, yr, yi);
       break;
   }
 }
@@ -410,15 +413,22 @@ std::size_t smooth_at_least(std::size_t n) {
 
 class ComplexFft {
  public:
-  explicit ComplexFft(std::size_t n) : n_(n) {
+  // Batches of up to max_batch transforms are possible when batches() says so.
+  explicit ComplexFft(std::size_t n, std::size_t max_batch = 1) : n_(n) {
     std::vector<std::size_t> radices;
     if (factorize(n, radices)) {
       build_stages(radices);
-      work_r_.resize(n);
-      work_i_.resize(n);
+      work_r_.resize(n * max_batch);
+      work_i_.resize(n * max_batch);
     } else {
       build_bluestein();
     }
+  }
+
+  // Mixed radix only: Bluestein's path runs one transform at a time.
+  static bool batches(std::size_t n) {
+    std::vector<std::size_t> radices;
+    return factorize(n, radices);
   }
 
   // re, im: n values each, replaced by their DFT.
@@ -427,6 +437,12 @@ class ComplexFft {
       run_bluestein(re, im);
       return;
     }
+    run_batch(re, im, 1);
+  }
+
+  // `batch` transforms stored element by element (value b of element e at
+  // e * batch + b), batch at most the constructor's max_batch; mixed radix only.
+  void run_batch(double* re, double* im, std::size_t batch) {
     double* xr = re;
     double* xi = im;
     double* yr = work_r_.data();
@@ -436,11 +452,11 @@ class ComplexFft {
     const std::size_t out_of_place = stages_.size() - stages_.size() % 2;
     for (std::size_t i = 0; i < stages_.size(); ++i) {
       if (i < out_of_place) {
-        run_one_stage(stages_[i], xr, xi, yr, yi);
+        run_one_stage(stages_[i], batch, xr, xi, yr, yi);
         std::swap(xr, yr);
         std::swap(xi, yi);
       } else {
-        run_one_stage(stages_[i], xr, xi, xr, xi);
+        run_one_stage(stages_[i], batch, xr, xi, xr, xi);
       }
     }
   }
@@ -586,132 +602,146 @@ bool coprime_split(std::size_t n, std::size_t& n1, std::size_t& n2) {
 
 class OddRealDft {
  public:
+  // Whether n can go this way: two coprime factors, both without Bluestein.
+  static bool fits(std::size_t n, std::size_t& n1, std::size_t& n2) {
+    return n % 2 == 1 && coprime_split(n, n1, n2) && ComplexFft::batches(n1) && ComplexFft::batches(n2);
+  }
+
   // place[i]: where v[i] is in the caller's array (read going forward, written
   // going back).
   OddRealDft(std::size_t n1, std::size_t n2, const std::vector<std::uint32_t>& place)
       : n1_(n1),
         n2_(n2),
-        h2_((n2 - 1) / 2),
-        rows_(n2),
-        cols_(n1),
-        row_r_(n2),
-        row_i_(n2),
-        col_r_((h2_ + 1) * n1),
-        col_i_((h2_ + 1) * n1),
-        place_(n1 * n2),
-        cell_(n1 * n2) {
+        pairs_((n1 + 1) / 2),
+        kept_((n2 - 1) / 2 + 1),
+        rows_(n2, pairs_),
+        cols_(n1, kept_),
+        row_r_(n2 * pairs_),
+        row_i_(n2 * pairs_),
+        col_r_(n1 * kept_),
+        col_i_(n1 * kept_),
+        spec_r_((n1 * n2 + 1) / 2),
+        spec_i_((n1 * n2 + 1) / 2),
+        place_a_(n2 * pairs_),
+        place_b_(n2 * pairs_),
+        out_cell_(spec_r_.size()),
+        out_sign_(spec_r_.size()),
+        in_k_(n1 * kept_),
+        in_sign_(n1 * kept_) {
     const std::size_t n = n1 * n2;
-    for (std::size_t j1 = 0; j1 < n1; ++j1) {
-      for (std::size_t j2 = 0; j2 < n2; ++j2) place_[j1 * n2 + j2] = place[(n2 * j1 + n1 * j2) % n];
+    auto input = [&](std::size_t j1, std::size_t j2) { return place[(n2 * j1 + n1 * j2) % n]; };
+    for (std::size_t j2 = 0; j2 < n2; ++j2) {
+      for (std::size_t r = 0; r < pairs_; ++r) {
+        place_a_[j2 * pairs_ + r] = input(2 * r, j2);
+        place_b_[j2 * pairs_ + r] = 2 * r + 1 < n1 ? input(2 * r + 1, j2) : 0;
+      }
     }
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t k1 = k % n1, k2 = k % n2;
-      cell_[k] = static_cast<std::uint32_t>(k2 <= h2_ ? k2 * n1 + k1 : ((n2 - k2) * n1 + (n1 - k1) % n1) | kConjugate);
+      if (k2 < kept_) {
+        const std::size_t cell = k1 * kept_ + k2;
+        in_k_[cell] = static_cast<std::uint32_t>(2 * k < n ? k : n - k);
+        in_sign_[cell] = 2 * k < n ? 1.0 : -1.0;
+      }
+      if (2 * k < n) {
+        const bool direct = k2 < kept_;
+        out_cell_[k] = static_cast<std::uint32_t>(direct ? k1 * kept_ + k2 : ((n1 - k1) % n1) * kept_ + (n2 - k2));
+        out_sign_[k] = direct ? 1.0 : -1.0;
+      }
     }
   }
 
-  // V[k], 0 <= k < n, of the v read by forward or given to load.
-  void value(std::size_t k, double& vr, double& vi) const {
-    const std::uint32_t c = cell_[k];
-    const std::size_t at = c & ~kConjugate;
-    vr = col_r_[at];
-    vi = (c & kConjugate) != 0 ? -col_i_[at] : col_i_[at];
-  }
+  // V[k] for 0 <= k <= (n-1)/2: the result of forward, the input of inverse.
+  double* spec_r() { return spec_r_.data(); }
+  double* spec_i() { return spec_i_.data(); }
 
   // V = DFT(v), v read from x.
   void forward(const double* x) {
-    for (std::size_t r = 0; r < n1_; r += 2) {
-      const std::uint32_t* pa = &place_[r * n2_];
-      const bool pair = r + 1 < n1_;
-      for (std::size_t j2 = 0; j2 < n2_; ++j2) row_r_[j2] = x[pa[j2]];
-      if (pair) {
-        const std::uint32_t* pb = pa + n2_;
-        for (std::size_t j2 = 0; j2 < n2_; ++j2) row_i_[j2] = x[pb[j2]];
-      } else {
-        std::fill(row_i_.begin(), row_i_.end(), 0.0);
-      }
-      rows_.run(row_r_.data(), row_i_.data());
-      for (std::size_t k2 = 0; k2 <= h2_; ++k2) {
-        const double ar = row_r_[k2], ai = row_i_[k2];
-        const std::size_t at = k2 * n1_ + r;
-        if (!pair) {
-          col_r_[at] = ar;
-          col_i_[at] = ai;
-          continue;
-        }
-        // Z = A + i B with A, B the spectra of the two real rows:
-        // A = (Z[k] + conj Z[-k]) / 2, B = (Z[k] - conj Z[-k]) / 2i.
-        const std::size_t mk = k2 == 0 ? 0 : n2_ - k2;
-        const double br = row_r_[mk], bi = -row_i_[mk];
-        col_r_[at] = 0.5 * (ar + br);
-        col_i_[at] = 0.5 * (ai + bi);
-        col_r_[at + 1] = 0.5 * (ai - bi);
-        col_i_[at + 1] = -0.5 * (ar - br);
-      }
+    const std::size_t last = pairs_ - 1;  // n1 is odd: the last row has no partner
+    for (std::size_t e = 0; e < n2_ * pairs_; ++e) row_r_[e] = x[place_a_[e]];
+    for (std::size_t j2 = 0; j2 < n2_; ++j2) {
+      const std::size_t base = j2 * pairs_;
+      for (std::size_t r = 0; r < last; ++r) row_i_[base + r] = x[place_b_[base + r]];
+      row_i_[base + last] = 0.0;
     }
-    for (std::size_t k2 = 0; k2 <= h2_; ++k2) cols_.run(&col_r_[k2 * n1_], &col_i_[k2 * n1_]);
-  }
-
-  // Takes a Hermitian V through spectrum(k, vr, vi) for 0 <= k <= (n-1)/2; nothing
-  // of the caller's is written yet.
-  template <class Spectrum>
-  void load(Spectrum spectrum) {
-    const std::size_t n = n1_ * n2_;
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::uint32_t c = cell_[k];
-      if ((c & kConjugate) != 0) continue;
-      double vr, vi;
-      if (2 * k < n) {
-        spectrum(k, vr, vi);
-      } else {
-        spectrum(n - k, vr, vi);
-        vi = -vi;
+    rows_.run_batch(row_r_.data(), row_i_.data(), pairs_);
+    for (std::size_t k2 = 0; k2 < kept_; ++k2) {
+      // Z = A + i B with A, B the spectra of the two real rows:
+      // A = (Z[k] + conj Z[-k]) / 2, B = (Z[k] - conj Z[-k]) / 2i.
+      const double* zr = &row_r_[k2 * pairs_];
+      const double* zi = &row_i_[k2 * pairs_];
+      const std::size_t mk = k2 == 0 ? 0 : n2_ - k2;
+      const double* wr = &row_r_[mk * pairs_];
+      const double* wi = &row_i_[mk * pairs_];
+      for (std::size_t r = 0; r < last; ++r) {
+        const double ar = zr[r], ai = zi[r], br = wr[r], bi = -wi[r];
+        col_r_[2 * r * kept_ + k2] = 0.5 * (ar + br);
+        col_i_[2 * r * kept_ + k2] = 0.5 * (ai + bi);
+        col_r_[(2 * r + 1) * kept_ + k2] = 0.5 * (ai - bi);
+        col_i_[(2 * r + 1) * kept_ + k2] = -0.5 * (ar - br);
       }
-      col_r_[c] = vr;
-      col_i_[c] = vi;
+      col_r_[2 * last * kept_ + k2] = zr[last];
+      col_i_[2 * last * kept_ + k2] = zi[last];
+    }
+    cols_.run_batch(col_r_.data(), col_i_.data(), kept_);
+    for (std::size_t k = 0; k < spec_r_.size(); ++k) {
+      spec_r_[k] = col_r_[out_cell_[k]];
+      spec_i_[k] = out_sign_[k] * col_i_[out_cell_[k]];
     }
   }
 
-  // v = inverse DFT (unscaled) of the loaded V, written to x.
+  // v = inverse DFT (unscaled) of the Hermitian V in spec_r/spec_i, written to x.
   void inverse(double* x) {
+    for (std::size_t c = 0; c < in_k_.size(); ++c) {
+      col_r_[c] = spec_r_[in_k_[c]];
+      col_i_[c] = in_sign_[c] * spec_i_[in_k_[c]];
+    }
     // Inverse transforms: the forward FFT with real and imaginary arrays exchanged.
-    for (std::size_t k2 = 0; k2 <= h2_; ++k2) cols_.run(&col_i_[k2 * n1_], &col_r_[k2 * n1_]);
-    for (std::size_t r = 0; r < n1_; r += 2) {
-      const bool pair = r + 1 < n1_;
+    cols_.run_batch(col_i_.data(), col_r_.data(), kept_);
+    const std::size_t last = pairs_ - 1;
+    for (std::size_t k2 = 0; k2 < n2_; ++k2) {
       // Z = A + i B over the whole row, A and B extended by A[-k] = conj A[k].
-      for (std::size_t k2 = 0; k2 < n2_; ++k2) {
-        const bool upper = k2 > h2_;
-        const std::size_t at = (upper ? n2_ - k2 : k2) * n1_ + r;
-        const double sign = upper ? -1.0 : 1.0;
-        const double ar = col_r_[at], ai = sign * col_i_[at];
-        const double br = pair ? col_r_[at + 1] : 0.0, bi = pair ? sign * col_i_[at + 1] : 0.0;
-        row_r_[k2] = ar - bi;
-        row_i_[k2] = ai + br;
+      const bool upper = k2 >= kept_;
+      const std::size_t at = upper ? n2_ - k2 : k2;
+      const double sign = upper ? -1.0 : 1.0;
+      double* zr = &row_r_[k2 * pairs_];
+      double* zi = &row_i_[k2 * pairs_];
+      for (std::size_t r = 0; r < last; ++r) {
+        const double ar = col_r_[2 * r * kept_ + at], ai = sign * col_i_[2 * r * kept_ + at];
+        const double br = col_r_[(2 * r + 1) * kept_ + at], bi = sign * col_i_[(2 * r + 1) * kept_ + at];
+        zr[r] = ar - bi;
+        zi[r] = ai + br;
       }
-      rows_.run(row_i_.data(), row_r_.data());
-      const std::uint32_t* pa = &place_[r * n2_];
-      for (std::size_t j2 = 0; j2 < n2_; ++j2) x[pa[j2]] = row_r_[j2];
-      if (pair) {
-        const std::uint32_t* pb = pa + n2_;
-        for (std::size_t j2 = 0; j2 < n2_; ++j2) x[pb[j2]] = row_i_[j2];
-      }
+      zr[last] = col_r_[2 * last * kept_ + at];
+      zi[last] = sign * col_i_[2 * last * kept_ + at];
+    }
+    rows_.run_batch(row_i_.data(), row_r_.data(), pairs_);
+    for (std::size_t e = 0; e < n2_ * pairs_; ++e) x[place_a_[e]] = row_r_[e];
+    for (std::size_t j2 = 0; j2 < n2_; ++j2) {
+      const std::size_t base = j2 * pairs_;
+      for (std::size_t r = 0; r < last; ++r) x[place_b_[base + r]] = row_i_[base + r];
     }
   }
 
  private:
-  static constexpr std::uint32_t kConjugate = 0x80000000u;  // cell_ flag: take the conjugate
-
-  std::size_t n1_;             // rows
-  std::size_t n2_;             // row length
-  std::size_t h2_;             // (n2 - 1) / 2: the last column kept
-  ComplexFft rows_;            // n2 points
-  ComplexFft cols_;            // n1 points
-  std::vector<double> row_r_;  // one row pair
-  std::vector<double> row_i_;
-  std::vector<double> col_r_;  // columns k2 <= h2, each n1 values in a row
-  std::vector<double> col_i_;
-  std::vector<std::uint32_t> place_;  // caller's index of input (j1, j2) at j1 n2 + j2
-  std::vector<std::uint32_t> cell_;   // V[k]'s place in col_r_/col_i_, or of its conjugate
+  std::size_t n1_;                       // rows (odd)
+  std::size_t n2_;                       // row length (odd)
+  std::size_t pairs_;                    // (n1 + 1) / 2 row pairs, the last one a single row
+  std::size_t kept_;                     // (n2 - 1) / 2 + 1 columns transformed
+  ComplexFft rows_;                      // n2 points, a batch of `pairs_`
+  ComplexFft cols_;                      // n1 points, a batch of `kept_`
+  std::vector<double> row_r_;            // row pairs, element j2 of pair r at j2 pairs + r
+  std::vector<double> row_i_;            //
+  std::vector<double> col_r_;            // columns, element k1 of column k2 at k1 kept + k2
+  std::vector<double> col_i_;            //
+  std::vector<double> spec_r_;           // V[k], 0 <= k <= (n-1)/2
+  std::vector<double> spec_i_;           //
+  std::vector<std::uint32_t> place_a_;   // caller's index of row 2r, element j2, at j2 pairs + r
+  std::vector<std::uint32_t> place_b_;   // the same for row 2r + 1 (unused for the last pair)
+  std::vector<std::uint32_t> out_cell_;  // V[k]'s cell, or its conjugate's
+  std::vector<double> out_sign_;         // 1, or -1 where out_cell_ holds the conjugate
+  std::vector<std::uint32_t> in_k_;      // for each cell, the k <= (n-1)/2 it is V[k] of
+  std::vector<double> in_sign_;          // 1, or -1 where the cell is conj V[k]
 };
 
 // ---------------------------------------------------------------------------
@@ -727,7 +757,7 @@ class DctPlan {
   explicit DctPlan(int n)
       : n_(static_cast<std::size_t>(n)), h_(n_ % 2 == 0 ? n_ / 2 : n_), shift_r_(n_ / 2 + 1), shift_i_(n_ / 2 + 1) {
     std::size_t n1 = 0, n2 = 0;
-    if (n_ % 2 == 1 && coprime_split(n_, n1, n2)) {
+    if (OddRealDft::fits(n_, n1, n2)) {
       std::vector<std::uint32_t> place(n_);
       for (std::size_t i = 0; i < n_; ++i)
         place[i] = static_cast<std::uint32_t>(2 * i < n_ ? 2 * i : 2 * n_ - 1 - 2 * i);
@@ -770,7 +800,9 @@ class DctPlan {
   // src[0] is scaled here when src is not dst, after src has been read.
   void inverse(double* src, double* dst) {
     if (odd_) {
-      odd_->load([&](std::size_t k, double& vr, double& vi) { spectrum_value(src, k, vr, vi); });
+      double* vr = odd_->spec_r();
+      double* vi = odd_->spec_i();
+      for (std::size_t k = 0; 2 * k < n_; ++k) spectrum_value(src, k, vr[k], vi[k]);
       if (src != dst) src[0] *= kHalfRoot;
       odd_->inverse(dst);
     } else if (n_ % 2 == 0) {
@@ -829,13 +861,12 @@ class DctPlan {
 
   void forward_prime_factor(const double* src, double* dst) {
     odd_->forward(src);
-    double vr, vi;
-    odd_->value(0, vr, vi);
-    dst[0] = vr * dc_scale_;
+    const double* vr = odd_->spec_r();
+    const double* vi = odd_->spec_i();
+    dst[0] = vr[0] * dc_scale_;
     for (std::size_t k = 1; 2 * k < n_; ++k) {
-      odd_->value(k, vr, vi);
-      dst[k] = shift_r_[k] * vr - shift_i_[k] * vi;
-      dst[n_ - k] = -(shift_r_[k] * vi + shift_i_[k] * vr);
+      dst[k] = shift_r_[k] * vr[k] - shift_i_[k] * vi[k];
+      dst[n_ - k] = -(shift_r_[k] * vi[k] + shift_i_[k] * vr[k]);
     }
   }
 
