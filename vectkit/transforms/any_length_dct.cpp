@@ -745,6 +745,74 @@ class OddRealDft {
 };
 
 // ---------------------------------------------------------------------------
+// The twiddle passes around the FFT, apart from the plan so that their arrays are
+// known not to overlap (which lets them vectorise). `top` is dst + n: the passes
+// write X[k] and X[n - k] together.
+
+// Even n, forward, 1 <= k < h: c = A[k] (Z[k] + conj Z[h-k]) - i B[k] (Z[k] - conj Z[h-k]),
+// X[k] = Re c, X[n-k] = -Im c.
+VK_CLONES void even_forward_twiddle(std::size_t h, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
+                                    const double* VK_RESTRICT ar, const double* VK_RESTRICT ai,
+                                    const double* VK_RESTRICT br, const double* VK_RESTRICT bi, double* VK_RESTRICT dst,
+                                    double* VK_RESTRICT top) {
+  for (std::size_t k = 1; k < h; ++k) {
+    const double pr = zr[k], pi = zi[k], qr = zr[h - k], qi = -zi[h - k];
+    const double sr = pr + qr, si = pi + qi;
+    const double dr = pi - qi, di = qr - pr;  // -i (P - Q)
+    dst[k] = ar[k] * sr - ai[k] * si + br[k] * dr - bi[k] * di;
+    top[-static_cast<std::ptrdiff_t>(k)] = -(ar[k] * si + ai[k] * sr + br[k] * di + bi[k] * dr);
+  }
+}
+
+// Even n, inverse, 1 <= k < h: Z[k] = C[k] (X[k] - i X[n-k]) + D[k] (X[h-k] + i X[h+k]).
+VK_CLONES void even_inverse_twiddle(std::size_t h, const double* VK_RESTRICT x, const double* VK_RESTRICT top,
+                                    const double* VK_RESTRICT cr, const double* VK_RESTRICT ci,
+                                    const double* VK_RESTRICT dr, const double* VK_RESTRICT di, double* VK_RESTRICT zr,
+                                    double* VK_RESTRICT zi) {
+  for (std::size_t k = 1; k < h; ++k) {
+    const double yr = x[k], yi = -top[-static_cast<std::ptrdiff_t>(k)];
+    const double wr = x[h - k], wi = x[h + k];
+    zr[k] = cr[k] * yr - ci[k] * yi + dr[k] * wr - di[k] * wi;
+    zi[k] = cr[k] * yi + ci[k] * yr + dr[k] * wi + di[k] * wr;
+  }
+}
+
+// Odd n, forward, 1 <= k <= (n-1)/2: c = shift[k] V[k], X[k] = Re c, X[n-k] = -Im c.
+VK_CLONES void odd_forward_twiddle(std::size_t last, const double* VK_RESTRICT vr, const double* VK_RESTRICT vi,
+                                   const double* VK_RESTRICT sr, const double* VK_RESTRICT si, double* VK_RESTRICT dst,
+                                   double* VK_RESTRICT top) {
+  for (std::size_t k = 1; k <= last; ++k) {
+    dst[k] = sr[k] * vr[k] - si[k] * vi[k];
+    top[-static_cast<std::ptrdiff_t>(k)] = -(sr[k] * vi[k] + si[k] * vr[k]);
+  }
+}
+
+// Odd n, inverse, 1 <= k <= (n-1)/2: V[k] = conj(shift[k]) (X[k] - i X[n-k]) / 2.
+VK_CLONES void odd_inverse_twiddle(std::size_t last, const double* VK_RESTRICT x, const double* VK_RESTRICT top,
+                                   const double* VK_RESTRICT sr, const double* VK_RESTRICT si, double* VK_RESTRICT vr,
+                                   double* VK_RESTRICT vi) {
+  for (std::size_t k = 1; k <= last; ++k) {
+    const double yr = x[k], yi = -top[-static_cast<std::ptrdiff_t>(k)];
+    vr[k] = 0.5 * (sr[k] * yr + si[k] * yi);
+    vi[k] = 0.5 * (sr[k] * yi - si[k] * yr);
+  }
+}
+
+// exp(-2 pi i r / period) times `scale`, in long double.
+struct RootL {
+  long double re;
+  long double im;
+};
+
+RootL scaled_root(std::uint64_t r, std::uint64_t period, long double scale) {
+  r %= period;
+  const long double t = kTwoPi * static_cast<long double>(r) / static_cast<long double>(period);
+  return {scale * std::cos(t), -scale * std::sin(t)};
+}
+
+RootL times(RootL a, RootL b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+
+// ---------------------------------------------------------------------------
 // The DCT of one length. Makhoul: with v[i] = x[2i] for 2i < n and
 // v[i] = x[2n - 1 - 2i] otherwise, and V the DFT of v,
 //   DCT-II X[k] = Re(exp(-i pi k / 2n) V[k]),  X[n - k] = -Im(exp(-i pi k / 2n) V[k]).
@@ -775,12 +843,28 @@ class DctPlan {
       shift_i_[k] = static_cast<double>(-scale * static_cast<long double>(w.im));
     }
     if (n_ % 2 == 0) {
-      half_r_.resize(h_ + 1);
-      half_i_.resize(h_ + 1);
+      // Forward: A = shift / 2, B = shift exp(-2 pi i k / n) / 2 (angle 5 pi k / 2n).
+      // Inverse: C = (1 + i exp(2 pi i k / n)) conj(shift[k]) / 2,
+      //          D = (1 - i exp(2 pi i k / n)) shift[h - k] / 2.
+      // The folded factors are multiplied out in long double.
+      for (std::vector<double>* t : {&fa_r_, &fa_i_, &fb_r_, &fb_i_, &ic_r_, &ic_i_, &id_r_, &id_i_}) t->resize(h_ + 1);
+      const std::uint64_t quarter = 4 * std::uint64_t{n_};
+      const long double half_scale = scale / 2;
       for (std::size_t k = 0; k <= h_; ++k) {
-        const Root w = unit_root(k, n_);
-        half_r_[k] = w.re;
-        half_i_[k] = -w.im;
+        const RootL a = scaled_root(k, quarter, half_scale);
+        const RootL b = scaled_root(5 * std::uint64_t{k}, quarter, half_scale);
+        const RootL w = scaled_root(k, n_, 1.0L);  // exp(-2 pi i k / n)
+        const RootL g = {w.im, w.re};              // i conj(w)
+        const RootL c = times({1 + g.re, g.im}, {a.re, -a.im});
+        const RootL d = times({1 - g.re, -g.im}, scaled_root(h_ - k, quarter, half_scale));
+        fa_r_[k] = static_cast<double>(a.re);
+        fa_i_[k] = static_cast<double>(a.im);
+        fb_r_[k] = static_cast<double>(b.re);
+        fb_i_[k] = static_cast<double>(b.im);
+        ic_r_[k] = static_cast<double>(c.re);
+        ic_i_[k] = static_cast<double>(c.im);
+        id_r_[k] = static_cast<double>(d.re);
+        id_i_[k] = static_cast<double>(d.im);
       }
     }
   }
@@ -802,7 +886,8 @@ class DctPlan {
     if (odd_) {
       double* vr = odd_->spec_r();
       double* vi = odd_->spec_i();
-      for (std::size_t k = 0; 2 * k < n_; ++k) spectrum_value(src, k, vr[k], vi[k]);
+      spectrum_value(src, 0, vr[0], vi[0]);
+      odd_inverse_twiddle((n_ - 1) / 2, src, src + n_, shift_r_.data(), shift_i_.data(), vr, vi);
       if (src != dst) src[0] *= kHalfRoot;
       odd_->inverse(dst);
     } else if (n_ % 2 == 0) {
@@ -832,31 +917,10 @@ class DctPlan {
     zi[h_] = zi[0];
     // V[0] = Re Z[0] + Im Z[0], a real value.
     dst[0] = (zr[0] + zi[0]) * dc_scale_;
-    const double* hr = half_r_.data();
-    const double* hi = half_i_.data();
-    const double* sr = shift_r_.data();
-    const double* si = shift_i_.data();
-    // c = shift[k] V[k], V[k] = E + exp(-2 pi i k / n) O with
-    // E = (Z[k] + conj Z[h-k]) / 2, O = (Z[k] - conj Z[h-k]) / 2i.
-    auto rotated = [&](std::size_t k, double& cr, double& ci) {
-      const double ar = zr[k], ai = zi[k];
-      const double br = zr[h_ - k], bi = -zi[h_ - k];
-      const double er = 0.5 * (ar + br), ei = 0.5 * (ai + bi);
-      const double orr = 0.5 * (ai - bi), ori = -0.5 * (ar - br);
-      const double vr = er + hr[k] * orr - hi[k] * ori;
-      const double vi = ei + hr[k] * ori + hi[k] * orr;
-      cr = sr[k] * vr - si[k] * vi;
-      ci = sr[k] * vi + si[k] * vr;
-    };
-    for (std::size_t k = 1; k < h_; ++k) {
-      double cr, ci;
-      rotated(k, cr, ci);
-      dst[k] = cr;
-      dst[n_ - k] = -ci;
-    }
-    double cr, ci;
-    rotated(h_, cr, ci);  // X[h] only: n - h is h
-    dst[h_] = cr;
+    even_forward_twiddle(h_, zr, zi, fa_r_.data(), fa_i_.data(), fb_r_.data(), fb_i_.data(), dst, dst + n_);
+    // k = h writes X[h] only: n - h is h.
+    const double pr = zr[h_], pi = zi[h_], qr = zr[0], qi = -zi[0];
+    dst[h_] = fa_r_[h_] * (pr + qr) - fa_i_[h_] * (pi + qi) + fb_r_[h_] * (pi - qi) - fb_i_[h_] * (qr - pr);
   }
 
   void forward_prime_factor(const double* src, double* dst) {
@@ -864,10 +928,7 @@ class DctPlan {
     const double* vr = odd_->spec_r();
     const double* vi = odd_->spec_i();
     dst[0] = vr[0] * dc_scale_;
-    for (std::size_t k = 1; 2 * k < n_; ++k) {
-      dst[k] = shift_r_[k] * vr[k] - shift_i_[k] * vi[k];
-      dst[n_ - k] = -(shift_r_[k] * vi[k] + shift_i_[k] * vr[k]);
-    }
+    odd_forward_twiddle((n_ - 1) / 2, vr, vi, shift_r_.data(), shift_i_.data(), dst, dst + n_);
   }
 
   void forward_odd(const double* src, double* dst) {
@@ -877,10 +938,7 @@ class DctPlan {
     std::fill(zi, zi + n_, 0.0);
     fft_->run(zr, zi);
     dst[0] = zr[0] * dc_scale_;
-    for (std::size_t k = 1; 2 * k < n_; ++k) {
-      dst[k] = shift_r_[k] * zr[k] - shift_i_[k] * zi[k];
-      dst[n_ - k] = -(shift_r_[k] * zi[k] + shift_i_[k] * zr[k]);
-    }
+    odd_forward_twiddle((n_ - 1) / 2, zr, zi, shift_r_.data(), shift_i_.data(), dst, dst + n_);
   }
 
   // V[k] of the DCT-III: (1/2) conj(shift[k]) (X[k] - i X[n-k]), V[0] = X[0] scaled;
@@ -897,46 +955,30 @@ class DctPlan {
   }
 
   // Z[k] = (V[k] + conj V[h-k]) + i exp(+2 pi i k / n) (V[k] - conj V[h-k]); its
-  // inverse DFT is v[2m] + i v[2m+1]. V goes into z first, then each pair k, h - k
-  // is replaced by its two Z values.
+  // inverse DFT is v[2m] + i v[2m+1]. With V written out this is
+  // Z[k] = C[k] (X[k] - i X[n-k]) + D[k] (X[h-k] + i X[h+k]) for 0 < k < h.
   void gather_inverse_even(const double* src) {
     double* zr = z_r_.data();
     double* zi = z_i_.data();
-    const double* sr = shift_r_.data();
-    const double* si = shift_i_.data();
-    zr[0] = src[0] * dc_scale_;
-    zi[0] = 0.0;
-    for (std::size_t k = 1; k <= h_; ++k) {
-      const double yr = src[k], yi = -src[n_ - k];
-      zr[k] = 0.5 * (sr[k] * yr + si[k] * yi);
-      zi[k] = 0.5 * (sr[k] * yi - si[k] * yr);
-    }
-    for (std::size_t k = 0; 2 * k <= h_; ++k) {
-      const std::size_t mk = h_ - k;
-      const double akr = zr[k], aki = zi[k], bkr = zr[mk], bki = zi[mk];
-      // i conj(half[k]) = (half_i, half_r) with half = exp(-2 pi i k / n)
-      const double g1r = half_i_[k], g1i = half_r_[k];
-      const double g2r = half_i_[mk], g2i = half_r_[mk];
-      const double s1r = akr + bkr, s1i = aki - bki, d1r = akr - bkr, d1i = aki + bki;
-      const double s2r = bkr + akr, s2i = bki - aki, d2r = bkr - akr, d2i = bki + aki;
-      zr[k] = s1r + g1r * d1r - g1i * d1i;
-      zi[k] = s1i + g1r * d1i + g1i * d1r;
-      zr[mk] = s2r + g2r * d2r - g2i * d2i;
-      zi[mk] = s2i + g2r * d2i + g2i * d2r;
-    }
+    even_inverse_twiddle(h_, src, src + n_, ic_r_.data(), ic_i_.data(), id_r_.data(), id_i_.data(), zr, zi);
+    // Z[0] from V[0] (real) and V[h]; i conj exp(0) = i.
+    double ar, ai, br, bi;
+    spectrum_value(src, 0, ar, ai);
+    spectrum_value(src, h_, br, bi);
+    const double sr = ar + br, si = ai - bi, dr = ar - br, di = ai + bi;
+    zr[0] = sr - di;
+    zi[0] = si + dr;
   }
 
   void gather_inverse_odd(const double* src) {
     double* zr = z_r_.data();
     double* zi = z_i_.data();
+    const std::size_t last = (n_ - 1) / 2;
     spectrum_value(src, 0, zr[0], zi[0]);
-    for (std::size_t k = 1; 2 * k < n_; ++k) {
-      double vr, vi;
-      spectrum_value(src, k, vr, vi);
-      zr[k] = vr;
-      zi[k] = vi;
-      zr[n_ - k] = vr;
-      zi[n_ - k] = -vi;
+    odd_inverse_twiddle(last, src, src + n_, shift_r_.data(), shift_i_.data(), zr, zi);
+    for (std::size_t k = 1; k <= last; ++k) {
+      zr[n_ - k] = zr[k];
+      zi[n_ - k] = -zi[k];
     }
   }
 
@@ -992,8 +1034,16 @@ class DctPlan {
   std::vector<double> z_i_;
   std::vector<double> shift_r_;  // sqrt(2/n) exp(-i pi k / 2n), 0 <= k <= n/2
   std::vector<double> shift_i_;
-  std::vector<double> half_r_;  // exp(-2 pi i k / n), 0 <= k <= h (even n only)
-  std::vector<double> half_i_;
+  // Even n only, 0 <= k <= h: the folded twiddles of the forward (A, B) and the
+  // inverse (C, D) passes.
+  std::vector<double> fa_r_;
+  std::vector<double> fa_i_;
+  std::vector<double> fb_r_;
+  std::vector<double> fb_i_;
+  std::vector<double> ic_r_;
+  std::vector<double> ic_i_;
+  std::vector<double> id_r_;
+  std::vector<double> id_i_;
   double dc_scale_;  // sqrt(2/n) 0.7071067812: index 0's factor
 };
 
@@ -1021,7 +1071,6 @@ DctPlan& plan_for(int n) {
 }  // namespace
 
 namespace vectkit::internal {
-
 void any_length_dct(int dir, double* src, double* dst, int n) {
   if ((dir != 1 && dir != -1) || n < 2) return;
   DctPlan& plan = plan_for(n);
