@@ -114,20 +114,30 @@ struct OddRadix {
     }
     br[0] = sr;
     bi[0] = si;
+    // Cosine sums first, sine sums second: each half keeps only its own folded
+    // inputs live, which the larger radices need to stay within the registers.
+    double er[H + 1], ei[H + 1];
     VK_UNROLL for (std::size_t j = 1; j <= H; ++j) {
-      double er = ar[0], ei = ai[0], orr = 0.0, ori = 0.0;
+      er[j] = ar[0];
+      ei[j] = ai[0];
       VK_UNROLL for (std::size_t k = 1; k <= H; ++k) {
         const std::size_t r = (j * k) % P;
-        er += c[r] * tr[k];
-        ei += c[r] * ti[k];
+        er[j] += c[r] * tr[k];
+        ei[j] += c[r] * ti[k];
+      }
+    }
+    VK_UNROLL for (std::size_t j = 1; j <= H; ++j) {
+      double orr = 0.0, ori = 0.0;
+      VK_UNROLL for (std::size_t k = 1; k <= H; ++k) {
+        const std::size_t r = (j * k) % P;
         orr += s[r] * ur[k];
         ori += s[r] * ui[k];
       }
       // e -/+ i o
-      br[j] = er + ori;
-      bi[j] = ei - orr;
-      br[P - j] = er - ori;
-      bi[P - j] = ei + orr;
+      br[j] = er[j] + ori;
+      bi[j] = ei[j] - orr;
+      br[P - j] = er[j] - ori;
+      bi[P - j] = ei[j] + orr;
     }
   }
 };
@@ -595,8 +605,20 @@ bool coprime_split(std::size_t n, std::size_t& n1, std::size_t& n2) {
     }
     if (std::max(d, n / d) < std::max(best, n / best)) best = d;
   }
-  n1 = best;
-  n2 = n / best;
+  // The factor with the larger prime is the row length: its costly radix then runs
+  // over the row pairs (measured faster at 63, 1023 and 4095).
+  auto largest_prime = [](std::size_t v) {
+    std::size_t p = 2, largest = 1;
+    for (; p * p <= v; ++p) {
+      while (v % p == 0) {
+        largest = p;
+        v /= p;
+      }
+    }
+    return v > 1 ? v : largest;
+  };
+  n2 = largest_prime(best) > largest_prime(n / best) ? best : n / best;
+  n1 = n / n2;
   return true;
 }
 
