@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -261,59 +262,90 @@ VK_INLINE void run_any_stage(const K& bfly, const Stage& st, std::size_t batch, 
   }
 }
 
-// Any odd prime radix up to kLargestRadix, its size known only at run time. Each
-// group of P inputs is read whole before its outputs are written, so the last
-// stage may run in place (x == y).
-void run_stage_generic(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, s = st.s * batch;
+// Four lanes of q at once for the generic radix, whose loops over k and j are not
+// unrolled and so are not vectorised by the compiler. Unaligned: q steps by one
+// through the batch.
+typedef double Lanes4 __attribute__((vector_size(32), aligned(8)));
+
+// By reference: a 32-byte vector passed by value would change the ABI between
+// the baseline and the AVX2 clone.
+template <class T>
+VK_INLINE void lanes_load(T& v, const double* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+
+template <class T>
+VK_INLINE void lanes_store(double* p, const T& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// One group (p, q) of the generic radix, for the lanes of T from q on. All inputs
+// are read before the outputs are written, so the last stage may run in place.
+template <class T>
+VK_INLINE void generic_group(const Stage& st, std::size_t s, std::size_t p, std::size_t q, const double* xr,
+                             const double* xi, double* yr, double* yi) {
+  const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, step = s * m;
   const double* c = st.root_c.data();
   const double* sn = st.root_s.data();
-  double tr[kLargestRadix], ti[kLargestRadix], ur[kLargestRadix], ui[kLargestRadix];
-  double br[kLargestRadix], bi[kLargestRadix];
-  for (std::size_t p = 0; p < m; ++p) {
-    for (std::size_t q = 0; q < s; ++q) {
-      const double* x0r = xr + q + s * p;
-      const double* x0i = xi + q + s * p;
-      const std::size_t step = s * m;
-      double sr = x0r[0], si = x0i[0];
-      for (std::size_t k = 1; k <= H; ++k) {
-        const double a1r = x0r[step * k], a1i = x0i[step * k];
-        const double a2r = x0r[step * (P - k)], a2i = x0i[step * (P - k)];
-        tr[k] = a1r + a2r;
-        ti[k] = a1i + a2i;
-        ur[k] = a1r - a2r;
-        ui[k] = a1i - a2i;
-        sr += tr[k];
-        si += ti[k];
-      }
-      br[0] = sr;
-      bi[0] = si;
-      for (std::size_t j = 1; j <= H; ++j) {
-        double er = x0r[0], ei = x0i[0], orr = 0.0, ori = 0.0;
-        std::size_t r = 0;
-        for (std::size_t k = 1; k <= H; ++k) {
-          r += j;
-          if (r >= P) r -= P;
-          er += c[r] * tr[k];
-          ei += c[r] * ti[k];
-          orr += sn[r] * ur[k];
-          ori += sn[r] * ui[k];
-        }
-        br[j] = er + ori;
-        bi[j] = ei - orr;
-        br[P - j] = er - ori;
-        bi[P - j] = ei + orr;
-      }
-      double* y0r = yr + q + s * P * p;
-      double* y0i = yi + q + s * P * p;
-      y0r[0] = br[0];
-      y0i[0] = bi[0];
-      for (std::size_t j = 1; j < P; ++j) {
-        const double wr = st.twr[(j - 1) * m + p], wi = st.twi[(j - 1) * m + p];
-        y0r[s * j] = br[j] * wr - bi[j] * wi;
-        y0i[s * j] = br[j] * wi + bi[j] * wr;
-      }
+  T tr[kLargestRadix], ti[kLargestRadix], ur[kLargestRadix], ui[kLargestRadix];
+  T br[kLargestRadix], bi[kLargestRadix];
+  const double* x0r = xr + q + s * p;
+  const double* x0i = xi + q + s * p;
+  T a0r, a0i;
+  lanes_load(a0r, x0r);
+  lanes_load(a0i, x0i);
+  T sr = a0r, si = a0i;
+  for (std::size_t k = 1; k <= H; ++k) {
+    T a1r, a1i, a2r, a2i;
+    lanes_load(a1r, x0r + step * k);
+    lanes_load(a1i, x0i + step * k);
+    lanes_load(a2r, x0r + step * (P - k));
+    lanes_load(a2i, x0i + step * (P - k));
+    tr[k] = a1r + a2r;
+    ti[k] = a1i + a2i;
+    ur[k] = a1r - a2r;
+    ui[k] = a1i - a2i;
+    sr += tr[k];
+    si += ti[k];
+  }
+  br[0] = sr;
+  bi[0] = si;
+  for (std::size_t j = 1; j <= H; ++j) {
+    T er = a0r, ei = a0i, orr = a0r - a0r, ori = a0r - a0r;
+    std::size_t r = 0;
+    for (std::size_t k = 1; k <= H; ++k) {
+      r += j;
+      if (r >= P) r -= P;
+      er += c[r] * tr[k];
+      ei += c[r] * ti[k];
+      orr += sn[r] * ur[k];
+      ori += sn[r] * ui[k];
     }
+    br[j] = er + ori;
+    bi[j] = ei - orr;
+    br[P - j] = er - ori;
+    bi[P - j] = ei + orr;
+  }
+  double* y0r = yr + q + s * P * p;
+  double* y0i = yi + q + s * P * p;
+  lanes_store(y0r, br[0]);
+  lanes_store(y0i, bi[0]);
+  for (std::size_t j = 1; j < P; ++j) {
+    const double wr = st.twr[(j - 1) * m + p], wi = st.twi[(j - 1) * m + p];
+    const T outr = br[j] * wr - bi[j] * wi, outi = br[j] * wi + bi[j] * wr;
+    lanes_store(y0r + s * j, outr);
+    lanes_store(y0i + s * j, outi);
+  }
+}
+
+// Any odd prime radix up to kLargestRadix, its size known only at run time.
+VK_CLONES void run_stage_generic(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr,
+                                 double* yi) {
+  const std::size_t s = st.s * batch;
+  for (std::size_t p = 0; p < st.m; ++p) {
+    std::size_t q = 0;
+    for (; q + 4 <= s; q += 4) generic_group<Lanes4>(st, s, p, q, xr, xi, yr, yi);
+    for (; q < s; ++q) generic_group<double>(st, s, p, q, xr, xi, yr, yi);
   }
 }
 
