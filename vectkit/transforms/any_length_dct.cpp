@@ -872,7 +872,7 @@ RootL times(RootL a, RootL b) { return {a.re * b.re - a.im * b.im, a.re * b.im +
 //   DCT-II X[k] = Re(exp(-i pi k / 2n) V[k]),  X[n - k] = -Im(exp(-i pi k / 2n) V[k]).
 // For even n the real DFT V comes from an n/2-point complex FFT of
 // z[m] = v[2m] + i v[2m + 1]; for odd n from the prime-factor real DFT when n has
-// two coprime factors, else from an n-point FFT of v itself.
+// two coprime factors that need no Bluestein, else from an n-point FFT of v.
 
 class DctPlan {
  public:

@@ -1,12 +1,15 @@
 // The DCT for lengths that are not powers of two, in O(n log n): Makhoul's
-// reordering onto a complex FFT of n/2 points (even n) or n points (odd n), which
-// is a mixed-radix Stockham FFT over factors 2, 3, 4, 5, 7 and small odd primes,
-// or Bluestein's chirp convolution when a larger prime divides the length.
+// reordering onto a real DFT of n points, done as a complex FFT of n/2 points
+// (even n), as a prime-factor transform of real rows in pairs (odd n with two
+// coprime factors), or as a complex FFT of n points (other odd n). The FFTs are
+// mixed-radix Stockham FFTs over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up
+// to 31, or Bluestein's chirp convolution when a larger prime divides the length.
 //
 // Plans (factors, twiddles, scratch) are built on the first call of a length and
-// kept in a small process-wide store, so a call on a stored length allocates
-// nothing. Like the drivers' table caches, the store is for one thread at a time
-// and is never released.
+// kept in a small process-wide store (the least recently used one gives way to a
+// new length), so a call on a stored length allocates nothing. Like the drivers'
+// table caches, the store is for one thread at a time and lasts until the process
+// ends.
 #pragma once
 
 namespace vectkit::internal {
