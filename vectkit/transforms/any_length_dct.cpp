@@ -664,8 +664,7 @@ class OddRealDft {
   // place[i]: where v[i] is in the caller's array (read going forward, written
   // going back).
   OddRealDft(std::size_t n1, std::size_t n2, const std::vector<std::uint32_t>& place)
-      : n1_(n1),
-        n2_(n2),
+      : n2_(n2),
         pairs_((n1 + 1) / 2),
         kept_((n2 - 1) / 2 + 1),
         rows_(n2, pairs_),
@@ -778,8 +777,7 @@ class OddRealDft {
   }
 
  private:
-  std::size_t n1_;                       // rows (odd)
-  std::size_t n2_;                       // row length (odd)
+  std::size_t n2_;                       // row length (odd; the n1 rows are odd in number too)
   std::size_t pairs_;                    // (n1 + 1) / 2 row pairs, the last one a single row
   std::size_t kept_;                     // (n2 - 1) / 2 + 1 columns transformed
   ComplexFft rows_;                      // n2 points, a batch of `pairs_`
