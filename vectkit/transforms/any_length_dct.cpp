@@ -620,13 +620,15 @@ class ComplexFft {
 };
 
 // ---------------------------------------------------------------------------
-// Real DFT of odd length n = n1 n2 with n1 and n2 coprime, by Good and Thomas's
-// mapping onto an n1 x n2 array: input j = (n2 j1 + n1 j2) mod n, output k the
-// one with k mod n1 = k1 and k mod n2 = k2. The DFT is then the two-dimensional
-// DFT of the array, with no twiddles. The rows are real, so they go through the
-// row FFT two at a time (one as real, one as imaginary part), and of the Hermitian
-// result only the columns k2 <= (n2 - 1)/2 are transformed: about half the work
-// of an n-point complex FFT of real data.
+// Real DFT of odd length n = n1 n2 on an n1 x n2 array. With n1 and n2 coprime,
+// Good and Thomas's mapping: input j = (n2 j1 + n1 j2) mod n, output k the one with
+// k mod n1 = k1 and k mod n2 = k2, and the DFT is the two-dimensional DFT of the
+// array, with no twiddles. For a prime power, Cooley and Tukey's: j = n1 j2 + j1,
+// k = k2 + n2 k1, with the twiddle exp(-2 pi i j1 k2 / n) between the rows and
+// the columns. Either way the rows are real, so they go through the row FFT two at
+// a time (one as real, one as imaginary part), and of the Hermitian result only
+// the columns k2 <= (n2 - 1)/2 are transformed: about half the work of an n-point
+// complex FFT of real data.
 
 // Coprime n1 n2 = n with n1 as close to sqrt(n) as the prime powers of n allow;
 // false for a prime power (or a prime), which has no such split.
@@ -669,16 +671,37 @@ bool coprime_split(std::size_t n, std::size_t& n1, std::size_t& n2) {
   return true;
 }
 
+// p^a p^b = n for a prime power p^k, k >= 2, with a = k / 2; false otherwise.
+bool prime_power_split(std::size_t n, std::size_t& n1, std::size_t& n2) {
+  std::size_t p = 2;
+  while (p * p <= n && n % p != 0) ++p;
+  if (p * p > n) return false;  // n is prime
+  std::size_t k = 0, rest = n;
+  while (rest % p == 0) {
+    rest /= p;
+    ++k;
+  }
+  if (rest != 1) return false;
+  n1 = 1;
+  for (std::size_t i = 0; i < k / 2; ++i) n1 *= p;
+  n2 = n / n1;
+  return true;
+}
+
 class OddRealDft {
  public:
   // Whether n can go this way: two coprime factors, both without Bluestein.
-  static bool fits(std::size_t n, std::size_t& n1, std::size_t& n2) {
-    return n % 2 == 1 && coprime_split(n, n1, n2) && ComplexFft::batches(n1) && ComplexFft::batches(n2);
+  // Sets `coprime` to false for a prime power, which goes the Cooley-Tukey way.
+  static bool fits(std::size_t n, std::size_t& n1, std::size_t& n2, bool& coprime) {
+    if (n % 2 == 0) return false;
+    coprime = coprime_split(n, n1, n2);
+    if (!coprime && !prime_power_split(n, n1, n2)) return false;
+    return ComplexFft::batches(n1) && ComplexFft::batches(n2);
   }
 
   // place[i]: where v[i] is in the caller's array (read going forward, written
   // going back).
-  OddRealDft(std::size_t n1, std::size_t n2, const std::vector<std::uint32_t>& place)
+  OddRealDft(std::size_t n1, std::size_t n2, bool coprime, const std::vector<std::uint32_t>& place)
       : n2_(n2),
         pairs_((n1 + 1) / 2),
         kept_((n2 - 1) / 2 + 1),
@@ -697,7 +720,9 @@ class OddRealDft {
         in_k_(n1 * kept_),
         in_sign_(n1 * kept_) {
     const std::size_t n = n1 * n2;
-    auto input = [&](std::size_t j1, std::size_t j2) { return place[(n2 * j1 + n1 * j2) % n]; };
+    auto input = [&](std::size_t j1, std::size_t j2) {
+      return place[coprime ? (n2 * j1 + n1 * j2) % n : n1 * j2 + j1];
+    };
     for (std::size_t j2 = 0; j2 < n2; ++j2) {
       for (std::size_t r = 0; r < pairs_; ++r) {
         place_a_[j2 * pairs_ + r] = input(2 * r, j2);
@@ -705,7 +730,7 @@ class OddRealDft {
       }
     }
     for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t k1 = k % n1, k2 = k % n2;
+      const std::size_t k1 = coprime ? k % n1 : k / n2, k2 = k % n2;
       if (k2 < kept_) {
         const std::size_t cell = k1 * kept_ + k2;
         in_k_[cell] = static_cast<std::uint32_t>(2 * k < n ? k : n - k);
@@ -713,8 +738,23 @@ class OddRealDft {
       }
       if (2 * k < n) {
         const bool direct = k2 < kept_;
-        out_cell_[k] = static_cast<std::uint32_t>(direct ? k1 * kept_ + k2 : ((n1 - k1) % n1) * kept_ + (n2 - k2));
+        // conj X[n - k]: n - k is at ((n1 - k1) mod n1, n2 - k2) by the remainders,
+        // at (n1 - 1 - k1, n2 - k2) in the Cooley-Tukey order k = k2 + n2 k1.
+        const std::size_t mirror = coprime ? (n1 - k1) % n1 : n1 - 1 - k1;
+        out_cell_[k] = static_cast<std::uint32_t>(direct ? k1 * kept_ + k2 : mirror * kept_ + (n2 - k2));
         out_sign_[k] = direct ? 1.0 : -1.0;
+      }
+    }
+    if (!coprime) {
+      // Cooley-Tukey's twiddle exp(-2 pi i j1 k2 / n) between rows and columns.
+      tw_r_.resize(n1 * kept_);
+      tw_i_.resize(n1 * kept_);
+      for (std::size_t j1 = 0; j1 < n1; ++j1) {
+        for (std::size_t k2 = 0; k2 < kept_; ++k2) {
+          const Root w = unit_root(std::uint64_t{j1} * k2, n);
+          tw_r_[j1 * kept_ + k2] = w.re;
+          tw_i_[j1 * kept_ + k2] = -w.im;
+        }
       }
     }
   }
@@ -751,6 +791,7 @@ class OddRealDft {
       col_r_[2 * last * kept_ + k2] = zr[last];
       col_i_[2 * last * kept_ + k2] = zi[last];
     }
+    twiddle(1.0);
     cols_.run_batch(col_r_.data(), col_i_.data(), kept_);
     for (std::size_t k = 0; k < spec_r_.size(); ++k) {
       spec_r_[k] = col_r_[out_cell_[k]];
@@ -766,6 +807,7 @@ class OddRealDft {
     }
     // Inverse transforms: the forward FFT with real and imaginary arrays exchanged.
     cols_.run_batch(col_i_.data(), col_r_.data(), kept_);
+    twiddle(-1.0);
     const std::size_t last = pairs_ - 1;
     for (std::size_t k2 = 0; k2 < n2_; ++k2) {
       // Z = A + i B over the whole row, A and B extended by A[-k] = conj A[k].
@@ -792,6 +834,18 @@ class OddRealDft {
   }
 
  private:
+  // Multiplies the kept columns by the Cooley-Tukey twiddles (sign 1) or their
+  // conjugates (sign -1); nothing for the prime-factor order.
+  void twiddle(double sign) {
+    const double* wr = tw_r_.data();
+    const double* wi = tw_i_.data();
+    for (std::size_t c = 0; c < tw_r_.size(); ++c) {
+      const double ar = col_r_[c], ai = col_i_[c], br = wr[c], bi = sign * wi[c];
+      col_r_[c] = ar * br - ai * bi;
+      col_i_[c] = ar * bi + ai * br;
+    }
+  }
+
   std::size_t n2_;                       // row length (odd; the n1 rows are odd in number too)
   std::size_t pairs_;                    // (n1 + 1) / 2 row pairs, the last one a single row
   std::size_t kept_;                     // (n2 - 1) / 2 + 1 columns transformed
@@ -809,6 +863,8 @@ class OddRealDft {
   std::vector<double> out_sign_;         // 1, or -1 where out_cell_ holds the conjugate
   std::vector<std::uint32_t> in_k_;      // for each cell, the k <= (n-1)/2 it is V[k] of
   std::vector<double> in_sign_;          // 1, or -1 where the cell is conj V[k]
+  std::vector<double> tw_r_;             // Cooley-Tukey twiddles per cell, empty for coprime factors
+  std::vector<double> tw_i_;             //
 };
 
 // ---------------------------------------------------------------------------
@@ -892,11 +948,12 @@ class DctPlan {
   explicit DctPlan(int n)
       : n_(static_cast<std::size_t>(n)), h_(n_ % 2 == 0 ? n_ / 2 : n_), shift_r_(n_ / 2 + 1), shift_i_(n_ / 2 + 1) {
     std::size_t n1 = 0, n2 = 0;
-    if (OddRealDft::fits(n_, n1, n2)) {
+    bool coprime = false;
+    if (OddRealDft::fits(n_, n1, n2, coprime)) {
       std::vector<std::uint32_t> place(n_);
       for (std::size_t i = 0; i < n_; ++i)
         place[i] = static_cast<std::uint32_t>(2 * i < n_ ? 2 * i : 2 * n_ - 1 - 2 * i);
-      odd_ = std::make_unique<OddRealDft>(n1, n2, place);
+      odd_ = std::make_unique<OddRealDft>(n1, n2, coprime, place);
     } else {
       fft_ = std::make_unique<ComplexFft>(h_);
       z_r_.resize(h_ + 1);
