@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,17 +25,19 @@ constexpr double kRelTolerance = 1e-12;
 bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
 
 // Lengths that are not powers of two: every one from 3 to 300, then the goal
-// lengths of the benchmark, 3 * 2^k, products of 3, 5 and 7, lengths with a prime
-// factor taken as a generic radix (17 .. 31) and lengths through Bluestein (a prime
-// factor above 31: 1022 = 2 * 7 * 73, the primes 4099 and 8191, 2 * 4099).
+// lengths of the benchmark, 3 * 2^k, products of 3, 5, 7, 11 and 13, odd prime
+// powers (343, 729, 3125, 31 * 31), lengths with a prime factor taken as a generic
+// radix (17 .. 31) and lengths through Bluestein (a prime factor above 31:
+// 1022 = 2 * 7 * 73, the primes 4099 and 8191, 2 * 4099).
 std::vector<std::size_t> other_lengths() {
   std::vector<std::size_t> lengths;
   for (std::size_t n = 3; n <= 300; ++n) {
     if (!is_pow2(n)) lengths.push_back(n);
   }
-  for (std::size_t n : {1000u, 1023u, 4095u, 1536u, 3072u, 12288u, 105u, 3u * 5u * 7u * 11u, 3u * 5u * 7u * 13u, 11025u,
-                        17u * 19u, 23u * 29u * 2u, 31u * 31u, 1022u, 4099u, 8191u, 8198u})
-    lengths.push_back(n);
+  const std::size_t more[] = {1000,           1023,           4095, 1536, 3072, 12288, 105,
+                              3 * 5 * 7 * 11, 3 * 5 * 7 * 13, 343,  729,  3125, 11025, 17 * 19,
+                              23 * 29 * 2,    31 * 31,        1022, 4099, 8191, 8198};
+  lengths.insert(lengths.end(), std::begin(more), std::end(more));
   return lengths;
 }
 
