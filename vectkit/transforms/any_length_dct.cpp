@@ -1172,9 +1172,11 @@ class DctPlan {
 };
 
 // ---------------------------------------------------------------------------
-// The store of plans, searched by length; kept until the process ends.
+// The store of plans, searched by length. Plain pointers with no destructor, like
+// the drivers' caches: the plans outlive every static object, so a transform run
+// while the program shuts down still finds them.
 
-std::unique_ptr<DctPlan> plans[kStoredPlans];
+DctPlan* plans[kStoredPlans] = {};
 std::uint64_t store_clock = 0;  // counts calls, to find the least recently used plan
 
 DctPlan& plan_for(int n) {
@@ -1187,7 +1189,9 @@ DctPlan& plan_for(int n) {
     }
     if (!plans[i] || (plans[victim] && plans[i]->last_use < plans[victim]->last_use)) victim = i;
   }
-  plans[victim] = std::make_unique<DctPlan>(n);
+  delete plans[victim];
+  plans[victim] = nullptr;  // stays empty if building the new plan throws
+  plans[victim] = new DctPlan(n);
   plans[victim]->last_use = store_clock;
   return *plans[victim];
 }
