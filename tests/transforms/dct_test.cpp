@@ -76,7 +76,7 @@ TEST(DctTest, PowersOfTwoMatchDefinition) {
   for (std::size_t n = 2; n <= 65536; n *= 2) check_dct_length(n);
 }
 
-TEST(DctTest, OtherLengthsMatchDefinitionThroughDirectPath) {
+TEST(DctTest, OtherLengthsMatchDefinition) {
   for (std::size_t n : {1u, 3u, 5u, 6u, 7u, 63u, 100u}) check_dct_length(n);
 }
 

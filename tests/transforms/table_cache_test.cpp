@@ -133,3 +133,30 @@ TEST(TableCacheTest, EarlyReturnsLeaveTheCacheAlone) {
   dct(1, a.data(), a.data(), 0);
   EXPECT_EQ(allocations_during([&] { dct(1, a.data(), a.data(), 16); }), 0u);
 }
+
+// Lengths that are not powers of two keep a plan each (a few at once): after the
+// first call of a length, calls on it allocate nothing in either direction, in
+// place or not, also when they alternate with the other stored lengths. The table
+// has mixed-radix lengths even and odd, an odd length with coprime factors and
+// lengths through Bluestein's convolution (1022 = 2 * 7 * 73, the prime 4099).
+TEST(TableCacheTest, OtherDctLengthsAllocateOnlyOnTheirFirstCall) {
+  const int kLengths[] = {63, 100, 1000, 1023, 4095, 1022, 4099};
+  std::vector<double> a = transform_ref::random_values(4099, 6);
+  std::vector<double> b(4099, 0.0);
+  for (int n : kLengths) dct(1, a.data(), a.data(), n);
+  for (int n : kLengths) {
+    SCOPED_TRACE(n);
+    for (int dir : {1, -1}) {
+      EXPECT_EQ(allocations_during([&] { dct(dir, a.data(), a.data(), n); }), 0u) << dir;
+      EXPECT_EQ(allocations_during([&] { dct(dir, a.data(), b.data(), n); }), 0u) << dir;
+    }
+  }
+  EXPECT_EQ(allocations_during([&] {
+              for (int round = 0; round < 3; ++round)
+                for (int n : kLengths) dct(round % 2 == 0 ? 1 : -1, a.data(), a.data(), n);
+            }),
+            0u);
+  // The power-of-two cache is separate: a call there does not drop these plans.
+  dct(1, a.data(), a.data(), 64);
+  EXPECT_EQ(allocations_during([&] { dct(1, a.data(), a.data(), 1023); }), 0u);
+}

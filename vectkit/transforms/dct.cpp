@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "vectkit/transforms/any_length_dct_internal.h"
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
 #include "vectkit/transforms/pow2_order.h"
@@ -31,7 +32,12 @@ int dct(int dir, double* src, double* dst, int n) {
   if (dir < -1 || dir > 1) return -1;
   if (dir == 0) return 0;
   if (pow2_order(static_cast<unsigned>(n)) == 0) {
-    dct_direct(dir, src, dst, n);
+    // n = 1 keeps the direct path, whose rounding the fast one does not reproduce.
+    if (n == 1) {
+      dct_direct(dir, src, dst, n);
+    } else {
+      vectkit::internal::any_length_dct(dir, src, dst, n);
+    }
     return 0;
   }
   table_cache_fit(dct_cache, n, n, cosine_transform_work_size, cosine_transform_table_size);

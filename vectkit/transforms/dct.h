@@ -1,6 +1,5 @@
 // Orthonormal DCT drivers: DCT-II forward, DCT-III inverse, in one and two dimensions,
-// the direct evaluation used for lengths that are not powers of two, and the DCT
-// matrix.
+// the direct O(n^2) evaluation, and the DCT matrix.
 //
 // Direction codes of every driver: 1 forward, -1 inverse, 0 nothing (returns 0 and
 // touches nothing), any other value rejected (returns -1, touches nothing).
@@ -13,7 +12,10 @@
 // with c_0 = sqrt(0.5), c_k = 1 otherwise. Returns 0, or -1 for a rejected `dir`;
 // length 0 returns 0 before `dir` is looked at. Power-of-two n go through the FFT
 // package with a cached table (the first call of a new length rebuilds it); the
-// result is left in src and copied to dst. Other n (including 1) use dct_direct.
+// result is left in src and copied to dst. Other n >= 2 take an O(n log n) path
+// with dct_direct's conventions (0.7071067812 for c_0, src left as dct_direct
+// leaves it) and a plan kept per length, a few lengths at a time: a call on a kept
+// length allocates nothing. n = 1 uses dct_direct.
 int dct(int dir, double* src, double* dst, int n);
 
 // Separable DCT of `rows` lines of `cols` values (element (r, c) at r*cols + c):

@@ -1,0 +1,26 @@
+// The DCT for lengths that are not powers of two, in O(n log n): Makhoul's
+// reordering onto a real DFT of n points, done as a complex FFT of n/2 points
+// (even n), as a prime-factor transform of real rows in pairs (odd n with two
+// coprime factors), or as a complex FFT of n points (other odd n). The FFTs are
+// mixed-radix Stockham FFTs over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up
+// to 31, or Bluestein's chirp convolution when a larger prime divides the length.
+//
+// Plans (factors, twiddles, scratch) are built on the first call of a length and
+// kept in a small process-wide store (the least recently used one gives way to a
+// new length), so a call on a stored length allocates nothing. Like the drivers'
+// table caches, the store is for one thread at a time and lasts until the process
+// ends.
+#pragma once
+
+namespace vectkit::internal {
+
+// Orthonormal DCT of n values with dct_direct's conventions, for any n >= 2:
+// dir 1 is the DCT-II, then index 0 times 0.7071067812; dir -1 first multiplies
+// index 0 by 0.7071067812, then the DCT-III; both scaled by sqrt(2/n). The results
+// go to dst; src is read whole before dst is written, so src == dst is safe. When
+// they differ, src is left as dct_direct leaves it: unchanged going forward, its
+// first value times 0.7071067812 going back. Any dir other than 1 and -1, and
+// n < 2, do nothing.
+void any_length_dct(int dir, double* src, double* dst, int n);
+
+}  // namespace vectkit::internal
