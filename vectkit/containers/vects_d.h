@@ -8,6 +8,9 @@
 
 #include "vectkit/containers/vect_d.h"
 
+struct Vects_c;
+struct Vects_i;
+
 struct Vects_d {
   std::uint32_t rows;  // number of rows
   std::uint32_t cols;  // elements in each row
@@ -41,6 +44,11 @@ struct Vects_d {
   void copy_first(std::uint32_t n, Vects_d m);  // n values of min(rows, m.rows) rows
   // Row at + i takes m's row i, for every row of m; at + m.rows stays within rows.
   void paste_rows(std::uint32_t at, Vects_d m);
+  // From the int and complex matrices (defined with them, in vects_i.cpp and
+  // vects_c.cpp), over min(rows, m.rows) rows and the smaller count in each:
+  // the ints converted to double, the real parts.
+  void copy_from(Vects_i m);
+  void real_part(Vects_c m);
 
   // Row-wise arithmetic: each applies the Vect_d operation of the same name to
   // row 0, 1, ... in order, each over that row's own num. Matrix operands have at
