@@ -73,12 +73,18 @@ double Vects_d::invert() {
     double* pivot_row = row[i].vec;
     const double t = pivot_row[i];
     pivot_row[i] = 1.0 / t;
-    for (std::uint32_t k = 0; k < n; k++) {
-      if (k == i) continue;
+    // Each row's factor (k, i) / t is divided one row ahead, so the division runs
+    // while the previous row is updated instead of holding up its own row.
+    std::uint32_t k = i == 0 ? 1 : 0;
+    double f = k < n ? row[k].vec[i] / t : 0.0;
+    while (k < n) {
+      const std::uint32_t next = k + 1 == i ? k + 2 : k + 1;
+      const double f_next = next < n ? row[next].vec[i] / t : 0.0;
       double* r = row[k].vec;
-      const double f = r[i] / t;
       for (std::uint32_t j = 0; j < n; j++) r[j] -= f * pivot_row[j];
       r[i] = f;
+      k = next;
+      f = f_next;
     }
     const double inverse = pivot_row[i];
     for (std::uint32_t j = 0; j < n; j++) pivot_row[j] = -pivot_row[j] / t;
