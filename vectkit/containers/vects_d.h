@@ -94,8 +94,9 @@ struct Vects_d {
   double invert();
   // add_diag(x), then invert(); returns the determinant of the loaded matrix.
   double invert_reg(double x);
-  // Writes the inverse into res (at least n x n, element (r, c) at r * n + c from
-  // res.row[0].vec, so laid out as size made it); this matrix is left unchanged.
+  // Writes the inverse into res; this matrix is left unchanged. Both are taken as
+  // n x n from row 0's vec onward (element (r, c) at r * n + c), the layout size
+  // makes for an n x n matrix; res is at least that large.
   // Gauss-Jordan by column operations on a copy: where a pivot's magnitude is
   // below 1e-9 (absolute), the next columns i + 1, i + 2, ... are added to column
   // i in turn until it is not. When every column up to n - 1 has been added and
