@@ -8,8 +8,9 @@
 // (partial pivoting, blocked) are the anchor a user would pick instead
 // (lapack/...). Every iteration starts from a fresh copy of the same diagonally
 // dominant matrix, and the copy is timed on every side alike. On a shared
-// machine run with --benchmark_repetitions=N and read the min rows: each
-// benchmark also reports the fastest of its repetitions.
+// machine run with --benchmark_repetitions=7 --benchmark_enable_random_interleaving
+// and compare the min rows (each benchmark also reports the fastest of its
+// repetitions): interleaved, the two sides of a pair meet the same neighbours.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
