@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure build run test bench bench-containers clean
+.PHONY: all configure build run test bench bench-containers bench-linalg clean
 
 all: build
 
@@ -29,6 +29,12 @@ bench: build
 
 bench-containers: build
 	./$(BUILD_DIR)/bench/containers_bench --benchmark_counters_tabular=true
+
+# Repetitions interleaved at random, so that each pair meets the same neighbours on
+# a shared machine; compare the _min rows.
+bench-linalg: build
+	./$(BUILD_DIR)/bench/linalg_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+	  --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf $(BUILD_DIR)
