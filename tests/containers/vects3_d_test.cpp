@@ -10,7 +10,6 @@
 
 #include "file_fixture.h"
 #include "support/test_support.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -128,15 +127,12 @@ TEST(Vects3DFiles, WideReadTakesPlaneByPlaneRowByRow) {
   EXPECT_EQ(elements(back), (std::vector<double>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
   // A missing file leaves the array as it was after the console line and a key.
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   vectkit_test::feed_stdin("a");
   back.read_txt(L"gone.txt");
-  vectkit::internal::set_console_stream(nullptr);
-  std::fclose(console);
   EXPECT_EQ(elements(back), (std::vector<double>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(vectkit_test::stdin_unread(), 0);
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone.txt]\n");
   back.dealloc();
   a.dealloc();
 }

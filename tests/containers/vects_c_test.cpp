@@ -14,7 +14,6 @@
 #include "support/test_support.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/containers/vects_i.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -198,16 +197,13 @@ TEST(VectsCFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(VectsCFiles, WideReadOfMissingFileLeavesTheMatrix) {
   ScratchDir dir;
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   vectkit_test::feed_stdin("a");
   OwnedComplex m(1, 2, cd(3, 4));
   m.m.read_txt(L"gone.txt");
-  vectkit::internal::set_console_stream(nullptr);
-  std::fclose(console);
   EXPECT_EQ(m.buffer(), (std::vector<cd>(2, cd(3, 4))));
   EXPECT_EQ(vectkit_test::stdin_unread(), 0);
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone.txt]\n");
 }
 
 TEST(VectsCFiles, FailedWritesAreReportedOnceInEitherWidth) {

@@ -14,7 +14,6 @@
 #include "support/test_support.h"
 #include "vectkit/containers/vects_c.h"
 #include "vectkit/containers/vects_d.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -261,17 +260,14 @@ TEST(VectsIFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(VectsIFiles, WideReadOfMissingFileLeavesTheMatrix) {
   ScratchDir dir;
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   vectkit_test::feed_stdin("ab");
   OwnedInts m(2, 1, 3);
   m.m.read_txt(L"gone.txt");
   m.m.read_bin(L"gone.bin");
-  vectkit::internal::set_console_stream(nullptr);
-  std::fclose(console);
   EXPECT_EQ(m.buffer(), (std::vector<int>{3, 3}));
   EXPECT_EQ(vectkit_test::stdin_unread(), 0);
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone.txt]\n\tfile_open_t can't open [gone.bin]\n");
 }
 
 TEST(VectsIFiles, FailedWritesAreReportedOnceInEitherWidth) {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "vectkit/platform/console.h"
+
 namespace vectkit_test {
 
 ScratchDir::ScratchDir() {
@@ -27,6 +29,26 @@ ScratchDir::~ScratchDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }
+
+CapturedStream::CapturedStream() : file_(std::tmpfile()) {
+  if (file_ == nullptr) throw std::runtime_error("tmpfile failed");
+}
+
+CapturedStream::~CapturedStream() { std::fclose(file_); }
+
+std::string CapturedStream::text() const {
+  std::fflush(file_);
+  std::rewind(file_);
+  std::string out;
+  for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
+  // A write may not follow a read without a seek in between.
+  std::fseek(file_, 0, SEEK_END);
+  return out;
+}
+
+ConsoleCapture::ConsoleCapture() : before_(vectkit::internal::set_console_stream(stream_.get())) {}
+
+ConsoleCapture::~ConsoleCapture() { vectkit::internal::set_console_stream(before_); }
 
 bool in_death_test_child = false;
 

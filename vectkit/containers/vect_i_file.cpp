@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "vectkit/containers/container_file_internal.h"
-#include "vectkit/containers/container_io_internal.h"
 #include "vectkit/containers/vect_i.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
@@ -16,7 +15,7 @@ template <class Name>
 void write_bin_as(const Vect_i& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
   if (fp == nullptr) return;
-  vectkit::internal::write_ints(fp, v.vec, v.num);
+  vectkit::internal::write_block(fp, v.vec, v.num);
   vectkit::internal::close_written(fp, name);
 }
 
@@ -25,7 +24,7 @@ std::uint32_t read_bin_as(Vect_i& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
   if (fp == nullptr) return 0;
   // At most num elements arrive, so the count fits the record's own type.
-  std::uint32_t got = static_cast<std::uint32_t>(vectkit::internal::read_ints(fp, v.vec, v.num));
+  std::uint32_t got = static_cast<std::uint32_t>(vectkit::internal::read_block(fp, v.vec, v.num));
   std::fclose(fp);
   return got;
 }
@@ -36,7 +35,8 @@ void write_txt_as(const Vect_i& v, Name name) {
   if (fp == nullptr) return;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
-  for (std::uint32_t i = 0; i < v.num && std::ferror(fp) == 0; i++) std::fprintf(fp, "%15d\n", v.vec[i]);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < v.num; i++) ok = std::fprintf(fp, "%15d\n", v.vec[i]) >= 0;
   vectkit::internal::close_written(fp, name);
 }
 

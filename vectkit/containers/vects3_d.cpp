@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "vectkit/containers/container_file_internal.h"
-#include "vectkit/containers/container_io_internal.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
@@ -57,14 +56,14 @@ void write_txt_as(const Vects3_d& a, Name name) {
   if (fp == nullptr) return;
   put_param_header(fp);
   put_dimensions(fp, a, name);
-  // A full device fails every write alike: stop after the plane that met it.
-  for (std::uint32_t p = 0; p < a.planes && std::ferror(fp) == 0; p++) {
-    for (std::uint32_t i = 0; i < a.rows; i++) {
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t p = 0; ok && p < a.planes; p++) {
+    for (std::uint32_t i = 0; ok && i < a.rows; i++) {
       const double* r = a.plane[p].row[i].vec;
-      for (std::uint32_t j = 0; j < a.cols; j++) std::fprintf(fp, "%.30f\t", r[j]);
-      std::fputs("\n", fp);
+      for (std::uint32_t j = 0; ok && j < a.cols; j++) ok = std::fprintf(fp, "%.30f\t", r[j]) >= 0;
+      ok = ok && std::fputs("\n", fp) != EOF;
     }
-    std::fputs("#\n", fp);
+    ok = ok && std::fputs("#\n", fp) != EOF;
   }
   vectkit::internal::close_written(fp, name);
 }

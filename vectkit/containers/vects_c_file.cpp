@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "vectkit/containers/container_file_internal.h"
-#include "vectkit/containers/container_io_internal.h"
 #include "vectkit/containers/vects_c.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
@@ -25,11 +24,13 @@ void write_lines_as(const Vects_c& m, Name name, const char* row_end) {
   if (fp == nullptr) return;
   put_param_header(fp);
   put_dimensions(fp, m);
-  // A full device fails every write alike: stop after the row that met it.
-  for (std::uint32_t i = 0; i < m.rows && std::ferror(fp) == 0; i++) {
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < m.rows; i++) {
     const std::complex<double>* r = m.row[i].vec;
-    for (std::uint32_t j = 0; j < m.cols; j++) std::fprintf(fp, "%.30f\t%.30f\n", r[j].real(), r[j].imag());
-    std::fputs(row_end, fp);
+    for (std::uint32_t j = 0; ok && j < m.cols; j++) {
+      ok = std::fprintf(fp, "%.30f\t%.30f\n", r[j].real(), r[j].imag()) >= 0;
+    }
+    ok = ok && std::fputs(row_end, fp) != EOF;
   }
   vectkit::internal::close_written(fp, name);
 }
@@ -78,9 +79,11 @@ void Vects_c::write_db(const char* name, double floor) const {
   put_param_header(fp);
   put_dimensions(fp, *this);
   double db_floor = 10.0 * std::log10(floor);
-  for (std::uint32_t j = 0; j < cols && std::ferror(fp) == 0; j++) {
-    for (std::uint32_t i = 0; i < rows; i++) std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor));
-    std::fputs("\n", fp);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t j = 0; ok && j < cols; j++) {
+    for (std::uint32_t i = 0; ok && i < rows; i++)
+      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
+    ok = ok && std::fputs("\n", fp) != EOF;
   }
   vectkit::internal::close_written(fp, name);
 }
@@ -90,9 +93,11 @@ void Vects_c::write_db(const wchar_t* name, double floor) const {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return;
   double db_floor = 10.0 * std::log10(floor);
-  for (std::uint32_t i = 0; i < rows && std::ferror(fp) == 0; i++) {
-    for (std::uint32_t j = 0; j < cols; j++) std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor));
-    std::fputs("\n", fp);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < rows; i++) {
+    for (std::uint32_t j = 0; ok && j < cols; j++)
+      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
+    ok = ok && std::fputs("\n", fp) != EOF;
   }
   vectkit::internal::close_written(fp, name);
 }

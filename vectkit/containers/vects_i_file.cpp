@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "vectkit/containers/container_file_internal.h"
-#include "vectkit/containers/container_io_internal.h"
 #include "vectkit/containers/vects_i.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
@@ -20,7 +19,7 @@ template <class Name>
 void write_bin_as(const Vects_i& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
   if (fp == nullptr) return;
-  if (m.row != nullptr) vectkit::internal::write_ints(fp, m.row[0].vec, buffer_count(m));
+  if (m.row != nullptr) vectkit::internal::write_block(fp, m.row[0].vec, buffer_count(m));
   vectkit::internal::close_written(fp, name);
 }
 
@@ -28,7 +27,7 @@ template <class Name>
 void read_bin_as(Vects_i& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
   if (fp == nullptr) return;
-  if (m.row != nullptr) vectkit::internal::read_ints(fp, m.row[0].vec, buffer_count(m));
+  if (m.row != nullptr) vectkit::internal::read_block(fp, m.row[0].vec, buffer_count(m));
   std::fclose(fp);
 }
 
@@ -38,11 +37,11 @@ void write_txt_as(const Vects_i& m, Name name) {
   if (fp == nullptr) return;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu][%lu]\n", static_cast<unsigned long>(m.cols), static_cast<unsigned long>(m.rows));
-  // A full device fails every write alike: stop after the row that met it.
-  for (std::uint32_t i = 0; i < m.rows && std::ferror(fp) == 0; i++) {
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < m.rows; i++) {
     const int* r = m.row[i].vec;
-    for (std::uint32_t j = 0; j < m.cols; j++) std::fprintf(fp, "%d\n", r[j]);
-    std::fputs("#\n", fp);
+    for (std::uint32_t j = 0; ok && j < m.cols; j++) ok = std::fprintf(fp, "%d\n", r[j]) >= 0;
+    ok = ok && std::fputs("#\n", fp) != EOF;
   }
   vectkit::internal::close_written(fp, name);
 }

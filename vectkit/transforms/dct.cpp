@@ -40,7 +40,7 @@ int dct(int dir, double* src, double* dst, int n) {
   // applies it inside its first or last pass.
   const double scale = std::sqrt(2.0 / n);
   const double scale0 = std::sqrt(0.5) * scale;
-  cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, scale0, scale);
+  vectkit::internal::cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, scale0, scale);
   copy_if_distinct(src, dst, static_cast<std::size_t>(n));
   return 0;
 }

@@ -30,7 +30,7 @@ int rfft(int dir, double* src, double* dst, int n) {
   const std::size_t len = static_cast<std::size_t>(n);
   if (dir == 1) {
     // The forward scaling 2/n is applied by the package in its last pass.
-    real_dft_scaled(n, +1, src, rfft_cache.ip, rfft_cache.w, 2.0 / n);
+    vectkit::internal::real_dft_scaled(n, +1, src, rfft_cache.ip, rfft_cache.w, 2.0 / n);
   } else {
     // real_dft(-1) already carries the factor n/2 that undoes the forward 2/n.
     real_dft(n, -1, src, rfft_cache.ip, rfft_cache.w);
@@ -52,8 +52,8 @@ int cfft(int dir, double* src, double* dst, int N) {
   const std::size_t count = 2 * static_cast<std::size_t>(N);
   // Forward is exp(-i...), the package's sign -1; both directions are scaled by
   // 1/sqrt(N), applied by the package in its last pass.
-  complex_dft_scaled(2 * N, dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w,
-                     1.0 / std::sqrt(static_cast<double>(N)));
+  vectkit::internal::complex_dft_scaled(2 * N, dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w,
+                                        1.0 / std::sqrt(static_cast<double>(N)));
   copy_if_distinct(src, dst, count);
   return 0;
 }

@@ -861,7 +861,7 @@ std::size_t cosine_transform_table_size(int n) {
 // ---------------------------------------------------------------------------
 // The three operations, in their scaled forms; the public ones scale by 1.
 
-void complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale) {
+void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale) {
   const size_t points = static_cast<size_t>(n2) / 2;
   if (ip[0] != n2) {
     build_twiddles(points, w);
@@ -877,7 +877,7 @@ void complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double 
   run_half(h, sign, Stream{a, a + 1, 2}, &out, scale, nullptr, nullptr);
 }
 
-void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scale) {
+void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scale) {
   const size_t len = static_cast<size_t>(n);
   const size_t h = len / 2;
   double* cs = w + twiddle_size(h);
@@ -906,7 +906,8 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scal
   }
 }
 
-void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0, double scale) {
+void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0,
+                                                double scale) {
   const size_t len = static_cast<size_t>(n);
   const size_t h = len / 2;
   double* rc = w + twiddle_size(h);
@@ -945,10 +946,14 @@ void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, dou
   }
 }
 
-void complex_dft(int n2, int sign, double* a, int* ip, double* w) { complex_dft_scaled(n2, sign, a, ip, w, 1.0); }
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
+  vectkit::internal::complex_dft_scaled(n2, sign, a, ip, w, 1.0);
+}
 
-void real_dft(int n, int sign, double* a, int* ip, double* w) { real_dft_scaled(n, sign, a, ip, w, 1.0); }
+void real_dft(int n, int sign, double* a, int* ip, double* w) {
+  vectkit::internal::real_dft_scaled(n, sign, a, ip, w, 1.0);
+}
 
 void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
-  cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
+  vectkit::internal::cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
 }

@@ -94,7 +94,7 @@ std::size_t real_dft_table_size(int) { return 1; }
 std::size_t cosine_transform_work_size(int) { return 1; }
 std::size_t cosine_transform_table_size(int) { return 1; }
 
-void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
+void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   mark(ip, n2);
   const size_t points = static_cast<size_t>(n2) / 2;
   if (points >= 2) {
@@ -111,7 +111,7 @@ void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double sc
   scale_all(a, 2 * points, scale);
 }
 
-void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
+void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
   mark(ip, n);
   const size_t len = static_cast<size_t>(n);
   const size_t h = len / 2;
@@ -153,7 +153,8 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
   }
 }
 
-void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0, double scale) {
+void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0,
+                                                double scale) {
   mark(ip, n);
   const size_t len = static_cast<size_t>(n);
   Plan& p = plan_for(sign < 0 ? kDct2 : kDct3, len);
@@ -176,10 +177,14 @@ void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, doubl
   }
 }
 
-void complex_dft(int n2, int sign, double* a, int* ip, double* w) { complex_dft_scaled(n2, sign, a, ip, w, 1.0); }
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
+  vectkit::internal::complex_dft_scaled(n2, sign, a, ip, w, 1.0);
+}
 
-void real_dft(int n, int sign, double* a, int* ip, double* w) { real_dft_scaled(n, sign, a, ip, w, 1.0); }
+void real_dft(int n, int sign, double* a, int* ip, double* w) {
+  vectkit::internal::real_dft_scaled(n, sign, a, ip, w, 1.0);
+}
 
 void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
-  cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
+  vectkit::internal::cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
 }

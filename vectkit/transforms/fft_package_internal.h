@@ -3,6 +3,8 @@
 // over the array. With factors of 1 they are the public operations.
 #pragma once
 
+namespace vectkit::internal {
+
 // complex_dft, result multiplied by `scale`.
 void complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale);
 
@@ -13,3 +15,5 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scal
 // on the output for sign -1 (DCT-II), on the input for sign +1 (DCT-III), which is
 // where the orthonormal DCT puts its factors.
 void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0, double scale);
+
+}  // namespace vectkit::internal
