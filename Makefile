@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure build run test bench bench-containers bench-word-files docs lint clean
+.PHONY: all configure build run test bench bench-containers bench-linalg bench-word-files docs lint clean
 
 all: build
 
@@ -36,6 +36,12 @@ bench: build
 
 bench-containers: build
 	./$(BUILD_DIR)/bench/containers_bench --benchmark_counters_tabular=true
+
+# Repetitions interleaved at random, so that each pair meets the same neighbours on
+# a shared machine; compare the _min rows.
+bench-linalg: build
+	./$(BUILD_DIR)/bench/linalg_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+	  --benchmark_report_aggregates_only=true
 
 bench-word-files: build
 	./$(BUILD_DIR)/bench/word_files_bench --benchmark_counters_tabular=true

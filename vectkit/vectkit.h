@@ -44,7 +44,10 @@
 #include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vect_i.h"
+#include "vectkit/containers/vects3_d.h"
+#include "vectkit/containers/vects_c.h"
 #include "vectkit/containers/vects_d.h"
+#include "vectkit/containers/vects_i.h"
 
 #include "vectkit/transforms/dct.h"
 #include "vectkit/transforms/fft.h"

@@ -14,7 +14,6 @@
 #include "file_fixture.h"
 #include "support/test_support.h"
 #include "vectkit/containers/vect_i.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -269,16 +268,13 @@ TEST(VectCFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(VectCFiles, WideReadOfMissingFileLeavesTheVector) {
   ScratchDir dir;
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   vectkit_test::feed_stdin("a");
   OwnedC v(std::vector<cd>{cd(1, 2)});
   v.v.read_txt(L"gone_c.txt");
-  vectkit::internal::set_console_stream(nullptr);
-  std::fclose(console);
   EXPECT_EQ(v.values(), (std::vector<cd>{{1, 2}}));
   EXPECT_EQ(vectkit_test::stdin_unread(), 0);
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone_c.txt]\n");
 }
 
 TEST(VectCFiles, FailedWriteIsReportedOnceInEitherWidth) {

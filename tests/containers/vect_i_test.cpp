@@ -11,7 +11,6 @@
 
 #include "file_fixture.h"
 #include "support/test_support.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 
@@ -237,17 +236,14 @@ TEST(VectIFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(VectIFiles, WideReadOfMissingFileLeavesTheVector) {
   ScratchDir dir;
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   vectkit_test::feed_stdin("ab");
   OwnedI v({1, 2});
   EXPECT_EQ(v.v.read_bin(L"gone.bin"), 0u);
   v.v.read_txt(L"gone.txt");
-  vectkit::internal::set_console_stream(nullptr);
-  std::fclose(console);
   EXPECT_EQ(v.values(), (std::vector<int>{1, 2}));
   EXPECT_EQ(vectkit_test::stdin_unread(), 0);
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone.bin]\n\tfile_open_t can't open [gone.txt]\n");
 }
 
 TEST(VectIFiles, FailedWritesAreReportedOnceInEitherWidth) {

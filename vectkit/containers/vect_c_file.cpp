@@ -17,9 +17,9 @@ void write_txt_as(const Vect_c& v, Name name) {
   if (fp == nullptr) return;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
-  // A full device fails every write alike: stop at the first, the close reports it.
-  for (std::uint32_t i = 0; i < v.num && std::ferror(fp) == 0; i++) {
-    std::fprintf(fp, "%.30f\t%.30f\n", v.vec[i].real(), v.vec[i].imag());
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < v.num; i++) {
+    ok = std::fprintf(fp, "%.30f\t%.30f\n", v.vec[i].real(), v.vec[i].imag()) >= 0;
   }
   vectkit::internal::close_written(fp, name);
 }

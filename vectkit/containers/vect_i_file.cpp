@@ -35,7 +35,8 @@ void write_txt_as(const Vect_i& v, Name name) {
   if (fp == nullptr) return;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
-  for (std::uint32_t i = 0; i < v.num && std::ferror(fp) == 0; i++) std::fprintf(fp, "%15d\n", v.vec[i]);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < v.num; i++) ok = std::fprintf(fp, "%15d\n", v.vec[i]) >= 0;
   vectkit::internal::close_written(fp, name);
 }
 

@@ -8,6 +8,9 @@
 
 #include "vectkit/containers/vect_d.h"
 
+struct Vects_c;
+struct Vects_i;
+
 struct Vects_d {
   std::uint32_t rows;  // number of rows
   std::uint32_t cols;  // elements in each row
@@ -42,6 +45,11 @@ struct Vects_d {
   void copy_first(std::uint32_t n, Vects_d m);  // n values of min(rows, m.rows) rows
   // Row at + i takes m's row i, for every row of m; at + m.rows stays within rows.
   void paste_rows(std::uint32_t at, Vects_d m);
+  // From the int and complex matrices (defined with them, in vects_i.cpp and
+  // vects_c.cpp), over min(rows, m.rows) rows and the smaller count in each:
+  // the ints converted to double, the real parts.
+  void copy_from(Vects_i m);
+  void real_part(Vects_c m);
 
   // Row-wise arithmetic: each applies the Vect_d operation of the same name to
   // row 0, 1, ... in order, each over that row's own num. Matrix operands have at
@@ -73,6 +81,48 @@ struct Vects_d {
   // whose sum is 0 or negative unchanged.
   void normalize_mean_sum();
   void normalize_rows();
+
+  // Linear algebra (vects_d_linalg.cpp) on square matrices of n = cols: each
+  // takes cols for the row count too, so the matrix has at least cols rows. Rows
+  // are taken to be distinct: no two row views share elements. Element (r, c) is
+  // row[r].vec[c].
+  // Adds x to elements (i, i), i < n.
+  void add_diag(double x);
+  // Gauss-Jordan inversion in place, pivot by pivot down the diagonal with no
+  // pivot search; returns the determinant, the product of the pivots. A zero
+  // pivot is divided by all the same (inf and NaN follow); nothing is reported. A
+  // matrix of 0 columns returns 1.0.
+  double invert();
+  // add_diag(x), then invert(); returns the determinant of the loaded matrix.
+  double invert_reg(double x);
+  // Writes the inverse into res; this matrix is left unchanged. Both are taken as
+  // n x n from row 0's vec onward (element (r, c) at r * n + c), the layout size
+  // makes for an n x n matrix; res is at least that large.
+  // Gauss-Jordan by column operations on a copy: where a pivot's magnitude is
+  // below 1e-9 (absolute), the next columns i + 1, i + 2, ... are added to column
+  // i in turn until it is not. When every column up to n - 1 has been added and
+  // the pivot is still below 1e-9 the matrix is singular to that tolerance: res is
+  // filled with NaN and error_msg2("inverse_to", "singular matrix") reports it
+  // (with its key wait). The working copy is given back before returning.
+  void inverse_to(Vects_d res) const;
+  // This n x n matrix becomes the Gram matrix of the first n rows of x: element
+  // (i, j) = x.row[i].dot(x.row[j]), each dot product computed once (j <= i) and
+  // mirrored. x shares no elements with this matrix.
+  void gram(Vects_d x);
+  // Element (i, j) = a.row[i].dot(b.row[j]) for i, j < n; a and b share no
+  // elements with this matrix.
+  void cross_gram(Vects_d a, Vects_d b);
+  // res = the transposed matrix times w: res is zeroed over its num, then
+  // res.vec[i] = the sum over rows j ascending of element (j, i) * w.vec[j], for
+  // i < cols. res holds at least cols elements, w at least rows, and res shares no
+  // elements with the matrix or w.
+  void combine(Vect_d res, Vect_d w) const;
+  // combine(a.row[i], b.row[i]) for each row i of this matrix.
+  void product_rows(Vects_d a, Vects_d b) const;
+  // The quadratic form: combine into a temporary t of cols doubles (given back
+  // before returning), then t.dot(v). For a square matrix this is v' M v; a matrix
+  // of 0 columns gives 0.0.
+  double quad(Vect_d v) const;
 
   // Files. Narrow names open through file_open, wide names through file_open_t;
   // each call opens, works and closes. A narrow-name read of a missing file ends

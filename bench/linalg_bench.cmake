@@ -1,0 +1,18 @@
+# The linear algebra benchmark sets Vects_d's operations beside plain loops over a
+# flat array and, when CMake finds LAPACK (Debian liblapack-dev, or OpenBLAS),
+# beside dgetrf + dgetri; without LAPACK that part is left out.
+vectkit_add_bench(linalg_bench linalg_bench.cpp)
+find_package(LAPACK QUIET)
+if(LAPACK_FOUND)
+  target_compile_definitions(linalg_bench PRIVATE VECTKIT_BENCH_LAPACK)
+  target_link_libraries(linalg_bench PRIVATE ${LAPACK_LIBRARIES})
+else()
+  message(STATUS "LAPACK not found: linalg_bench runs without its lapack/ benchmarks")
+endif()
+
+# The flat loops get the settings of vects_d_linalg.cpp they are set beside (the
+# vectoriser's cost model, loops aligned to 64 bytes), so that a difference in
+# time is the row views', not the flags' or the code's placement.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(linalg_bench PRIVATE $<$<NOT:$<CONFIG:Debug>>:-fvect-cost-model=dynamic -falign-loops=64>)
+endif()

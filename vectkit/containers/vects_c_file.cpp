@@ -1,0 +1,103 @@
+// Vects_c files: the two text layouts of one element per line (real, a tab,
+// imaginary) and the decibel table of the elements' powers, all through the row
+// views. Each is written once as a template over the name's width.
+#include <cmath>
+#include <cstdio>
+
+#include "vectkit/containers/container_file_internal.h"
+#include "vectkit/containers/vects_c.h"
+#include "vectkit/params/param_echo.h"
+#include "vectkit/textin/typed_readers.h"
+
+namespace {
+
+using vectkit::internal::Mode;
+
+void put_dimensions(std::FILE* fp, const Vects_c& m) {
+  std::fprintf(fp, "#[%lu][%lu]\n", static_cast<unsigned long>(m.cols), static_cast<unsigned long>(m.rows));
+}
+
+// write_txt and write_rows differ only in what ends a row.
+template <class Name>
+void write_lines_as(const Vects_c& m, Name name, const char* row_end) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  put_param_header(fp);
+  put_dimensions(fp, m);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < m.rows; i++) {
+    const std::complex<double>* r = m.row[i].vec;
+    for (std::uint32_t j = 0; ok && j < m.cols; j++) {
+      ok = std::fprintf(fp, "%.30f\t%.30f\n", r[j].real(), r[j].imag()) >= 0;
+    }
+    ok = ok && std::fputs(row_end, fp) != EOF;
+  }
+  vectkit::internal::close_written(fp, name);
+}
+
+template <class Name>
+void read_txt_as(Vects_c& m, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
+  if (fp == nullptr) return;
+  for (std::uint32_t i = 0; i < m.rows; i++) {
+    std::complex<double>* r = m.row[i].vec;
+    for (std::uint32_t j = 0; j < m.cols; j++) {
+      // Two statements: the real part is the first number of the pair.
+      double re = read_double(fp);
+      double im = read_double(fp);
+      r[j] = std::complex<double>(re, im);
+    }
+  }
+  std::fclose(fp);
+}
+
+// The power re^2 + im^2 in decibels, raised to the floor's where smaller. A power
+// of 0 gives -inf and so the floor.
+double decibels(std::complex<double> x, double db_floor) {
+  double power = x.real() * x.real() + x.imag() * x.imag();
+  double d = 10.0 * std::log10(power);
+  return d < db_floor ? db_floor : d;
+}
+
+}  // namespace
+
+// ---- Text ----
+
+void Vects_c::write_txt(const char* name) const { write_lines_as(*this, name, "#\n"); }
+void Vects_c::write_txt(const wchar_t* name) const { write_lines_as(*this, name, "#\n"); }
+void Vects_c::read_txt(const char* name) { read_txt_as(*this, name); }
+void Vects_c::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
+void Vects_c::write_rows(const char* name) const { write_lines_as(*this, name, "\n#\n"); }
+void Vects_c::write_rows(const wchar_t* name) const { write_lines_as(*this, name, "\n#\n"); }
+
+// ---- Decibel table ----
+
+// The narrow form is the transpose: one line per column, read across the rows.
+void Vects_c::write_db(const char* name, double floor) const {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  put_param_header(fp);
+  put_dimensions(fp, *this);
+  double db_floor = 10.0 * std::log10(floor);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t j = 0; ok && j < cols; j++) {
+    for (std::uint32_t i = 0; ok && i < rows; i++)
+      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
+    ok = ok && std::fputs("\n", fp) != EOF;
+  }
+  vectkit::internal::close_written(fp, name);
+}
+
+// The wide form has neither header nor dimension line, and keeps the rows as lines.
+void Vects_c::write_db(const wchar_t* name, double floor) const {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  double db_floor = 10.0 * std::log10(floor);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < rows; i++) {
+    for (std::uint32_t j = 0; ok && j < cols; j++)
+      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
+    ok = ok && std::fputs("\n", fp) != EOF;
+  }
+  vectkit::internal::close_written(fp, name);
+}
