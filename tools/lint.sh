@@ -34,14 +34,19 @@ if [ -n "$fftw_sources" ]; then
   "$tidy" -p build-lint-fftw --quiet $fftw_sources 2> /dev/null
 fi
 
-# passedByValue: the containers are plain handles (a pointer and a count) passed
-# by value by design, so a copy shares storage; a const reference would change
-# nothing but the calling convention the toolkit documents.
+# passedByValue: the records are plain handles (a pointer and counts) that the
+# toolkit's interface passes by value on purpose: a copy shares the elements, and
+# an operation on it writes into the caller's.
 echo "cppcheck"
-for db in build-lint ${fftw_sources:+build-lint-fftw}; do
+cppcheck_db() {  # cppcheck_db <build dir> [cppcheck options...]
+  local db=$1
+  shift
   cppcheck --enable=warning,performance,portability --project="$db/compile_commands.json" \
     --inline-suppr --suppress=passedByValue --quiet --error-exitcode=1 -j "$jobs" \
-    --template='{file}:{line}: {severity} [{id}] {message}' \
-    ${db/build-lint-fftw/--file-filter=*fft_package_fftw.cpp}
-done
+    --template='{file}:{line}: {severity} [{id}] {message}' "$@"
+}
+cppcheck_db build-lint
+if [ -n "$fftw_sources" ]; then
+  cppcheck_db build-lint-fftw --file-filter='*fft_package_fftw.cpp'
+fi
 echo "lint passed"

@@ -22,6 +22,7 @@
 
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
+#include "vectkit/files/file_close.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ int check(const char* path) {
   while (std::fgets(line, sizeof line, fp) != nullptr) {
     if (std::sscanf(line, "#[%lu][%lu]", &cols, &rows) == 2) break;
   }
-  std::fclose(fp);
+  file_close_read(fp);
   if (cols == 0 || rows == 0) {
     std::fprintf(stderr, "check: no dimension line in %s\n", path);
     return 1;

@@ -19,7 +19,7 @@ bool read_all(const std::string& path, std::vector<unsigned char>* bytes) {
   std::size_t got;
   while ((got = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes->insert(bytes->end(), buf, buf + got);
   const bool ok = std::ferror(fp) == 0;
-  std::fclose(fp);
+  (void)std::fclose(fp);  // read only: nothing to lose at the close
   return ok;
 }
 

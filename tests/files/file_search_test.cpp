@@ -201,10 +201,20 @@ TEST(FindLast, PatternsOfOneFolder) {
     const wchar_t* name;
   };
   const Case kCases[] = {
-      {L"f/run.dat", 1, L"run.dat"}, {L"f/run.???", 1, L"run.dat"}, {L"f/r*t", 1, L"run.dat"},
-      {L"f/?un.dat", 1, L"run.dat"}, {L"f/*d*a*t", 1, L"run.dat"},  {L"f/*", 1, nullptr},
-      {L"f/*.*", 1, nullptr},        {L"f/*.da", 0, nullptr},       {L"f/R*", 0, nullptr},
-      {L"f/run.dat?", 0, nullptr},   {L"g/*", 0, nullptr},
+      {L"f/run.dat", 1, L"run.dat"},
+      {L"f/run.???", 1, L"run.dat"},
+      {L"f/r*t", 1, L"run.dat"},
+      {L"f/?un.dat", 1, L"run.dat"},
+      {L"f/*d*a*t", 1, L"run.dat"},
+      {L"f/*", 1, nullptr},
+      {L"f/*.*", 1, nullptr},
+      {L"f/*.da", 0, nullptr},
+      {L"f/R*", 0, nullptr},
+      {L"f/run.dat?", 0, nullptr},
+      {L"g/*", 0, nullptr},
+      // a backslash separates like a slash
+      {L"f\\run.dat", 1, L"run.dat"},
+      {L"f\\r*", 1, L"run.dat"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.pattern)));

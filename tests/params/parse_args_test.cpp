@@ -16,12 +16,12 @@
 
 namespace {
 
-using vectkit_test::ConsoleCapture;
 using testing::ExitedWithCode;
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
+using vectkit_test::ConsoleCapture;
 
 // A command line as a C runtime hands it over: argc elements and a null after them.
 template <typename Char>

@@ -13,13 +13,13 @@
 
 namespace {
 
-using vectkit_test::ConsoleCapture;
 using testing::ExitedWithCode;
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 using textin_test::utf16le;
+using vectkit_test::ConsoleCapture;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;

@@ -4,6 +4,7 @@
 
 #include "vectkit/containers/container_file_internal.h"
 #include "vectkit/containers/vect_c.h"
+#include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
@@ -34,7 +35,7 @@ void read_txt_as(Vect_c& v, Name name) {
     double im = read_double(fp);
     v.vec[i] = std::complex<double>(re, im);
   }
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "vectkit/containers/container_file_internal.h"
 #include "vectkit/containers/vect_d.h"
+#include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
@@ -27,7 +28,7 @@ void read_bin_as(Vect_d& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
   if (fp == nullptr) return;
   vectkit::internal::read_block(fp, v.vec, v.num);
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 template <class Name>
@@ -47,7 +48,7 @@ void read_txt_as(Vect_d& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
   if (fp == nullptr) return;
   for (std::uint32_t i = 0; i < v.num; i++) v.vec[i] = read_double(fp);
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 }  // namespace

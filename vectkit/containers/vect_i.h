@@ -48,7 +48,8 @@ struct Vect_i {
 
   // Arithmetic over this record's num; operands hold at least num elements and may
   // share elements with this record.
-  void add(Vect_i v);  // integer addition
+  // Integer addition and subtraction, element by element.
+  void add(Vect_i v);
   void sub(Vect_i v);
   // vec[i] + floor(v.vec[i] * x + 0.5), the product formed in double.
   void add_scaled(Vect_i v, double x);

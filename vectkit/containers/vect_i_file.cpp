@@ -4,6 +4,7 @@
 
 #include "vectkit/containers/container_file_internal.h"
 #include "vectkit/containers/vect_i.h"
+#include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
@@ -25,7 +26,7 @@ std::uint32_t read_bin_as(Vect_i& v, Name name) {
   if (fp == nullptr) return 0;
   // At most num elements arrive, so the count fits the record's own type.
   std::uint32_t got = static_cast<std::uint32_t>(vectkit::internal::read_block(fp, v.vec, v.num));
-  std::fclose(fp);
+  file_close_read(fp);
   return got;
 }
 
@@ -45,7 +46,7 @@ void read_txt_as(Vect_i& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
   if (fp == nullptr) return;
   for (std::uint32_t i = 0; i < v.num; i++) v.vec[i] = read_int(fp);
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 }  // namespace

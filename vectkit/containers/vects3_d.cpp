@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "vectkit/containers/container_file_internal.h"
+#include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
@@ -82,5 +83,5 @@ void Vects3_d::read_txt(const wchar_t* name) {
       for (std::uint32_t j = 0; j < cols; j++) r[j] = read_double(fp);
     }
   }
-  std::fclose(fp);
+  file_close_read(fp);
 }

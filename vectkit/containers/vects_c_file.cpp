@@ -6,6 +6,7 @@
 
 #include "vectkit/containers/container_file_internal.h"
 #include "vectkit/containers/vects_c.h"
+#include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
@@ -48,7 +49,7 @@ void read_txt_as(Vects_c& m, Name name) {
       r[j] = std::complex<double>(re, im);
     }
   }
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 // The power re^2 + im^2 in decibels, raised to the floor's where smaller. A power

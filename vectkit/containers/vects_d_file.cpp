@@ -9,6 +9,7 @@
 
 #include "vectkit/containers/container_file_internal.h"
 #include "vectkit/containers/vects_d.h"
+#include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
@@ -32,7 +33,7 @@ void read_bin_as(Vects_d& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
   if (fp == nullptr) return;
   if (m.row != nullptr) vectkit::internal::read_block(fp, m.row[0].vec, buffer_count(m));
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 void put_dimensions(std::FILE* fp, const Vects_d& m) {
@@ -66,7 +67,7 @@ void read_txt_as(Vects_d& m, Name name) {
     double* r = m.row[i].vec;
     for (std::uint32_t j = 0; j < m.cols; j++) r[j] = read_double(fp);
   }
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 double decibels(double v, double db_floor) {

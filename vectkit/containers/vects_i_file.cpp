@@ -6,6 +6,7 @@
 
 #include "vectkit/containers/container_file_internal.h"
 #include "vectkit/containers/vects_i.h"
+#include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
@@ -28,7 +29,7 @@ void read_bin_as(Vects_i& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
   if (fp == nullptr) return;
   if (m.row != nullptr) vectkit::internal::read_block(fp, m.row[0].vec, buffer_count(m));
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 template <class Name>
@@ -54,7 +55,7 @@ void read_txt_as(Vects_i& m, Name name) {
     int* r = m.row[i].vec;
     for (std::uint32_t j = 0; j < m.cols; j++) r[j] = read_int(fp);
   }
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 }  // namespace

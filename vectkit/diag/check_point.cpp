@@ -17,6 +17,6 @@ void Check_Point::MarkWait() {
   Mark();
   std::printf("Hit Return!\n");
   // Flushed so the prompt is on the screen before the wait.
-  std::fflush(stdout);
+  (void)std::fflush(stdout);  // a console prompt: no one to report a failure to
   vectkit::internal::key_wait();
 }

@@ -38,11 +38,13 @@ struct File_Cashe {
   // and gives 0, put_word does nothing.
   void alloc(int width);
 
+  // The block of bytes_size bytes, or null before alloc.
   unsigned char* get_block() { return block; }
   // The block becomes `b`, which must hold bytes_size bytes and come from new[]
   // (dispose gives it back with delete[]).
   void set_block(unsigned char* b) { block = b; }
 
+  // The byte budget of the file: what is left to read, or to be written.
   int get_file_bytes_size() { return file_bytes_size; }
   void set_file_bytes_size(int n) { file_bytes_size = n; }
 

@@ -27,3 +27,10 @@ int file_close_t(std::FILE* fp, const wchar_t* name) {
   error_msg2_t(name, L"write failed");
   return -1;
 }
+
+void file_close_read(std::FILE* fp) {
+  if (fp == nullptr) return;
+  if (std::fclose(fp) != 0) {
+    // A read stream has no buffered output to lose; the descriptor is gone either way.
+  }
+}

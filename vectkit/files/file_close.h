@@ -15,3 +15,8 @@ int file_close(std::FILE* fp, const char* name);
 
 // The wide twin: the report goes through error_msg2_t(name, L"write failed").
 int file_close_t(std::FILE* fp, const wchar_t* name);
+
+// Closes a stream that was only read. Nothing the caller did can be lost at such
+// a close, so its result is not a failure of the caller's work: nothing is
+// reported. A null `fp` does nothing.
+void file_close_read(std::FILE* fp);

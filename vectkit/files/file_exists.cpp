@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "vectkit/files/file_close.h"
 #include "vectkit/platform/file_names.h"
 #include "vectkit/platform/file_system.h"
 
@@ -15,7 +16,7 @@ namespace {
 int readable(const char* path) {
   std::FILE* fp = vi::open_file(path, "r");
   if (fp == nullptr) return 0;
-  std::fclose(fp);
+  file_close_read(fp);
   return vi::is_directory(path) ? 0 : 1;
 }
 

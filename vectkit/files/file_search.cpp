@@ -136,10 +136,15 @@ void collect_files_t(str_list_t* list, const wchar_t* dir, const wchar_t* ext, s
 }
 
 int find_last(const wchar_t* pattern, Find_Data* data) {
-  const wchar_t* slash = std::wcsrchr(pattern, L'/');
+  // The last separator of either kind splits the folder from the name, as every
+  // other name that becomes a path here.
+  const wchar_t* slash = nullptr;
+  for (const wchar_t* p = pattern; *p != L'\0'; ++p) {
+    if (*p == L'/' || *p == L'\\') slash = p;
+  }
   std::wstring folder = slash == nullptr ? L"." : std::wstring(pattern, slash);
   if (slash == pattern) folder = L"/";
-  std::wstring name_pattern = slash == nullptr ? pattern : slash + 1;
+  std::wstring name_pattern(slash == nullptr ? pattern : slash + 1);
   if (name_pattern == L"*.*") name_pattern = L"*";  // every name, dotted or not, as the find functions take it
 
   void* dir = vi::open_dir(vi::path_of(folder.c_str()).c_str());

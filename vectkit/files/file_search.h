@@ -41,16 +41,18 @@ int count_files_t(const wchar_t* dir, const wchar_t* ext);
 void collect_files(str_list* list, const char* dir, const char* ext, std::uint32_t room = UINT32_MAX);
 void collect_files_t(str_list_t* list, const wchar_t* dir, const wchar_t* ext, std::uint32_t room = UINT32_MAX);
 
-// The stand-in of the platform's wide find record: the fields the toolkit reads.
+// Attribute values of Find_Data::dwFileAttributes.
 inline constexpr std::uint32_t kFileAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kFileAttributeNormal = 0x80;
+
+// The stand-in of the platform's wide find record: the fields the toolkit reads.
 struct Find_Data {
   std::uint32_t dwFileAttributes;  // kFileAttributeDirectory, or kFileAttributeNormal
   wchar_t cFileName[260];          // the entry's name, terminated
 };
 
 // Lists the entries that `pattern` names and leaves the last of them in `*data`.
-// The pattern is a folder, '/', and a name in which '*' stands for any run of
+// The pattern is a folder, '/' (or '\\'), and a name in which '*' stands for any run of
 // characters and '?' for one ("runs/*.dat"; "*.*" is every name, as "*" is); a
 // pattern without '/' looks in the working directory. Matching is case-sensitive.
 // Returns 1 when an entry was found (the search closed), 0 when none was, and

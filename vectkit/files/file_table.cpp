@@ -33,7 +33,9 @@ void file_table_init(int n) {
   str_list_init(&t->names, static_cast<std::uint32_t>(n));
   str_list_init(&t->modes, static_cast<std::uint32_t>(n));
   file_table = t;
-  std::atexit(close_table);
+  // Without the handler exit() still flushes and closes the streams; only the
+  // report of a write that fails there would be lost.
+  (void)std::atexit(close_table);
 }
 
 int file_table_open(const char* name, const char* mode) {

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <string>
 
+#include "vectkit/files/file_close.h"
 #include "vectkit/platform/file_system.h"
 #include "vectkit/platform/wide_stream.h"
 
@@ -32,25 +33,26 @@ bool next_word(std::FILE* fp, char* word) {
 }  // namespace
 
 void read_value(const char* path, char* comment, char* value) {
-  std::strcpy(value, "0");
+  std::memcpy(value, "0", 2);
   std::FILE* fp = vi::open_file(path, "r");
   if (fp == nullptr) return;
   char word[kValueText];
   while (next_word(fp, word)) {
     if (word[0] != '#') {
-      std::strcpy(value, word);
+      std::memcpy(value, word, std::strlen(word) + 1);  // a word is shorter than kValueText
       break;
     }
-    std::snprintf(comment, kValueText, "%.*s\n", static_cast<int>(kValueText - 2), word);
+    // Cut on purpose so that the line end fits; the result is the would-be length.
+    (void)std::snprintf(comment, kValueText, "%.*s\n", static_cast<int>(kValueText - 2), word);
   }
-  std::fclose(fp);
+  file_close_read(fp);
 }
 
 char* temp_name(const char* base, unsigned long number, const char* ext) {
   const int n = std::snprintf(nullptr, 0, "%s_%lu.%s", base, number, ext);
-  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  const std::size_t size = n < 0 ? 1 : static_cast<std::size_t>(n) + 1;
   char* name = new char[size];
-  std::snprintf(name, size, "%s_%lu.%s", base, number, ext);
+  if (n < 0 || std::snprintf(name, size, "%s_%lu.%s", base, number, ext) < 0) name[0] = '\0';
   return name;
 }
 
@@ -63,7 +65,7 @@ char* load_text(const char* path, std::size_t* size) {
   std::string bytes;
   char chunk[65536];
   for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, fp)) > 0;) bytes.append(chunk, got);
-  std::fclose(fp);
+  file_close_read(fp);
   char* text = new char[bytes.size() + 1];
   std::memcpy(text, bytes.data(), bytes.size());
   text[bytes.size()] = '\0';

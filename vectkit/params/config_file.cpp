@@ -70,7 +70,7 @@ void read_pairs(const typename W::Char* name) {
   if (fp == nullptr) return;
   std::vector<Char*> terms;
   while (Char* t = W::term(fp)) terms.push_back(t);
-  std::fclose(fp);
+  file_close_read(fp);
 
   for (std::size_t c = 0; c < terms.size(); c += 2) {
     const Char* option = terms[c];
@@ -149,7 +149,7 @@ void require_config(const char* name) {
   if (file_exists(name) == 0) {
     std::printf("\t\t[%s] がありません．\n", name);
     std::printf("\t\t[%s] と同じフォルダに[%s] を置いてください．\n", prog_name, name);
-    std::fflush(stdout);
+    (void)std::fflush(stdout);  // a console prompt: no one to report a failure to
     vi::key_wait();
     std::exit(255);
   }

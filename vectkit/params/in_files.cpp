@@ -80,7 +80,7 @@ typename W::List* expand(const typename W::Char* word, const typename W::Char* e
   std::vector<typename W::Char*> names;
   // The platform's open refuses a folder, which a plain fopen here would open.
   if (std::FILE* fp = W::try_open(word)) {
-    std::fclose(fp);
+    file_close_read(fp);
     if (!W::kFilesMatchExt || matches<W>(word, ext)) names.push_back(W::copy(word));
     return list_of<W>(names);
   }
@@ -137,7 +137,7 @@ typename W::List* read_list(const typename W::Char* ext, const typename W::Char*
         delete[] name;
       }
     }
-    std::fclose(fp);
+    file_close_read(fp);
   }
   return list_of<W>(names);
 }

@@ -37,7 +37,8 @@ Log_File::Log_File(const wchar_t* file_name, const wchar_t* mode)
 }
 
 void Log_File::Flush() {
-  if (stream != nullptr) std::fflush(stream);
+  // A failed flush leaves the stream's error flag set, which Close reports once.
+  if (stream != nullptr) (void)std::fflush(stream);
 }
 
 void Log_File::Close() {

@@ -280,7 +280,7 @@ int string_Vect::Read(const wchar_t* path) {
     read_lines(*this, fp, get_int_t(fp));
     return close_read(fp);
   }
-  std::fclose(fp);
+  file_close_read(fp);
   return read_with<WidePath>(*this, path, read_lines);
 }
 

@@ -151,7 +151,7 @@ namespace {
 char* first_line(std::FILE* fp) {
   if (fp == nullptr) return str_dup("");
   char* line = get_line(fp);
-  std::fclose(fp);
+  file_close_read(fp);
   return line != nullptr ? line : str_dup("");
 }
 
@@ -171,7 +171,7 @@ namespace {
 std::FILE* open_record(const char* path) {
   std::FILE* probe = vi::open_file(path, "r");
   if (probe != nullptr) {
-    std::fclose(probe);
+    file_close_read(probe);
     return file_open(path, "a");
   }
   std::FILE* fp = file_open(path, "w");
@@ -182,7 +182,7 @@ std::FILE* open_record(const char* path) {
 std::FILE* open_record(const wchar_t* path) {
   std::FILE* probe = file_open_t(path, L"r");
   if (probe != nullptr) {
-    std::fclose(probe);
+    file_close_read(probe);
     return file_open_t(path, L"a");
   }
   std::FILE* fp = file_open_t(path, L"w");

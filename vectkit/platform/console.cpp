@@ -40,7 +40,7 @@ void console_print_t(const wchar_t* format, ...) {
   std::FILE* out = console_stream();
   const std::string bytes = bytes_of(text.c_str());
   std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fflush(out);
+  (void)std::fflush(out);  // the console is where failures would be shown
 }
 
 void console_print(const char* format, ...) {
@@ -49,7 +49,7 @@ void console_print(const char* format, ...) {
   std::FILE* out = console_stream();
   std::vfprintf(out, format, args);
   va_end(args);
-  std::fflush(out);
+  (void)std::fflush(out);  // the console is where failures would be shown
 }
 
 std::FILE* set_console_stream(std::FILE* stream) {

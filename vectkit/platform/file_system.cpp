@@ -70,7 +70,7 @@ std::FILE* open_file(const char* path, const char* mode) {
   struct stat st;
   int fd = ::fileno(fp);
   if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(fp);
+    (void)std::fclose(fp);  // nothing was read or written
     errno = EISDIR;
     return nullptr;
   }

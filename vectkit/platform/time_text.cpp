@@ -19,8 +19,10 @@ int format(char (&out)[kTimeTextSize], std::int64_t t) {
   if (localtime_r(&tt, &parts) == nullptr) return EINVAL;
   int year = parts.tm_year + 1900;
   if (year < 0 || year > 9999) return EINVAL;
-  std::snprintf(out, sizeof out, "%s %s %02d %02d:%02d:%02d %04d\n", kDays[parts.tm_wday], kMonths[parts.tm_mon],
-                parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, year);
+  if (std::snprintf(out, sizeof out, "%s %s %02d %02d:%02d:%02d %04d\n", kDays[parts.tm_wday], kMonths[parts.tm_mon],
+                    parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, year) < 0) {
+    return EINVAL;
+  }
   return 0;
 }
 

@@ -66,12 +66,14 @@ std::FILE* open_wide_stream(const char* path, const char* mode) {
   if (std::strchr(mode, 'b') == nullptr) return open_file(path, mode);
   std::FILE* inner = open_file(path, mode);
   if (inner == nullptr) return nullptr;
-  std::setvbuf(inner, nullptr, _IONBF, 0);
+  // The outer stream buffers; should the inner one stay buffered too, the bytes
+  // are the same, only copied once more.
+  (void)std::setvbuf(inner, nullptr, _IONBF, 0);
   auto* cookie = new BinaryCookie{inner, nullptr};
   cookie_io_functions_t io{cookie_read, cookie_write, cookie_seek, cookie_close};
   std::FILE* outer = fopencookie(cookie, mode, io);
   if (outer == nullptr) {
-    std::fclose(inner);
+    (void)std::fclose(inner);  // nothing was read or written
     delete cookie;
     return nullptr;
   }
@@ -118,6 +120,8 @@ std::size_t wide_write(std::FILE* stream, const wchar_t* text, std::size_t n) {
         chunk[2 * k + 1] = static_cast<char>((u >> 8) & 0xFF);
       }
     }
+    // The loop above wrote the first k * width bytes of the chunk, all that is sent.
+    // cppcheck-suppress uninitvar
     std::size_t put = std::fwrite(chunk, 1, k * width, stream) / width;
     done += put;
     if (put < k) break;

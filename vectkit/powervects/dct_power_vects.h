@@ -84,6 +84,7 @@ struct DCTPowerVects {
   // dim_x values (for the plain view only); otherwise each row's first dim values.
   // The length is the record's dim, not a row's num.
 
+  // The forward DCT of every row, in place; idct_rows the inverse.
   void dct_rows();
   void idct_rows();
 

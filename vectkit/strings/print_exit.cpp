@@ -14,6 +14,6 @@ void print_wait(const char* text) {
   std::printf("%s\n", text);
   // Standard output may be a pipe with a full buffer behind it: the user must see
   // the text before the program sits waiting for the key.
-  std::fflush(stdout);
+  (void)std::fflush(stdout);  // a console prompt: no one to report a failure to
   vectkit::internal::key_wait();
 }

@@ -23,7 +23,7 @@ int int_to_text_t(wchar_t* buf, std::size_t size, int value) {
   // narrow (an int needs at most 11 characters) and widened in with the cut.
   if (size == 0) return 0;
   char digits[16];
-  std::snprintf(digits, sizeof digits, "%d", value);
+  if (std::snprintf(digits, sizeof digits, "%d", value) < 0) digits[0] = '\0';
   return static_cast<int>(vectkit::internal::widen_text(buf, size, digits));
 }
 

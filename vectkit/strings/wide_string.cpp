@@ -63,9 +63,10 @@ bool skipped_in_memory(wchar_t c) {
 }
 bool ends_memory_word(wchar_t c) { return c == L' ' || c == L'\t' || c == L',' || c == L'\n' || c == L'\r' || c == 0; }
 
-// Reads the word at `at` of `text` (`end` is its NUL) into `area`. Returns the
-// position of the unit that ended the word, never past `end`.
-const wchar_t* scan_word(const wchar_t* at, const wchar_t* end, wchar_t* area) {
+// Reads the word at `at` of `text` (`end` is its NUL) into `area`, terminated, and
+// its kept length into `*kept`. Returns the position of the unit that ended the
+// word, never past `end`.
+const wchar_t* scan_word(const wchar_t* at, const wchar_t* end, wchar_t* area, std::size_t* kept) {
   while (at < end && skipped_in_memory(*at)) ++at;
   std::size_t n = 0;
   if (at < end && *at == L'"') {
@@ -86,6 +87,7 @@ const wchar_t* scan_word(const wchar_t* at, const wchar_t* end, wchar_t* area) {
     }
   }
   area[n] = 0;
+  *kept = n;
   return at;
 }
 
@@ -199,14 +201,14 @@ int String::next_word(const String& line) { return next_word_at(line, 0); }
 int String::next_word_at(const String& line, int pos) {
   const std::size_t length = text_length(line);
   const std::size_t from = pos < 0 ? 0 : static_cast<std::size_t>(pos);
-  Area area;
   if (from >= length) {
-    area[0] = 0;
-    assign(area);
+    assign(L"");
     return 0;
   }
+  Area area;
   const wchar_t* start = line.vec + from;
-  const wchar_t* after = scan_word(start, line.vec + length, area);
-  assign(area);
+  std::size_t kept = 0;
+  const wchar_t* after = scan_word(start, line.vec + length, area, &kept);
+  assign(static_cast<std::uint32_t>(kept + 1), area);
   return static_cast<int>(after - start);
 }

@@ -41,6 +41,7 @@ struct String {
   // Releases vec (if any), then num 0 and vec null.
   String& dispose();
 
+  // The units (vec itself): null for the empty string.
   wchar_t* c_str() { return vec; }
   const wchar_t* c_str() const { return vec; }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/textin/tokenizer.h"
 #include "vectkit/textin/tokenizer_internal.h"
@@ -82,7 +83,7 @@ int read_int_file(const char* name) {
   std::FILE* fp = file_open(name, "r");
   if (fp == nullptr) return 0;
   int v = read_int(fp);
-  std::fclose(fp);
+  file_close_read(fp);
   return v;
 }
 
@@ -90,7 +91,7 @@ int read_int_file_t(const wchar_t* name) {
   std::FILE* fp = file_open_t(name, L"r");
   if (fp == nullptr) return 0;
   int v = read_int(fp);
-  std::fclose(fp);
+  file_close_read(fp);
   return v;
 }
 

@@ -311,7 +311,7 @@ VK_INLINE void generic_group(const Stage& st, std::size_t s, std::size_t p, std:
   br[0] = sr;
   bi[0] = si;
   for (std::size_t j = 1; j <= H; ++j) {
-    T er = a0r, ei = a0i, orr = a0r - a0r, ori = a0r - a0r;
+    T er = a0r, ei = a0i, orr{}, ori{};
     std::size_t r = 0;
     for (std::size_t k = 1; k <= H; ++k) {
       r += j;
@@ -332,7 +332,8 @@ VK_INLINE void generic_group(const Stage& st, std::size_t s, std::size_t p, std:
   lanes_store(y0i, bi[0]);
   for (std::size_t j = 1; j < P; ++j) {
     const double wr = st.twr[(j - 1) * m + p], wi = st.twi[(j - 1) * m + p];
-    const T outr = br[j] * wr - bi[j] * wi, outi = br[j] * wi + bi[j] * wr;
+    // br and bi are written at 1 .. P - 1 above, as j and P - j for j <= H (P is odd).
+    const T outr = br[j] * wr - bi[j] * wi, outi = br[j] * wi + bi[j] * wr;  // NOLINT(clang-analyzer-core.*)
     lanes_store(y0r + s * j, outr);
     lanes_store(y0i + s * j, outi);
   }
