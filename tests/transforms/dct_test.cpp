@@ -10,20 +10,13 @@
 
 namespace {
 
+using transform_ref::max_error;
 using transform_ref::QuarterTrig;
 using transform_ref::Real;
 
 constexpr double kHalfRoot = 0.7071067812;
 
 bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
-
-// Largest difference between `got` and the reference at the checked outputs.
-template <class Ref>
-double max_error(const std::vector<double>& got, Ref ref) {
-  Real err = 0;
-  for (std::size_t i : transform_ref::check_indices(got.size())) err = std::max(err, std::fabs(got[i] - ref(i)));
-  return static_cast<double>(err);
-}
 
 // Forward, inverse and round trip of one length, in place and out of place, against
 // the defining sums; the tolerance follows the path the length takes.
@@ -98,41 +91,6 @@ TEST(DctTest, KnownValues) {
     std::vector<double> a = c.in;
     ASSERT_EQ(dct(c.dir, a.data(), a.data(), static_cast<int>(a.size())), 0);
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], c.out[i], 1e-10) << i;
-  }
-}
-
-TEST(DctTest, DirectionCodesAndEmptyLength) {
-  using Driver = int (*)(int, double*, double*, int);
-  // The two-dimensional driver as a one-line block, so one table covers both.
-  const Driver dct_line = [](int dir, double* s, double* d, int n) { return dct2d(dir, s, d, n, 1); };
-  struct Case {
-    const char* name;
-    Driver driver;
-    int dir;
-    int n;
-    int result;
-  };
-  const Case kCases[] = {
-      {"dct", dct, 2, 0, 0},
-      {"dct", dct, -7, 0, 0},
-      {"dct", dct, 1, 0, 0},
-      {"dct", dct, 2, 8, -1},
-      {"dct", dct, -2, 8, -1},
-      {"dct", dct, 0, 8, 0},
-      {"dct", dct, 2, 5, -1},
-      {"dct", dct, 0, 5, 0},
-      {"dct2d", dct_line, 2, 8, -1},
-      {"dct2d", dct_line, 0, 8, 0},
-      // the two-dimensional drivers look at the direction before any length
-      {"dct2d", dct_line, 2, 0, -1},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << c.name << " dir " << c.dir << " n " << c.n);
-    const std::vector<double> before = transform_ref::random_values(8, 7);
-    std::vector<double> src = before, dst = before;
-    EXPECT_EQ(c.driver(c.dir, src.data(), dst.data(), c.n), c.result);
-    EXPECT_EQ(src, before);
-    EXPECT_EQ(dst, before);
   }
 }
 

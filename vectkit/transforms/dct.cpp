@@ -18,7 +18,7 @@ constexpr double kHalfRoot = 0.7071067812;
 
 constexpr double kPi = 3.14159265358979323846;
 
-vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr};
+vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr, 0.0};
 
 void copy_if_distinct(const double* src, double* dst, std::size_t count) {
   if (dst != src) std::copy(src, src + count, dst);
@@ -30,15 +30,20 @@ int dct(int dir, double* src, double* dst, int n) {
   if (n == 0) return 0;
   if (dir < -1 || dir > 1) return -1;
   if (dir == 0) return 0;
+  // A negative length (Vect_d::dct of 2^31 values or more arrives so) is refused
+  // before anything is touched.
+  if (n < 0) return -1;
   if (pow2_order(static_cast<unsigned>(n)) == 0) {
     dct_direct(dir, src, dst, n);
     return 0;
   }
-  table_cache_fit(dct_cache, n, n, cosine_transform_work_size, cosine_transform_table_size);
+  if (table_cache_fit(dct_cache, n, vectkit::internal::dct_work_ints, vectkit::internal::dct_table_doubles)) {
+    dct_cache.scale = std::sqrt(2.0 / n);
+  }
   // Orthonormal scaling: every value by sqrt(2/n), the DC term also by sqrt(0.5);
   // after the DCT-II going forward, before the DCT-III going back. The package
   // applies it inside its first or last pass.
-  const double scale = std::sqrt(2.0 / n);
+  const double scale = dct_cache.scale;
   const double scale0 = std::sqrt(0.5) * scale;
   cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, scale0, scale);
   copy_if_distinct(src, dst, static_cast<std::size_t>(n));

@@ -3,17 +3,18 @@
 // for it), and the real DFT and the cosine transforms built on a complex transform
 // of half their length plus one O(n) pass before or after it.
 //
-// Layout of the table `w` for a complex transform of P points:
-//   [pass twiddles: for each pass but the last, with radix R and m = len/R,
-//    2 (R - 1) arrays of m doubles (re, im of W^p, W^2p, ... W^(R-1)p)]
-//   [scratch: two split buffers]
-// The real DFT adds cos/sin(2 pi k / n) for k <= n/4, the cosine transform also
-// cos/sin(pi k / 2n) for k <= n/2, both ahead of the scratch.
-// ip[0] holds the length the table was built for; 0 means "not built".
+// Everything a length needs (the plan of passes, its twiddles, the real and cosine
+// twiddles, scratch) lives in a store of this file, one entry per power of two,
+// built on the first call of that length and kept for the life of the process. The
+// caller's work area only carries the marker (ip[0], the length last seen); the
+// caller's table is not used. So a call reads and writes nothing of the caller's but
+// ip[0] and its array, and a length seen before allocates nothing.
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
+#include "vectkit/transforms/fft_vector_internal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,91 +35,17 @@ namespace {
 // the points live in registers; -O2 unrolls only loops that do not grow the code,
 // so it is asked for here.
 #if defined(__GNUC__)
-#define VK_INLINE inline __attribute__((always_inline))
 #define VK_RESTRICT __restrict
 #define VK_UNROLL _Pragma("GCC unroll 8")
 #else
-#define VK_INLINE inline
 #define VK_RESTRICT
 #define VK_UNROLL
 #endif
 
 using std::size_t;
+using namespace vectkit::internal;
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
-
-// ---------------------------------------------------------------------------
-// Four-lane vectors. GCC and Clang compile the vector type to AVX registers in the
-// x86-64-v3 clones and to pairs of SSE2 registers in the baseline; other compilers
-// get a plain struct with the same operations, which is correct but scalar.
-
-#if defined(__GNUC__)
-// The helpers below pass vectors by value, which GCC warns changes the ABI between
-// baseline and AVX code. They are internal and always inlined, so no call of them
-// crosses that boundary.
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef double V4 __attribute__((vector_size(32)));
-
-VK_INLINE V4 load4(const double* p) {
-  V4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-VK_INLINE void store4(double* p, const V4& v) { std::memcpy(p, &v, sizeof v); }
-VK_INLINE V4 splat4(double x) { return V4{x, x, x, x}; }
-VK_INLINE V4 reverse4(const V4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
-// (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 a2 b0 b2), (a1 a3 b1 b3).
-VK_INLINE void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
-  even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-}
-// The inverse of unzip4.
-VK_INLINE void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
-  lo = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
-  hi = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
-}
-// Rows r0..r3 become columns.
-VK_INLINE void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
-  const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
-  const V4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
-  const V4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
-  const V4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
-  r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-  r1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-  r2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-  r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-}
-#else
-struct V4 {
-  double v[4];  // lanes
-  double& operator[](size_t i) { return v[i]; }
-  double operator[](size_t i) const { return v[i]; }
-};
-inline V4 operator+(const V4& a, const V4& b) { return {{a[0] + b[0], a[1] + b[1], a[2] + b[2], a[3] + b[3]}}; }
-inline V4 operator-(const V4& a, const V4& b) { return {{a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]}}; }
-inline V4 operator*(const V4& a, const V4& b) { return {{a[0] * b[0], a[1] * b[1], a[2] * b[2], a[3] * b[3]}}; }
-inline V4 operator*(double x, const V4& a) { return {{x * a[0], x * a[1], x * a[2], x * a[3]}}; }
-inline V4 operator-(const V4& a) { return {{-a[0], -a[1], -a[2], -a[3]}}; }
-inline V4 load4(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
-inline void store4(double* p, const V4& v) { std::memcpy(p, v.v, sizeof v.v); }
-inline V4 splat4(double x) { return {{x, x, x, x}}; }
-inline V4 reverse4(const V4& v) { return {{v[3], v[2], v[1], v[0]}}; }
-inline void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
-  even = {{a[0], a[2], b[0], b[2]}};
-  odd = {{a[1], a[3], b[1], b[3]}};
-}
-inline void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
-  lo = {{even[0], odd[0], even[1], odd[1]}};
-  hi = {{even[2], odd[2], even[3], odd[3]}};
-}
-inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
-  const V4 a = r0, b = r1, c = r2, d = r3;
-  r0 = {{a[0], b[0], c[0], d[0]}};
-  r1 = {{a[1], b[1], c[1], d[1]}};
-  r2 = {{a[2], b[2], c[2], d[2]}};
-  r3 = {{a[3], b[3], c[3], d[3]}};
-}
-#endif
 
 // ---------------------------------------------------------------------------
 // Plan of the complex transform: radix-8 passes, ending in radix 4 (4, 4 when the
@@ -152,9 +79,7 @@ int plan_radices(size_t points, int radix[kMaxPasses]) {
 
 // Doubles of twiddles for a P-point transform: 2 (R - 1) m for each pass but the
 // last (whose twiddles are all 1), with m = len / R.
-size_t twiddle_size(size_t points) {
-  int radix[kMaxPasses];
-  const int passes = plan_radices(points, radix);
+size_t twiddle_size(size_t points, const int radix[], int passes) {
   size_t total = 0;
   size_t len = points;
   for (int i = 0; i + 1 < passes; ++i) {
@@ -168,9 +93,7 @@ size_t twiddle_size(size_t points) {
 // Fills the twiddles for the forward (exp(-i...)) transform: per pass, re and im of
 // W_len^(j p) for j = 1 .. R-1, each an array over p < m. Angles are taken in long
 // double so the tables carry no error of their own beyond the final rounding.
-void build_twiddles(size_t points, double* tw) {
-  int radix[kMaxPasses];
-  const int passes = plan_radices(points, radix);
+void build_twiddles(size_t points, const int radix[], int passes, double* tw) {
   size_t len = points;
   for (int i = 0; i + 1 < passes; ++i) {
     const size_t r = static_cast<size_t>(radix[i]);
@@ -441,17 +364,6 @@ VK_CLONES void middle_pass8(size_t m, size_t s, const double* xr, const double* 
   }
 }
 
-VK_CLONES void middle_pass4(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                            const double* tw) {
-  if (s == 4) {
-    pass_lanes_q<4, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
-  } else if (s == 8) {
-    pass_lanes_q<4, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
-  } else {
-    pass_lanes_q<4, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
-  }
-}
-
 template <size_t R>
 VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
                          double scale) {
@@ -493,15 +405,62 @@ Layout layout_of(const double* re, const double* im, size_t stride) {
   return re < im ? kInterleaved : kSwapped;
 }
 
+// ---------------------------------------------------------------------------
+// The per-length store. One entry per power of two of complex points P, holding
+// the complex transform of P points and what the real DFT and the cosine transform
+// of 2P values add to it. Entries are built on first use and never released.
+
+struct Plan {
+  size_t points;          // complex points P; 0 = entry not built
+  int passes;             // number of passes
+  int radix[kMaxPasses];  // their radices, in pass order
+  double* tw;             // pass twiddles (layout above build_twiddles)
+  double* buf[2][2];      // [buffer][re/im] scratch of P doubles each
+  double* real_tw;        // cos/sin(2 pi k / 2P), k <= P/2; null until a real DFT asks
+  double* shift_tw;       // cos/sin(pi k / 4P), k <= P; null until a cosine transform asks
+};
+
+// Indexed by log2 P. Lengths reach the package as an int count of doubles, so
+// P < 2^30.
+constexpr int kMaxOrder = 31;
+Plan store[kMaxOrder];
+
+int order_of(size_t points) { return std::countr_zero(points); }
+
+// The four scratch arrays are spaced a few cache lines more than their length
+// apart. Without that, for long transforms they start at the same offset modulo the
+// 4 KiB of an L1 way, and the streams of a pass (up to 8 reads and 8 writes per
+// array) all compete for one cache set.
+constexpr size_t kScratchPad = 24;
+
+// The complex part of the entry for P >= 2 points, built if it is not yet.
+Plan& plan_for(size_t points) {
+  Plan& p = store[order_of(points)];
+  if (p.points != 0) return p;
+  p.passes = plan_radices(points, p.radix);
+  p.tw = new double[twiddle_size(points, p.radix, p.passes)];
+  build_twiddles(points, p.radix, p.passes, p.tw);
+  const size_t step = points + kScratchPad;
+  double* scratch = new double[4 * step];
+  p.buf[0][0] = scratch;
+  p.buf[0][1] = scratch + step;
+  p.buf[1][0] = scratch + 2 * step;
+  p.buf[1][1] = scratch + 3 * step;
+  p.points = points;
+  return p;
+}
+
 // Forward transform of P >= 2 points from `in` to `out`, result times `scale`.
 // bufs[b] = {re, im} are the two scratch buffers; `in` may be bufs[0] itself, any
 // other input must not overlap them. With out == nullptr the result stays in a
 // scratch buffer, whose index is returned; otherwise -1 is returned.
 // The inverse sign is had by exchanging re and im in `in`, `out` and `bufs`, since
 // DFT+(x) = swap(DFT-(swap(x))).
-int fft_forward(size_t points, Stream in, const Sink* out, double scale, double* const bufs[2][2], const double* tw) {
-  int radix[kMaxPasses];
-  const int passes = plan_radices(points, radix);
+int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scale, double* const bufs[2][2]) {
+  const size_t points = plan.points;
+  const int passes = plan.passes;
+  const int* radix = plan.radix;
+  const double* tw = plan.tw;
   int next = in.re == bufs[0][0] ? 1 : 0;  // scratch buffer the next pass writes
   if (passes == 1) {
     double* yr = out != nullptr ? out->re : bufs[next][0];
@@ -536,11 +495,8 @@ int fft_forward(size_t points, Stream in, const Sink* out, double scale, double*
         first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
       }
     } else if (pass + 1 < passes) {
-      if (r == 8) {
-        middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw);
-      } else {
-        middle_pass4(m, s, src_re, src_im, dst_re, dst_im, tw);
-      }
+      // Radix 4 comes only first and last, so every middle pass is radix 8.
+      middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw);
     } else {
       Layout out_layout = kSplit;
       if (out != nullptr) {
@@ -566,82 +522,62 @@ int fft_forward(size_t points, Stream in, const Sink* out, double scale, double*
   return last_buf;
 }
 
-// ---------------------------------------------------------------------------
-// Table access shared by the three operations.
-
-// A complex transform's view of its part of the table.
-struct Half {
-  size_t points;      // complex points of the inner transform
-  const double* tw;   // its pass twiddles
-  double* buf[2][2];  // [buffer][re/im] scratch of `points` doubles each
-};
-
-// The four scratch arrays are spaced a few cache lines more than their length
-// apart. Without that, for long transforms they start at the same offset modulo the
-// 4 KiB of an L1 way, and the streams of a pass (up to 8 reads and 8 writes per
-// array) all compete for one cache set.
-constexpr size_t kScratchPad = 24;
-
-size_t scratch_size(size_t points) { return 4 * (points + kScratchPad); }
-
-Half half_view(size_t points, double* w, size_t extra) {
-  Half h;
-  h.points = points;
-  h.tw = w;
-  double* scratch = w + twiddle_size(points) + extra;
-  const size_t step = points + kScratchPad;
-  h.buf[0][0] = scratch;
-  h.buf[0][1] = scratch + step;
-  h.buf[1][0] = scratch + 2 * step;
-  h.buf[1][1] = scratch + 3 * step;
-  return h;
-}
-
-// Runs the inner transform with the given sign from `in` (interleaved or bufs[0])
-// to the interleaved `out`, or, with out == nullptr, into scratch, returning there
-// the split result through `re`, `im`.
-void run_half(const Half& h, int sign, Stream in, Sink* out, double scale, const double** re, const double** im) {
+// Runs the P-point transform with the given sign from `in` (interleaved or the
+// plan's bufs[0]) to the interleaved `out`, or, with out == nullptr, into scratch,
+// returning there the split result through `re`, `im`.
+void run_complex(const Plan& p, int sign, const Stream& in, const Sink* out, double scale, const double** re,
+                 const double** im) {
   if (sign < 0) {
-    const int at = fft_forward(h.points, in, out, scale, h.buf, h.tw);
+    const int at = fft_forward(p, in, out, scale, p.buf);
     if (at >= 0) {
-      *re = h.buf[at][0];
-      *im = h.buf[at][1];
+      *re = p.buf[at][0];
+      *im = p.buf[at][1];
     }
   } else {
-    double* const swapped[2][2] = {{h.buf[0][1], h.buf[0][0]}, {h.buf[1][1], h.buf[1][0]}};
+    double* const swapped[2][2] = {{p.buf[0][1], p.buf[0][0]}, {p.buf[1][1], p.buf[1][0]}};
     const Stream sin = {in.im, in.re, in.stride};
     Sink sout;
     if (out != nullptr) sout = {out->im, out->re, out->stride};
-    const int at = fft_forward(h.points, sin, out != nullptr ? &sout : nullptr, scale, swapped, h.tw);
+    const int at = fft_forward(p, sin, out != nullptr ? &sout : nullptr, scale, swapped);
     if (at >= 0) {
-      *re = h.buf[at][0];
-      *im = h.buf[at][1];
+      *re = p.buf[at][0];
+      *im = p.buf[at][1];
     }
   }
 }
 
-// cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT.
-size_t real_twiddle_size(size_t n) { return 2 * (n / 4 + 1); }
-
-void build_real_twiddles(size_t n, double* t) {
+// cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT,
+// cos first, then sin.
+double* build_real_twiddles(size_t n) {
   const size_t count = n / 4 + 1;
+  double* t = new double[2 * count];
   for (size_t k = 0; k < count; ++k) {
     const long double angle = 2 * kPi * static_cast<long double>(k) / static_cast<long double>(n);
     t[k] = static_cast<double>(std::cos(angle));
     t[count + k] = static_cast<double>(std::sin(angle));
   }
+  return t;
 }
 
 // cos/sin(pi k / 2n) for 0 <= k <= n/2: the quarter-sample shifts of the DCT.
-size_t shift_twiddle_size(size_t n) { return 2 * (n / 2 + 1); }
-
-void build_shift_twiddles(size_t n, double* t) {
+double* build_shift_twiddles(size_t n) {
   const size_t count = n / 2 + 1;
+  double* t = new double[2 * count];
   for (size_t k = 0; k < count; ++k) {
     const long double angle = kPi * static_cast<long double>(k) / static_cast<long double>(2 * n);
     t[k] = static_cast<double>(std::cos(angle));
     t[count + k] = static_cast<double>(std::sin(angle));
   }
+  return t;
+}
+
+// The entry for a real DFT (with_shift false) or a cosine transform (true) of
+// n = 2P >= 4 values.
+Plan& real_plan_for(size_t n, bool with_shift) {
+  Plan& p = plan_for(n / 2);
+  if (p.real_tw == nullptr) p.real_tw = build_real_twiddles(n);
+  if (with_shift && p.shift_tw == nullptr) p.shift_tw = build_shift_twiddles(n);
+  return p;
 }
 
 // ---------------------------------------------------------------------------
@@ -836,56 +772,28 @@ VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* V
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Sizes.
+// The three operations, in their scaled forms; the public ones scale by 1. Each
+// marks the work area with its length; the store is looked up on every call (a
+// shift and a test), so a cleared marker costs nothing more than a mark.
 
-std::size_t complex_dft_work_size(int) { return 1; }
-std::size_t real_dft_work_size(int) { return 1; }
-std::size_t cosine_transform_work_size(int) { return 1; }
+constexpr double kHalfRoot = 0.70710678118654752440;  // cos(pi / 4)
 
-std::size_t complex_dft_table_size(int n2) {
+void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
+  ip[0] = n2;
   const size_t points = static_cast<size_t>(n2) / 2;
-  return twiddle_size(points) + scratch_size(points);
-}
-
-std::size_t real_dft_table_size(int n) {
-  const size_t h = static_cast<size_t>(n) / 2;
-  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + scratch_size(h);
-}
-
-std::size_t cosine_transform_table_size(int n) {
-  const size_t h = static_cast<size_t>(n) / 2;
-  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + shift_twiddle_size(static_cast<size_t>(n)) +
-         scratch_size(h);
-}
-
-// ---------------------------------------------------------------------------
-// The three operations, in their scaled forms; the public ones scale by 1.
-
-void complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale) {
-  const size_t points = static_cast<size_t>(n2) / 2;
-  if (ip[0] != n2) {
-    build_twiddles(points, w);
-    ip[0] = n2;
-  }
   if (points < 2) {  // one point is its own transform
     a[0] *= scale;
     a[1] *= scale;
     return;
   }
-  const Half h = half_view(points, w, 0);
-  Sink out = {a, a + 1, 2};
-  run_half(h, sign, Stream{a, a + 1, 2}, &out, scale, nullptr, nullptr);
+  const Plan& p = plan_for(points);
+  const Sink out = {a, a + 1, 2};
+  run_complex(p, sign, Stream{a, a + 1, 2}, &out, scale, nullptr, nullptr);
 }
 
-void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scale) {
+void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
+  ip[0] = n;
   const size_t len = static_cast<size_t>(n);
-  const size_t h = len / 2;
-  double* cs = w + twiddle_size(h);
-  if (ip[0] != n) {
-    build_twiddles(h, w);
-    build_real_twiddles(len, cs);
-    ip[0] = n;
-  }
   if (len == 2) {
     const double x0 = a[0], x1 = a[1];
     const double f = sign > 0 ? scale : 0.5 * scale;
@@ -893,54 +801,46 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scal
     a[1] = f * (x0 - x1);
     return;
   }
-  const Half half = half_view(h, w, real_twiddle_size(len));
+  const Plan& p = real_plan_for(len, false);
   if (sign > 0) {
     const double* re = nullptr;
     const double* im = nullptr;
-    run_half(half, +1, Stream{a, a + 1, 2}, nullptr, 1.0, &re, &im);
-    real_forward_post(len, re, im, cs, a, scale);
+    run_complex(p, +1, Stream{a, a + 1, 2}, nullptr, 1.0, &re, &im);
+    real_forward_post(len, re, im, p.real_tw, a, scale);
   } else {
-    real_inverse_pre(len, a, cs, half.buf[0][0], half.buf[0][1]);
-    Sink out = {a, a + 1, 2};
-    run_half(half, -1, Stream{half.buf[0][0], half.buf[0][1], 1}, &out, scale, nullptr, nullptr);
+    real_inverse_pre(len, a, p.real_tw, p.buf[0][0], p.buf[0][1]);
+    const Sink out = {a, a + 1, 2};
+    run_complex(p, -1, Stream{p.buf[0][0], p.buf[0][1], 1}, &out, scale, nullptr, nullptr);
   }
 }
 
-void cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0, double scale) {
+void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0, double scale) {
+  ip[0] = n;
   const size_t len = static_cast<size_t>(n);
-  const size_t h = len / 2;
-  double* rc = w + twiddle_size(h);
-  double* sc = rc + real_twiddle_size(len);
-  if (ip[0] != n) {
-    build_twiddles(h, w);
-    build_real_twiddles(len, rc);
-    build_shift_twiddles(len, sc);
-    ip[0] = n;
-  }
   if (len == 2) {
     // Too short for the reordering; cos(pi/4) is the only non-trivial factor.
     if (sign < 0) {
       const double x0 = a[0], x1 = a[1];
       a[0] = scale0 * (x0 + x1);
-      a[1] = scale * sc[1] * (x0 - x1);
+      a[1] = scale * kHalfRoot * (x0 - x1);
     } else {
       const double x0 = scale0 * a[0], x1 = scale * a[1];
-      a[0] = x0 + sc[1] * x1;
-      a[1] = x0 - sc[1] * x1;
+      a[0] = x0 + kHalfRoot * x1;
+      a[1] = x0 - kHalfRoot * x1;
     }
     return;
   }
-  const Half half = half_view(h, w, real_twiddle_size(len) + shift_twiddle_size(len));
-  const Stream gathered = {half.buf[0][0], half.buf[0][1], 1};
+  const Plan& p = real_plan_for(len, true);
+  const Stream gathered = {p.buf[0][0], p.buf[0][1], 1};
   const double* re = nullptr;
   const double* im = nullptr;
   if (sign < 0) {
-    dct2_pre(len, a, half.buf[0][0], half.buf[0][1]);
-    run_half(half, -1, gathered, nullptr, 1.0, &re, &im);
-    dct2_post(len, re, im, rc, sc, a, scale0, scale);
+    dct2_pre(len, a, p.buf[0][0], p.buf[0][1]);
+    run_complex(p, -1, gathered, nullptr, 1.0, &re, &im);
+    dct2_post(len, re, im, p.real_tw, p.shift_tw, a, scale0, scale);
   } else {
-    dct3_pre(len, a, rc, sc, half.buf[0][0], half.buf[0][1], scale0, scale);
-    run_half(half, +1, gathered, nullptr, 1.0, &re, &im);
+    dct3_pre(len, a, p.real_tw, p.shift_tw, p.buf[0][0], p.buf[0][1], scale0, scale);
+    run_complex(p, +1, gathered, nullptr, 1.0, &re, &im);
     dct3_post(len, re, im, a);
   }
 }

@@ -87,13 +87,6 @@ void mark(int* ip, int n) { ip[0] = n; }
 
 }  // namespace
 
-std::size_t complex_dft_work_size(int) { return 1; }
-std::size_t complex_dft_table_size(int) { return 1; }
-std::size_t real_dft_work_size(int) { return 1; }
-std::size_t real_dft_table_size(int) { return 1; }
-std::size_t cosine_transform_work_size(int) { return 1; }
-std::size_t cosine_transform_table_size(int) { return 1; }
-
 void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   mark(ip, n2);
   const size_t points = static_cast<size_t>(n2) / 2;

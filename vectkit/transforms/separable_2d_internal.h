@@ -16,6 +16,7 @@ inline int separable_2d(int (*driver)(int, double*, double*, int), int dir, doub
                         int rows) {
   if (dir == 0) return 0;
   if (dir != 1 && dir != -1) return -1;
+  if (cols < 0 || rows < 0) return -1;  // refused before anything is touched
   const std::size_t ncols = static_cast<std::size_t>(cols);
   const std::size_t nrows = static_cast<std::size_t>(rows);
   double* line = new double[std::max(ncols, nrows)];
