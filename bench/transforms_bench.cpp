@@ -197,25 +197,31 @@ void fftw_dct2d(benchmark::State& state) {
 }
 
 // ---------------------------------------------------------------------------
-// FFTW's plans alone, without the scaling that makes them our transforms.
+// FFTW's plans alone, without the scaling that makes them our transforms. Unscaled,
+// the data grow with every call (by about sqrt(2n) for the DCTs, sqrt(N) for the
+// complex FFT, n for the real pair), so every 16th iteration multiplies them by the
+// inverse of 16 calls' growth: a sixteenth of a scaling loop, which keeps them finite
+// and costs well under the noise of the figures.
+
+constexpr unsigned kRenormEvery = 16;
+
+void renormalise(double* a, std::size_t count, double factor) {
+  for (std::size_t k = 0; k < count; ++k) a[k] *= factor;
+}
 
 void bare_dct(benchmark::State& state, int dir) {
   const int n = static_cast<int>(state.range(0));
-  FftwBuffer b(static_cast<std::size_t>(n));
+  const std::size_t len = static_cast<std::size_t>(n);
+  FftwBuffer b(len);
   fftw_plan plan = fftw_plan_r2r_1d(n, b.p, b.p, dir == 1 ? FFTW_REDFT10 : FFTW_REDFT01, FFTW_MEASURE);
-  b.refill(static_cast<std::size_t>(n));
-  // Renormalise now and then, outside the timing: unscaled DCTs grow by about
-  // sqrt(2n) per call and would overflow in a long run.
-  const double s = 1.0 / std::sqrt(2.0 * n);
+  b.refill(len);
+  const double factor = std::pow(2.0 * n, -0.5 * kRenormEvery);
+  unsigned calls = 0;
   for (auto _ : state) {
     fftw_execute(plan);
+    if (++calls % kRenormEvery == 0) renormalise(b.p, len, factor);
     benchmark::DoNotOptimize(b.p);
     benchmark::ClobberMemory();
-    if (std::fabs(b.p[0]) > 1e100) {
-      state.PauseTiming();
-      for (int k = 0; k < n; ++k) b.p[k] *= s;
-      state.ResumeTiming();
-    }
   }
   fftw_destroy_plan(plan);
 }
@@ -228,16 +234,14 @@ void bare_rfft(benchmark::State& state) {
   fftw_plan fwd = fftw_plan_dft_r2c_1d(n, b.p, c, FFTW_MEASURE);
   fftw_plan inv = fftw_plan_dft_c2r_1d(n, c, b.p, FFTW_MEASURE);
   b.refill(len);
+  const double factor = std::pow(static_cast<double>(n), -1.0 * kRenormEvery);
+  unsigned calls = 0;
   for (auto _ : state) {
     fftw_execute(fwd);
     fftw_execute(inv);
+    if (++calls % kRenormEvery == 0) renormalise(b.p, len, factor);
     benchmark::DoNotOptimize(b.p);
     benchmark::ClobberMemory();
-    if (std::fabs(b.p[0]) > 1e100) {
-      state.PauseTiming();
-      b.refill(len);
-      state.ResumeTiming();
-    }
   }
   fftw_destroy_plan(fwd);
   fftw_destroy_plan(inv);
@@ -250,15 +254,13 @@ void bare_cfft(benchmark::State& state) {
   fftw_complex* c = reinterpret_cast<fftw_complex*>(b.p);
   fftw_plan plan = fftw_plan_dft_1d(n, c, c, FFTW_FORWARD, FFTW_MEASURE);
   b.refill(len);
+  const double factor = std::pow(static_cast<double>(n), -0.5 * kRenormEvery);
+  unsigned calls = 0;
   for (auto _ : state) {
     fftw_execute(plan);
+    if (++calls % kRenormEvery == 0) renormalise(b.p, len, factor);
     benchmark::DoNotOptimize(b.p);
     benchmark::ClobberMemory();
-    if (std::fabs(b.p[0]) > 1e100) {
-      state.PauseTiming();
-      b.refill(len);
-      state.ResumeTiming();
-    }
   }
   fftw_destroy_plan(plan);
 }
