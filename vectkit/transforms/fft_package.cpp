@@ -675,19 +675,33 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const dou
 // Y[n-k] = -Im(T^k V[k]) with T = exp(-i pi / 2n). DCT-III runs the same steps
 // backwards on the Hermitian V'[k] = T^-k (a[k] - i a[n-k]) / 2, V'[0] = a[0].
 
-// Gathers v into the split halves z[m] = v[2m] + i v[2m+1] (n >= 4).
+// Gathers v into the split halves z[m] = v[2m] + i v[2m+1] (n >= 4). Group m of
+// four inputs, a[4m .. 4m+3], is (zr[m], zi[h-1-m], zi[m], zr[h-1-m]): four groups
+// transposed give four values of each, two of them in mirrored order.
 VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRICT zr, double* VK_RESTRICT zi) {
   const size_t h = n / 2;
-  for (size_t m = 0; m < h / 2; ++m) {
-    zr[m] = a[4 * m];
-    zi[m] = a[4 * m + 2];
+  size_t m = 0;
+  for (; m + 4 <= h / 2; m += 4) {
+    V4 g0 = load4(a + 4 * m), g1 = load4(a + 4 * m + 4), g2 = load4(a + 4 * m + 8), g3 = load4(a + 4 * m + 12);
+    transpose4(g0, g1, g2, g3);
+    const size_t j0 = h - 4 - m;  // lowest mirror index of the block
+    store4(zr + m, g0);
+    store4(zi + m, g2);
+    store4(zi + j0, reverse4(g1));
+    store4(zr + j0, reverse4(g3));
   }
-  for (size_t m = h / 2; m < h; ++m) {
-    zr[m] = a[2 * n - 4 * m - 1];
-    zi[m] = a[2 * n - 4 * m - 3];
+  for (; m < h / 2; ++m) {
+    zr[m] = a[4 * m];
+    zi[h - 1 - m] = a[4 * m + 1];
+    zi[m] = a[4 * m + 2];
+    zr[h - 1 - m] = a[4 * m + 3];
   }
 }
 
+// Y from V: with W = exp(-2 pi i / n), V[k] = E + W^k O and V[h-k] = conj(E - W^k O)
+// from the half-length result Z; then Y[k] = Re(T^k V[k]), Y[n-k] = -Im(T^k V[k]).
+// Four k at a time with their mirrors h - k while the two blocks stay apart, as in
+// real_forward_post.
 VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
                          const double* VK_RESTRICT rc, const double* VK_RESTRICT sc, double* VK_RESTRICT a,
                          double scale0, double scale) {
@@ -701,16 +715,33 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
   const double half = 0.5 * scale;
   a[0] = scale0 * (zr[0] + zi[0]);
   a[h] = scale * tc[h] * (zr[0] - zi[0]);
-  for (size_t k = 1; k <= h / 2; ++k) {
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
+    const V4 pr = load4(zr + k0), pi = load4(zi + k0);
+    const V4 mr = reverse4(load4(zr + j0)), mi = reverse4(load4(zi + j0));
+    const V4 er = half * (pr + mr), ei = half * (pi - mi);
+    const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 tr = ck * or_ + sk * oi, ti = ck * oi - sk * or_;
+    const V4 vr = er + tr, vi = ei + ti;
+    const V4 ur = er - tr, ui = ti - ei;
+    const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
+    const V4 tcj = reverse4(load4(tc + j0)), tsj = reverse4(load4(ts + j0));
+    const V4 ar = tck * vr + tsk * vi, ai = tck * vi - tsk * vr;
+    const V4 br = tcj * ur + tsj * ui, bi = tcj * ui - tsj * ur;
+    store4(a + k0, ar);
+    store4(a + n - k0 - 3, -reverse4(ai));
+    store4(a + j0, reverse4(br));
+    store4(a + h + k0, -bi);
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
     const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
     const double er = half * (pr + mr), ei = half * (pi - mi);
     const double or_ = half * (pi + mi), oi = -half * (pr - mr);
-    // W^k O with W = exp(-2 pi i / n).
     const double tr = c[k] * or_ + s[k] * oi, ti = c[k] * oi - s[k] * or_;
-    // V[k] = E + W^k O; V[h-k] = conj(E - W^k O).
     const double vr = er + tr, vi = ei + ti;
     const double ur = er - tr, ui = ti - ei;
-    // Y = Re / -Im of exp(-i pi k / 2n) V.
     const double ar = tc[k] * vr + ts[k] * vi, ai = tc[k] * vi - ts[k] * vr;
     const size_t j = h - k;
     const double br = tc[j] * ur + ts[j] * ui, bi = tc[j] * ui - ts[j] * ur;
@@ -721,7 +752,10 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
   }
 }
 
-// Builds Zin for the half-length inverse transform from the DCT-III input a.
+// Builds Zin for the half-length inverse transform from the DCT-III input a: with
+// A = V'[k] = exp(i pi k / 2n) (a[k] - i a[n-k]) / 2 and B = V'[h-k] likewise,
+// S = A + conj B, D = A - conj B, P = W^k D with W = exp(+2 pi i / n),
+// Zin[k] = S + i P and Zin[h-k] = conj(S - i P); blocked as dct2_post.
 VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT rc,
                         const double* VK_RESTRICT sc, double* VK_RESTRICT zr, double* VK_RESTRICT zi, double scale0,
                         double scale) {
@@ -738,14 +772,30 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
   const double vh = scale * tc[h] * a[h];
   zr[0] = a0 + vh;
   zi[0] = a0 - vh;
-  for (size_t k = 1; k <= h / 2; ++k) {
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;
+    const V4 xk = load4(a + k0), xnk = reverse4(load4(a + n - k0 - 3));
+    const V4 xj = reverse4(load4(a + j0)), xnj = load4(a + h + k0);
+    const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
+    const V4 tcj = reverse4(load4(tc + j0)), tsj = reverse4(load4(ts + j0));
+    const V4 ar = half * (tck * xk + tsk * xnk), ai = half * (tsk * xk - tck * xnk);
+    const V4 br = half * (tcj * xj + tsj * xnj), bi = half * (tsj * xj - tcj * xnj);
+    const V4 sr = ar + br, si = ai - bi;
+    const V4 dr = ar - br, di = ai + bi;
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 pr = ck * dr - sk * di, pi = ck * di + sk * dr;
+    store4(zr + k0, sr - pi);
+    store4(zi + k0, si + pr);
+    store4(zr + j0, reverse4(sr + pi));
+    store4(zi + j0, reverse4(pr - si));
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
     const size_t j = h - k;
-    // A = V'[k] = exp(i pi k / 2n) (a[k] - i a[n-k]) / 2, B = V'[h-k] likewise.
     const double ar = half * (tc[k] * a[k] + ts[k] * a[n - k]);
     const double ai = half * (ts[k] * a[k] - tc[k] * a[n - k]);
     const double br = half * (tc[j] * a[j] + ts[j] * a[n - j]);
     const double bi = half * (ts[j] * a[j] - tc[j] * a[n - j]);
-    // S = A + conj B, D = A - conj B, P = W^k D with W = exp(+2 pi i / n).
     const double sr = ar + br, si = ai - bi;
     const double dr = ar - br, di = ai + bi;
     const double pr = c[k] * dr - s[k] * di, pi = c[k] * di + s[k] * dr;
@@ -756,16 +806,26 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
   }
 }
 
-// Scatters v (v[2m] = zr[m], v[2m+1] = zi[m]) to Y[2j] = v[j], Y[2j+1] = v[n-1-j].
+// Scatters v (v[2m] = zr[m], v[2m+1] = zi[m]) to Y[2j] = v[j], Y[2j+1] = v[n-1-j]:
+// the inverse of dct2_pre's grouping, group m of the output being
+// (zr[m], zi[h-1-m], zi[m], zr[h-1-m]).
 VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi, double* VK_RESTRICT a) {
   const size_t h = n / 2;
-  for (size_t m = 0; m < h / 2; ++m) {
-    a[4 * m] = zr[m];
-    a[4 * m + 2] = zi[m];
+  size_t m = 0;
+  for (; m + 4 <= h / 2; m += 4) {
+    const size_t j0 = h - 4 - m;
+    V4 g0 = load4(zr + m), g1 = reverse4(load4(zi + j0)), g2 = load4(zi + m), g3 = reverse4(load4(zr + j0));
+    transpose4(g0, g1, g2, g3);
+    store4(a + 4 * m, g0);
+    store4(a + 4 * m + 4, g1);
+    store4(a + 4 * m + 8, g2);
+    store4(a + 4 * m + 12, g3);
   }
-  for (size_t m = h / 2; m < h; ++m) {
-    a[2 * n - 4 * m - 1] = zr[m];
-    a[2 * n - 4 * m - 3] = zi[m];
+  for (; m < h / 2; ++m) {
+    a[4 * m] = zr[m];
+    a[4 * m + 1] = zi[h - 1 - m];
+    a[4 * m + 2] = zi[m];
+    a[4 * m + 3] = zr[h - 1 - m];
   }
 }
 
