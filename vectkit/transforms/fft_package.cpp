@@ -91,20 +91,24 @@ size_t twiddle_size(size_t points, const int radix[], int passes) {
 }
 
 // Fills the twiddles for the forward (exp(-i...)) transform: per pass, re and im of
-// W_len^(j p) for j = 1 .. R-1, each an array over p < m. Angles are taken in long
-// double so the tables carry no error of their own beyond the final rounding.
+// W_len^(j p) for j = 1 .. R-1 and p < m, stored in the order the pass reads them.
+// The first pass takes four p at a time into the vector lanes: per block of four p,
+// for each j, four re then four im. A later pass broadcasts one p at a time: per p,
+// for each j, re then im. Either way a pass reads its twiddles as one sequential
+// stream. Angles are taken in long double so the tables carry no error of their
+// own beyond the final rounding.
 void build_twiddles(size_t points, const int radix[], int passes, double* tw) {
   size_t len = points;
   for (int i = 0; i + 1 < passes; ++i) {
     const size_t r = static_cast<size_t>(radix[i]);
     const size_t m = len / r;
-    for (size_t j = 1; j < r; ++j) {
-      double* re = tw + 2 * (j - 1) * m;
-      double* im = re + m;
-      for (size_t p = 0; p < m; ++p) {
+    for (size_t p = 0; p < m; ++p) {
+      for (size_t j = 1; j < r; ++j) {
         const long double angle = 2 * kPi * static_cast<long double>(j * p) / static_cast<long double>(len);
-        re[p] = static_cast<double>(std::cos(angle));
-        im[p] = static_cast<double>(-std::sin(angle));
+        const size_t at = i == 0 ? 2 * (r - 1) * (p - p % 4) + 8 * (j - 1) + p % 4 : 2 * (r - 1) * p + 2 * (j - 1);
+        const size_t im_step = i == 0 ? 4 : 1;
+        tw[at] = static_cast<double>(std::cos(angle));
+        tw[at + im_step] = static_cast<double>(-std::sin(angle));
       }
     }
     tw += 2 * (r - 1) * m;
@@ -239,20 +243,24 @@ VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4&
 }
 
 // A pass after the first (s >= 4, a multiple of 4): the lanes run along q, the
-// twiddles are broadcast. With m == 1 (the last pass) there are no twiddles and the
-// result is multiplied by `scale`.
-template <size_t R, Layout Out>
+// twiddles are broadcast. A middle pass twiddles its outputs; the last one (m == 1)
+// has no twiddles, and multiplies by `scale` if it is told to. Which of the three it
+// is is a template parameter, so that no test of it stays inside the loops.
+enum Step { kMiddle, kLast, kLastScaled };
+
+template <size_t R, Layout Out, Step S>
 VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
                             double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
                             double scale) {
   const size_t sm = s * m;
   for (size_t p = 0; p < m; ++p) {
     double wr[R] = {}, wi[R] = {};
-    if (m > 1) {
+    if constexpr (S == kMiddle) {
+      const double* t = tw + 2 * (R - 1) * p;
       VK_UNROLL
       for (size_t j = 1; j < R; ++j) {
-        wr[j] = tw[(2 * j - 2) * m + p];
-        wi[j] = tw[(2 * j - 1) * m + p];
+        wr[j] = t[2 * j - 2];
+        wi[j] = t[2 * j - 1];
       }
     }
     const double* ar = xr + s * p;
@@ -266,10 +274,10 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
         im[j] = load4(ai + q + j * sm);
       }
       butterfly<R>(re, im);
-      if (m > 1) {
+      if constexpr (S == kMiddle) {
         VK_UNROLL
         for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], wr[j], wi[j]);
-      } else if (scale != 1.0) {
+      } else if constexpr (S == kLastScaled) {
         VK_UNROLL
         for (size_t j = 0; j < R; ++j) {
           re[j] = scale * re[j];
@@ -294,10 +302,9 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
     VK_UNROLL
     for (size_t j = 0; j < R; ++j) load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
     butterfly<R>(re, im);
+    const double* t = tw + 2 * (R - 1) * p;  // this block of four p
     VK_UNROLL
-    for (size_t j = 1; j < R; ++j) {
-      twiddle(re[j], im[j], load4(tw + (2 * j - 2) * m + p), load4(tw + (2 * j - 1) * m + p));
-    }
+    for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], load4(t + 8 * (j - 1)), load4(t + 8 * (j - 1) + 4));
     VK_UNROLL
     for (size_t g = 0; g < R; g += 4) {
       transpose4(re[g], re[g + 1], re[g + 2], re[g + 3]);
@@ -356,23 +363,33 @@ VK_CLONES void first_pass4(Layout in, size_t m, const double* xr, const double* 
 VK_CLONES void middle_pass8(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
                             const double* tw) {
   if (s == 4) {
-    pass_lanes_q<8, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
+    pass_lanes_q<8, kSplit, kMiddle>(m, 4, xr, xi, yr, yi, tw, 1.0);
   } else if (s == 8) {
-    pass_lanes_q<8, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
+    pass_lanes_q<8, kSplit, kMiddle>(m, 8, xr, xi, yr, yi, tw, 1.0);
   } else {
-    pass_lanes_q<8, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
+    pass_lanes_q<8, kSplit, kMiddle>(m, s, xr, xi, yr, yi, tw, 1.0);
+  }
+}
+
+template <size_t R, Step S>
+VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                         double scale) {
+  if (out == kInterleaved) {
+    pass_lanes_q<R, kInterleaved, S>(1, s, xr, xi, yr, yi, nullptr, scale);
+  } else if (out == kSwapped) {
+    pass_lanes_q<R, kSwapped, S>(1, s, xr, xi, yr, yi, nullptr, scale);
+  } else {
+    pass_lanes_q<R, kSplit, S>(1, s, xr, xi, yr, yi, nullptr, scale);
   }
 }
 
 template <size_t R>
 VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
                          double scale) {
-  if (out == kInterleaved) {
-    pass_lanes_q<R, kInterleaved>(1, s, xr, xi, yr, yi, nullptr, scale);
-  } else if (out == kSwapped) {
-    pass_lanes_q<R, kSwapped>(1, s, xr, xi, yr, yi, nullptr, scale);
+  if (scale == 1.0) {
+    last_pass<R, kLast>(out, s, xr, xi, yr, yi, scale);
   } else {
-    pass_lanes_q<R, kSplit>(1, s, xr, xi, yr, yi, nullptr, scale);
+    last_pass<R, kLastScaled>(out, s, xr, xi, yr, yi, scale);
   }
 }
 
