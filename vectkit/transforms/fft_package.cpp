@@ -37,9 +37,11 @@ namespace {
 #if defined(__GNUC__)
 #define VK_RESTRICT __restrict
 #define VK_UNROLL _Pragma("GCC unroll 8")
+#define VK_COLD __attribute__((noinline, cold))
 #else
 #define VK_RESTRICT
 #define VK_UNROLL
+#define VK_COLD
 #endif
 
 using std::size_t;
@@ -403,6 +405,88 @@ VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* 
   last_pass<4>(out, s, xr, xi, yr, yi, scale);
 }
 
+// Transforms of 16 and 32 points, whose two passes (radix 4, then radix 4 or 8) run
+// in registers: the first pass's outputs are transposed into the second pass's
+// inputs without going through memory. The first pass's twiddles are those of the
+// two-pass plan, read as first_pass reads them. Every input is loaded before any
+// output is stored, so `in` may be `out` (the caller's array, in place).
+template <size_t R2, Layout In, Layout Out, Step S>
+VK_INLINE void two_pass(const double* xr, const double* xi, double* yr, double* yi, const double* tw, double scale) {
+  constexpr size_t m = R2;  // first pass: element p + m j, lanes along p in blocks of four
+  V4 zr[R2], zi[R2];        // second pass inputs p, lanes along q
+
+  VK_UNROLL
+  for (size_t b = 0; b < m / 4; ++b) {
+    V4 r[4], i[4];
+    VK_UNROLL
+    for (size_t j = 0; j < 4; ++j) load_c4<In>(xr, xi, 4 * b + m * j, r[j], i[j]);
+    butterfly4(r, i);
+    const double* t = tw + 24 * b;
+    VK_UNROLL
+    for (size_t j = 1; j < 4; ++j) twiddle(r[j], i[j], load4(t + 8 * (j - 1)), load4(t + 8 * (j - 1) + 4));
+    // Lanes p, vectors j become vectors p, lanes j: the second pass's inputs.
+    transpose4(r[0], r[1], r[2], r[3]);
+    transpose4(i[0], i[1], i[2], i[3]);
+    VK_UNROLL
+    for (size_t l = 0; l < 4; ++l) {
+      zr[4 * b + l] = r[l];
+      zi[4 * b + l] = i[l];
+    }
+  }
+  butterfly<R2>(zr, zi);
+  VK_UNROLL
+  for (size_t k = 0; k < R2; ++k) {
+    if constexpr (S == kLastScaled) {
+      zr[k] = scale * zr[k];
+      zi[k] = scale * zi[k];
+    }
+    store_c4<Out>(yr, yi, 4 * k, zr[k], zi[k]);
+  }
+}
+
+template <size_t R2, Layout In, Layout Out>
+VK_INLINE void two_pass(const double* xr, const double* xi, double* yr, double* yi, const double* tw, double scale) {
+  if (scale == 1.0) {
+    two_pass<R2, In, Out, kLast>(xr, xi, yr, yi, tw, scale);
+  } else {
+    two_pass<R2, In, Out, kLastScaled>(xr, xi, yr, yi, tw, scale);
+  }
+}
+
+template <size_t R2, Layout In>
+VK_INLINE void two_pass(Layout out, const double* xr, const double* xi, double* yr, double* yi, const double* tw,
+                        double scale) {
+  if (out == kInterleaved) {
+    two_pass<R2, In, kInterleaved>(xr, xi, yr, yi, tw, scale);
+  } else if (out == kSwapped) {
+    two_pass<R2, In, kSwapped>(xr, xi, yr, yi, tw, scale);
+  } else {
+    two_pass<R2, In, kSplit>(xr, xi, yr, yi, tw, scale);
+  }
+}
+
+template <size_t R2>
+VK_INLINE void two_pass(Layout in, Layout out, const double* xr, const double* xi, double* yr, double* yi,
+                        const double* tw, double scale) {
+  if (in == kInterleaved) {
+    two_pass<R2, kInterleaved>(out, xr, xi, yr, yi, tw, scale);
+  } else if (in == kSwapped) {
+    two_pass<R2, kSwapped>(out, xr, xi, yr, yi, tw, scale);
+  } else {
+    two_pass<R2, kSplit>(out, xr, xi, yr, yi, tw, scale);
+  }
+}
+
+VK_CLONES void fft16(Layout in, Layout out, const double* xr, const double* xi, double* yr, double* yi,
+                     const double* tw, double scale) {
+  two_pass<4>(in, out, xr, xi, yr, yi, tw, scale);
+}
+
+VK_CLONES void fft32(Layout in, Layout out, const double* xr, const double* xi, double* yr, double* yi,
+                     const double* tw, double scale) {
+  two_pass<8>(in, out, xr, xi, yr, yi, tw, scale);
+}
+
 // Complex data as the passes see it: real and imaginary parts with an element
 // stride (1 split, 2 interleaved; an interleaved stream with re = im + 1 is swapped).
 struct Stream {
@@ -450,10 +534,10 @@ int order_of(size_t points) { return std::countr_zero(points); }
 // array) all compete for one cache set.
 constexpr size_t kScratchPad = 24;
 
-// The complex part of the entry for P >= 2 points, built if it is not yet.
-Plan& plan_for(size_t points) {
+// Builds the complex part of the entry for P >= 2 points. Kept out of line, so that
+// the lookup of a built entry below stays a load and a test in its callers.
+VK_COLD Plan& build_plan(size_t points) {
   Plan& p = store[order_of(points)];
-  if (p.points != 0) return p;
   p.passes = plan_radices(points, p.radix);
   p.tw = new double[twiddle_size(points, p.radix, p.passes)];
   build_twiddles(points, p.radix, p.passes, p.tw);
@@ -465,6 +549,12 @@ Plan& plan_for(size_t points) {
   p.buf[1][1] = scratch + 3 * step;
   p.points = points;
   return p;
+}
+
+// The complex part of the entry for P >= 2 points, built if it is not yet.
+VK_INLINE Plan& plan_for(size_t points) {
+  Plan& p = store[order_of(points)];
+  return p.points != 0 ? p : build_plan(points);
 }
 
 // Forward transform of P >= 2 points from `in` to `out`, result times `scale`.
@@ -495,6 +585,22 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
   // Interleaved streams are addressed by their first double.
   const Layout in_layout = layout_of(in.re, in.im, in.stride);
   const double* in_base = in_layout == kSplit ? in.re : std::min(in.re, in.im);
+  if (points == 16 || points == 32) {
+    Layout out_layout = kSplit;
+    double* yr = bufs[next][0];
+    double* yi = bufs[next][1];
+    if (out != nullptr) {
+      out_layout = layout_of(out->re, out->im, out->stride);
+      yr = out_layout == kSplit ? out->re : std::min(out->re, out->im);
+      yi = out->im;
+    }
+    if (points == 16) {
+      fft16(in_layout, out_layout, in_base, in.im, yr, yi, tw, scale);
+    } else {
+      fft32(in_layout, out_layout, in_base, in.im, yr, yi, tw, scale);
+    }
+    return out != nullptr ? -1 : next;
+  }
   int last_buf = -1;
   size_t s = 1;
   size_t len = points;
@@ -858,10 +964,25 @@ constexpr double kHalfRoot = 0.70710678118654752440;  // cos(pi / 4)
 void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   ip[0] = n2;
   const size_t points = static_cast<size_t>(n2) / 2;
-  if (points < 2) {  // one point is its own transform
-    a[0] *= scale;
-    a[1] *= scale;
-    return;
+  // Up to 8 points the transform is one butterfly, run on the caller's array (the
+  // inverse sign by exchanging re and im, as in run_complex); one point is its own
+  // transform.
+  switch (points) {
+    case 1:
+      a[0] *= scale;
+      a[1] *= scale;
+      return;
+    case 2:
+      sign < 0 ? single_pass<2>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<2>(a + 1, a, 2, a + 1, a, 2, scale);
+      return;
+    case 4:
+      sign < 0 ? single_pass<4>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<4>(a + 1, a, 2, a + 1, a, 2, scale);
+      return;
+    case 8:
+      sign < 0 ? single_pass<8>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<8>(a + 1, a, 2, a + 1, a, 2, scale);
+      return;
+    default:
+      break;
   }
   const Plan& p = plan_for(points);
   const Sink out = {a, a + 1, 2};
