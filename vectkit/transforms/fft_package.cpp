@@ -792,6 +792,55 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const dou
   }
 }
 
+// Real DFTs of 4 and 8 values written out: at these lengths the half-length
+// transform and its post-pass cost less as straight-line code than as calls.
+void real_dft4(int sign, double* a, double scale) {
+  const double x0 = a[0], x1 = a[1], x2 = a[2], x3 = a[3];
+  if (sign > 0) {
+    a[0] = scale * (x0 + x1 + x2 + x3);
+    a[1] = scale * (x0 - x1 + x2 - x3);
+    a[2] = scale * (x0 - x2);
+    a[3] = scale * (x1 - x3);
+  } else {
+    // x0 .. x3 hold R0, R2, R1, I1.
+    const double e = 0.5 * (x0 + x1), o = 0.5 * (x0 - x1);
+    a[0] = scale * (e + x2);
+    a[1] = scale * (o + x3);
+    a[2] = scale * (e - x2);
+    a[3] = scale * (o - x3);
+  }
+}
+
+void real_dft8(int sign, double* a, double scale) {
+  constexpr double h = 0.70710678118654752440;  // cos(pi/4)
+  if (sign > 0) {
+    const double t0 = a[0] + a[4], t1 = a[0] - a[4], t2 = a[2] + a[6], t3 = a[2] - a[6];
+    const double t4 = a[1] + a[5], t5 = a[1] - a[5], t6 = a[3] + a[7], t7 = a[3] - a[7];
+    const double u = h * (t5 - t7), v = h * (t5 + t7);
+    a[0] = scale * (t0 + t2 + t4 + t6);
+    a[1] = scale * (t0 + t2 - t4 - t6);
+    a[2] = scale * (t1 + u);
+    a[3] = scale * (t3 + v);
+    a[4] = scale * (t0 - t2);
+    a[5] = scale * (t4 - t6);
+    a[6] = scale * (t1 - u);
+    a[7] = scale * (v - t3);
+  } else {
+    const double r0 = a[0], r4 = a[1], r1 = a[2], i1 = a[3], r2 = a[4], i2 = a[5], r3 = a[6], i3 = a[7];
+    const double e = 0.5 * (r0 + r4), o = 0.5 * (r0 - r4);  // the even and odd j share these
+    const double p = r1 + r3, q = i1 - i3;
+    const double f = h * (r1 - r3), g = h * (i1 + i3);
+    a[0] = scale * (e + r2 + p);
+    a[4] = scale * (e + r2 - p);
+    a[2] = scale * (e - r2 + q);
+    a[6] = scale * (e - r2 - q);
+    a[1] = scale * (o + i2 + f + g);
+    a[3] = scale * (o - i2 - f + g);
+    a[5] = scale * (o + i2 - f - g);
+    a[7] = scale * (o - i2 + f - g);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Cosine transforms (Makhoul's reordering). DCT-II: v[j] = a[2j], v[n-1-j] = a[2j+1];
 // V = DFT-_n(v) through the half-length transform; Y[k] = Re(T^k V[k]) and
@@ -997,6 +1046,14 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
     const double f = sign > 0 ? scale : 0.5 * scale;
     a[0] = f * (x0 + x1);
     a[1] = f * (x0 - x1);
+    return;
+  }
+  if (len == 4) {
+    real_dft4(sign, a, scale);
+    return;
+  }
+  if (len == 8) {
+    real_dft8(sign, a, scale);
     return;
   }
   const Plan& p = real_plan_for(len, false);
