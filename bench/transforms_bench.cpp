@@ -4,7 +4,7 @@
 // the scaling loop); the DCTs also as "r2c", the orthonormal DCT built on FFTW's real
 // FFT (Makhoul's reordering and one twiddle pass that also scales), which is the
 // fastest way to a DCT that FFTW offers. After the run a summary gives the median
-// time of each and our ratio to each (below 1 means we are faster).
+// and the fastest time of each and our ratio to each (below 1 means we are faster).
 //
 // rfft is timed as a forward plus inverse pair per iteration: a repeated forward
 // transform alone would scale the data towards zero (by about sqrt(2/n) per call).
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -356,39 +357,40 @@ void r2c_dct(benchmark::State& state, int dir) {
 }
 
 // ---------------------------------------------------------------------------
-// Summary: median (or the single run's) time per iteration of each pair.
+// Summary: median and fastest (or the single run's) time per iteration of each
+// variant. On a machine shared with other work the fastest of the repetitions is
+// the steadier figure; both are printed.
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!median && !single) continue;
+      if (aggregate && run.aggregate_name != "median" && run.aggregate_name != "min") continue;
+      if (!aggregate && !single) continue;
       // function_name is "<transform>/<ours|fftw|bare|r2c>", args the length.
       const std::string& fn = run.run_name.function_name;
       const std::size_t slash = fn.rfind('/');
       const std::string transform = fn.substr(0, slash);
       const std::string who = fn.substr(slash + 1);
-      Entry& e = table_[{transform, std::stol(run.run_name.args)}];
       const double t = run.GetAdjustedRealTime();
-      if (who == "ours") e.ours = t;
-      if (who == "fftw") e.fftw = t;
-      if (who == "bare") e.bare = t;
-      if (who == "r2c") e.r2c = t;
+      for (auto* table : {&median_, &min_}) {
+        if (aggregate && (table == &median_) != (run.aggregate_name == "median")) continue;
+        Entry& e = (*table)[{transform, std::stol(run.run_name.args)}];
+        if (who == "ours") e.ours = t;
+        if (who == "fftw") e.fftw = t;
+        if (who == "bare") e.bare = t;
+        if (who == "r2c") e.r2c = t;
+      }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::FILE* out = stdout;
-    std::fprintf(out, "\n%-10s %8s %11s %11s %11s %11s %7s %7s %7s\n", "transform", "n", "ours (ns)", "fftw (ns)",
-                 "bare (ns)", "r2c (ns)", "/fftw", "/bare", "/r2c");
-    for (const auto& [key, e] : table_) {
-      std::fprintf(out, "%-10s %8ld %11.0f %11.0f %11.0f %11.0f %7.2f %7.2f %7.2f\n", key.first.c_str(), key.second,
-                   e.ours, e.fftw, e.bare, e.r2c, ratio(e.ours, e.fftw), ratio(e.ours, e.bare), ratio(e.ours, e.r2c));
-    }
+    print("median", median_);
+    print("fastest", min_);
   }
 
  private:
@@ -398,20 +400,37 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double bare = 0;  // FFTW's plan alone
     double r2c = 0;   // DCT on FFTW's real FFT
   };
+  using Table = std::map<std::pair<std::string, long>, Entry>;
+
   static double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
-  std::map<std::pair<std::string, long>, Entry> table_;
+
+  static void print(const char* which, const Table& table) {
+    std::FILE* out = stdout;
+    std::fprintf(out, "\n%s of the repetitions\n", which);
+    std::fprintf(out, "%-10s %8s %11s %11s %11s %11s %7s %7s %7s\n", "transform", "n", "ours (ns)", "fftw (ns)",
+                 "bare (ns)", "r2c (ns)", "/fftw", "/bare", "/r2c");
+    for (const auto& [key, e] : table) {
+      std::fprintf(out, "%-10s %8ld %11.0f %11.0f %11.0f %11.0f %7.2f %7.2f %7.2f\n", key.first.c_str(), key.second,
+                   e.ours, e.fftw, e.bare, e.r2c, ratio(e.ours, e.fftw), ratio(e.ours, e.bare), ratio(e.ours, e.r2c));
+    }
+  }
+
+  Table median_;
+  Table min_;
 };
 
 using Bench = void (*)(benchmark::State&);
+
+double min_of(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
 // Registers the variants of one transform at each size; null variants are left out.
 void register_set(const std::string& name, Bench ours, Bench fftw, Bench bare, Bench r2c,
                   const std::vector<long>& sizes) {
   for (long n : sizes) {
-    benchmark::RegisterBenchmark((name + "/ours").c_str(), ours)->Arg(n);
-    benchmark::RegisterBenchmark((name + "/fftw").c_str(), fftw)->Arg(n);
-    if (bare != nullptr) benchmark::RegisterBenchmark((name + "/bare").c_str(), bare)->Arg(n);
-    if (r2c != nullptr) benchmark::RegisterBenchmark((name + "/r2c").c_str(), r2c)->Arg(n);
+    for (const auto& [who, fn] : {std::pair{"/ours", ours}, {"/fftw", fftw}, {"/bare", bare}, {"/r2c", r2c}}) {
+      if (fn == nullptr) continue;
+      benchmark::RegisterBenchmark((name + who).c_str(), fn)->Arg(n)->ComputeStatistics("min", min_of);
+    }
   }
 }
 
