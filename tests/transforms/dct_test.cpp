@@ -146,8 +146,11 @@ TEST(Dct2dTest, MatchesSeparableDefinitionAndRoundTrips) {
     std::size_t cols, rows;
   };
   // 4 x 8 and 8 x 4 rebuild the cache between lines and columns; 3 x 5 and 6 x 4 mix
-  // in the direct path.
-  const Case kCases[] = {{4, 8}, {8, 4}, {16, 16}, {3, 5}, {6, 4}, {1, 8}};
+  // in the direct path. Short power-of-two lengths run four lines or columns at a
+  // time: counts that are not multiples of four leave some to run alone (6 x 4,
+  // 2 x 7, 16 x 5), and lines of more than 16 take the fast path one by one (32 x 6,
+  // 5 x 32).
+  const Case kCases[] = {{4, 8}, {8, 4}, {16, 16}, {3, 5}, {6, 4}, {1, 8}, {2, 7}, {16, 5}, {32, 6}, {5, 32}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.cols << " x " << c.rows);
     const int cols = static_cast<int>(c.cols), rows = static_cast<int>(c.rows);

@@ -171,27 +171,46 @@ TEST(CfftDeathTest, CountOfDoublesPastIntIsRefusedBeforeTouchingTheArray) {
 }
 
 TEST(Rfft2dTest, IsLineThenColumnCompositionAndRoundTrips) {
-  const std::size_t cols = 8, rows = 4;
-  const std::vector<double> x = transform_ref::random_values(cols * rows, 77);
-  // Reference: the 1-D packed transform along lines, then along columns of the result.
-  std::vector<double> ref = x;
-  for (std::size_t r = 0; r < rows; ++r) {
-    const std::vector<double> line(ref.data() + r * cols, ref.data() + (r + 1) * cols);
-    const QuarterTrig trig(cols);
-    for (std::size_t i = 0; i < cols; ++i)
-      ref[r * cols + i] = static_cast<double>(Real(2) / cols * transform_ref::real_dft_forward(line, i, trig));
+  struct Case {
+    std::size_t cols, rows;
+  };
+  // As for dct2d: short lengths four at a time with some left over (8 x 6, 16 x 5),
+  // long lines one by one (32 x 4, 4 x 32), non-powers of two left alone (6 x 4).
+  const Case kCases[] = {{8, 4}, {4, 8}, {8, 6}, {16, 5}, {32, 4}, {4, 32}, {6, 4}, {2, 2}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.cols << " x " << c.rows);
+    const std::size_t cols = c.cols, rows = c.rows;
+    const std::vector<double> x = transform_ref::random_values(cols * rows, 77 + cols);
+    // Reference: the 1-D packed transform along lines, then along columns of the
+    // result; a length that is not a power of two is left as it is.
+    auto transform = [](std::vector<double> v) {
+      const std::size_t n = v.size();
+      if (n < 2 || (n & (n - 1)) != 0) return v;
+      const QuarterTrig trig(n);
+      std::vector<double> out(n);
+      for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<double>(Real(2) / n * transform_ref::real_dft_forward(v, i, trig));
+      return out;
+    };
+    std::vector<double> ref = x;
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::vector<double> line = transform({ref.data() + r * cols, ref.data() + (r + 1) * cols});
+      std::copy(line.begin(), line.end(), ref.data() + r * cols);
+    }
+    for (std::size_t col = 0; col < cols; ++col) {
+      std::vector<double> v(rows);
+      for (std::size_t r = 0; r < rows; ++r) v[r] = ref[col + r * cols];
+      v = transform(v);
+      for (std::size_t r = 0; r < rows; ++r) ref[col + r * cols] = v[r];
+    }
+    std::vector<double> a = x;
+    ASSERT_EQ(rfft2d(1, a.data(), a.data(), static_cast<int>(cols), static_cast<int>(rows)), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], ref[i], 1e-13) << i;
+    // Out of place, except where the lines are not a power of two: rfft leaves such
+    // lines unwritten, so the destination would keep what it held.
+    const bool pow2_lines = (cols & (cols - 1)) == 0;
+    std::vector<double> back = pow2_lines ? std::vector<double>(a.size(), 0.0) : a;
+    ASSERT_EQ(rfft2d(-1, a.data(), back.data(), static_cast<int>(cols), static_cast<int>(rows)), 0);
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], x[i], 1e-13) << i;
   }
-  for (std::size_t c = 0; c < cols; ++c) {
-    std::vector<double> col(rows);
-    for (std::size_t r = 0; r < rows; ++r) col[r] = ref[c + r * cols];
-    const QuarterTrig trig(rows);
-    for (std::size_t i = 0; i < rows; ++i)
-      ref[c + i * cols] = static_cast<double>(Real(2) / rows * transform_ref::real_dft_forward(col, i, trig));
-  }
-  std::vector<double> a = x;
-  ASSERT_EQ(rfft2d(1, a.data(), a.data(), 8, 4), 0);
-  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], ref[i], 1e-13) << i;
-  std::vector<double> back(a.size(), 0.0);
-  ASSERT_EQ(rfft2d(-1, a.data(), back.data(), 8, 4), 0);
-  for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], x[i], 1e-13) << i;
 }

@@ -22,6 +22,22 @@ void copy_if_distinct(const double* src, double* dst, std::size_t count) {
   if (dst != src) std::copy(src, src + count, dst);
 }
 
+// Makes the cache hold the tables of power-of-two n, with the forward scale 2/n.
+void fit_rfft_cache(int n) {
+  if (table_cache_fit(rfft_cache, n, vectkit::internal::rfft_work_ints, vectkit::internal::rfft_table_doubles)) {
+    rfft_cache.scale = 2.0 / n;
+  }
+}
+
+// rfft on `count` power-of-two lines at once, for rfft2d; false for other lengths.
+bool rfft_batch(int dir, double* a, std::size_t count, std::size_t dist, std::size_t stride, int n, double* line) {
+  if (n <= 0 || pow2_order(static_cast<unsigned>(n)) == 0) return false;
+  fit_rfft_cache(n);
+  real_dft_batch(n, dir == 1 ? +1 : -1, a, count, dist, stride, rfft_cache.ip, rfft_cache.w,
+                 dir == 1 ? rfft_cache.scale : 1.0, line);
+  return true;
+}
+
 }  // namespace
 
 int rfft(int dir, double* src, double* dst, int n) {
@@ -30,9 +46,7 @@ int rfft(int dir, double* src, double* dst, int n) {
   if (dir == 0) return 0;
   if (n < 0) return -1;  // a length no array has; refused before anything is touched
   if (pow2_order(static_cast<unsigned>(n)) == 0) return 0;
-  if (table_cache_fit(rfft_cache, n, vectkit::internal::rfft_work_ints, vectkit::internal::rfft_table_doubles)) {
-    rfft_cache.scale = 2.0 / n;
-  }
+  fit_rfft_cache(n);
   const std::size_t len = static_cast<std::size_t>(n);
   if (dir == 1) {
     // The forward scaling 2/n is applied by the package in its last pass.
@@ -46,7 +60,7 @@ int rfft(int dir, double* src, double* dst, int n) {
 }
 
 int rfft2d(int dir, double* src, double* dst, int cols, int rows) {
-  return vectkit::internal::separable_2d(rfft, dir, src, dst, cols, rows);
+  return vectkit::internal::separable_2d({rfft, rfft_batch}, dir, src, dst, cols, rows);
 }
 
 int cfft(int dir, double* src, double* dst, int N) {

@@ -176,3 +176,16 @@ void real_dft(int n, int sign, double* a, int* ip, double* w) { real_dft_scaled(
 void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
   cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
 }
+
+// FFTW's plans run one transform at a time here; a batch is a loop over them.
+void real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t dist, std::size_t stride, int* ip,
+                    double* w, double scale, double* line) {
+  vectkit::internal::each_transform([&](double* x) { real_dft_scaled(n, sign, x, ip, w, scale); },
+                                    static_cast<size_t>(n), a, 0, count, dist, stride, line);
+}
+
+void cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist, std::size_t stride,
+                            int* ip, double* w, double scale0, double scale, double* line) {
+  vectkit::internal::each_transform([&](double* x) { cosine_transform_scaled(n, sign, x, ip, w, scale0, scale); },
+                                    static_cast<size_t>(n), a, 0, count, dist, stride, line);
+}
