@@ -1006,6 +1006,73 @@ VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* V
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Cosine transforms of 4 and 8 values written out, split into the even outputs (a
+// transform of half the length of x[j] + x[n-1-j]) and the odd ones (a small matrix
+// on x[j] - x[n-1-j]); the DCT-III runs the same steps backwards.
+
+constexpr double kCos1_8 = 0.92387953251128675613;   // cos(pi / 8)
+constexpr double kCos3_8 = 0.38268343236508977173;   // cos(3 pi / 8)
+constexpr double kCos1_16 = 0.98078528040323044913;  // cos(pi / 16)
+constexpr double kCos3_16 = 0.83146961230254523708;  // cos(3 pi / 16)
+constexpr double kCos5_16 = 0.55557023301960222474;  // cos(5 pi / 16)
+constexpr double kCos7_16 = 0.19509032201612826785;  // cos(7 pi / 16)
+
+void cosine4(int sign, double* a, double scale0, double scale) {
+  constexpr double h = 0.70710678118654752440;
+  if (sign < 0) {
+    const double s0 = a[0] + a[3], s1 = a[1] + a[2], d0 = a[0] - a[3], d1 = a[1] - a[2];
+    a[0] = scale0 * (s0 + s1);
+    a[1] = scale * (kCos1_8 * d0 + kCos3_8 * d1);
+    a[2] = scale * h * (s0 - s1);
+    a[3] = scale * (kCos3_8 * d0 - kCos1_8 * d1);
+  } else {
+    const double e0 = scale0 * a[0], e1 = scale * a[1], e2 = scale * a[2], e3 = scale * a[3];
+    const double p = e0 + h * e2, q = e0 - h * e2;
+    const double u = kCos1_8 * e1 + kCos3_8 * e3, v = kCos3_8 * e1 - kCos1_8 * e3;
+    a[0] = p + u;
+    a[1] = q + v;
+    a[2] = q - v;
+    a[3] = p - u;
+  }
+}
+
+void cosine8(int sign, double* a, double scale0, double scale) {
+  constexpr double h = 0.70710678118654752440;
+  if (sign < 0) {
+    const double s0 = a[0] + a[7], s1 = a[1] + a[6], s2 = a[2] + a[5], s3 = a[3] + a[4];
+    const double d0 = a[0] - a[7], d1 = a[1] - a[6], d2 = a[2] - a[5], d3 = a[3] - a[4];
+    const double ss0 = s0 + s3, ss1 = s1 + s2, dd0 = s0 - s3, dd1 = s1 - s2;
+    a[0] = scale0 * (ss0 + ss1);
+    a[4] = scale * h * (ss0 - ss1);
+    a[2] = scale * (kCos1_8 * dd0 + kCos3_8 * dd1);
+    a[6] = scale * (kCos3_8 * dd0 - kCos1_8 * dd1);
+    a[1] = scale * (kCos1_16 * d0 + kCos3_16 * d1 + kCos5_16 * d2 + kCos7_16 * d3);
+    a[3] = scale * (kCos3_16 * d0 - kCos7_16 * d1 - kCos1_16 * d2 - kCos5_16 * d3);
+    a[5] = scale * (kCos5_16 * d0 - kCos1_16 * d1 + kCos7_16 * d2 + kCos3_16 * d3);
+    a[7] = scale * (kCos7_16 * d0 - kCos5_16 * d1 + kCos3_16 * d2 - kCos1_16 * d3);
+  } else {
+    const double x0 = scale0 * a[0], x1 = scale * a[1], x2 = scale * a[2], x3 = scale * a[3];
+    const double x4 = scale * a[4], x5 = scale * a[5], x6 = scale * a[6], x7 = scale * a[7];
+    // The even inputs through the 4-value DCT-III, the odd ones through the matrix.
+    const double p = x0 + h * x4, q = x0 - h * x4;
+    const double u = kCos1_8 * x2 + kCos3_8 * x6, v = kCos3_8 * x2 - kCos1_8 * x6;
+    const double e0 = p + u, e1 = q + v, e2 = q - v, e3 = p - u;
+    const double o0 = kCos1_16 * x1 + kCos3_16 * x3 + kCos5_16 * x5 + kCos7_16 * x7;
+    const double o1 = kCos3_16 * x1 - kCos7_16 * x3 - kCos1_16 * x5 - kCos5_16 * x7;
+    const double o2 = kCos5_16 * x1 - kCos1_16 * x3 + kCos7_16 * x5 + kCos3_16 * x7;
+    const double o3 = kCos7_16 * x1 - kCos5_16 * x3 + kCos3_16 * x5 - kCos1_16 * x7;
+    a[0] = e0 + o0;
+    a[7] = e0 - o0;
+    a[1] = e1 + o1;
+    a[6] = e1 - o1;
+    a[2] = e2 + o2;
+    a[5] = e2 - o2;
+    a[3] = e3 + o3;
+    a[4] = e3 - o3;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Batches of short real and cosine transforms, four at a time in the vector lanes,
 // for the two-dimensional drivers. Up to 16 values four transforms cost less as
 // n x n multiply-adds on vectors than as four calls of the fast path, whose cost at
@@ -1230,6 +1297,14 @@ void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, doubl
       a[0] = x0 + kHalfRoot * x1;
       a[1] = x0 - kHalfRoot * x1;
     }
+    return;
+  }
+  if (len == 4) {
+    cosine4(sign, a, scale0, scale);
+    return;
+  }
+  if (len == 8) {
+    cosine8(sign, a, scale0, scale);
     return;
   }
   const Plan& p = real_plan_for(len, true);
