@@ -252,11 +252,32 @@ VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4&
 // is is a template parameter, so that no test of it stays inside the loops.
 enum Step { kMiddle, kLast, kLastScaled };
 
-template <size_t R, Layout Out, Step S>
+// From 4096 points on, scratch between two passes is cut into segments of P / R
+// doubles (R the radix of the pass that reads it), each followed by kSegmentPad
+// unused doubles. A pass reads its R inputs one segment apart; at those lengths
+// unpadded segments start at the same offset modulo 4 KiB, and the loads of a
+// butterfly then compete for one set of the L1 cache. (Below, the padding measured
+// slower.) The first pass reads, and the last writes, unpadded arrays.
+constexpr size_t kSegmentPad = 8;
+constexpr size_t kPadFrom = 4096;
+
+// Offset of scratch element e written for a reader whose segments are 2^shift long,
+// in padded scratch (Pad) or not. Padding is a template parameter of the passes so
+// that the shorter lengths, which go without, pay nothing for it.
+template <bool Pad>
+VK_INLINE size_t padded(size_t e, unsigned shift) {
+  if constexpr (Pad) {
+    return e + (e >> shift) * kSegmentPad;
+  } else {
+    return e;
+  }
+}
+
+template <size_t R, Layout Out, Step S, bool Pad>
 VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
-                            double scale) {
-  const size_t sm = s * m;
+                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw, double scale,
+                            unsigned out_shift) {
+  const size_t sm = s * m + (Pad ? kSegmentPad : 0);  // from one input segment to the next
   for (size_t p = 0; p < m; ++p) {
     double wr[R] = {}, wi[R] = {};
     if constexpr (S == kMiddle) {
@@ -289,7 +310,10 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
         }
       }
       VK_UNROLL
-      for (size_t j = 0; j < R; ++j) store_c4<Out>(yr, yi, out0 + q + j * s, re[j], im[j]);
+      for (size_t j = 0; j < R; ++j) {
+        const size_t e = out0 + j * s;  // its s outputs lie in one segment of the next pass
+        store_c4<Out>(yr, yi, (S == kMiddle ? padded<Pad>(e, out_shift) : e) + q, re[j], im[j]);
+      }
     }
   }
 }
@@ -297,9 +321,10 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
 // The first pass (s = 1, m >= 4 a multiple of 4, and at least one pass follows):
 // the lanes run along p, so the outputs R p + j of four butterflies are transposed
 // into place.
-template <size_t R, Layout In>
+template <size_t R, Layout In, bool Pad>
 VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
+                            unsigned out_shift) {
   static_assert(R == 4 || R == 8, "the first pass is radix 4 or 8");
   for (size_t p = 0; p < m; p += 4) {
     V4 re[R], im[R];
@@ -315,8 +340,9 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
       transpose4(im[g], im[g + 1], im[g + 2], im[g + 3]);
       VK_UNROLL
       for (size_t l = 0; l < 4; ++l) {
-        store4(yr + R * (p + l) + g, re[g + l]);
-        store4(yi + R * (p + l) + g, im[g + l]);
+        const size_t e = padded<Pad>(R * (p + l) + g, out_shift);
+        store4(yr + e, re[g + l]);
+        store4(yi + e, im[g + l]);
       }
     }
   }
@@ -344,67 +370,85 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
 // constants so the inner loop unrolls into whole vectors.
 template <size_t R>
 VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
-                          const double* tw) {
-  if (in == kInterleaved) {
-    pass_lanes_p<R, kInterleaved>(m, xr, xi, yr, yi, tw);
+                          const double* tw, size_t pad, unsigned out_shift) {
+  if (pad != 0) {
+    if (in == kInterleaved) {
+      pass_lanes_p<R, kInterleaved, true>(m, xr, xi, yr, yi, tw, out_shift);
+    } else if (in == kSwapped) {
+      pass_lanes_p<R, kSwapped, true>(m, xr, xi, yr, yi, tw, out_shift);
+    } else {
+      pass_lanes_p<R, kSplit, true>(m, xr, xi, yr, yi, tw, out_shift);
+    }
+  } else if (in == kInterleaved) {
+    pass_lanes_p<R, kInterleaved, false>(m, xr, xi, yr, yi, tw, out_shift);
   } else if (in == kSwapped) {
-    pass_lanes_p<R, kSwapped>(m, xr, xi, yr, yi, tw);
+    pass_lanes_p<R, kSwapped, false>(m, xr, xi, yr, yi, tw, out_shift);
   } else {
-    pass_lanes_p<R, kSplit>(m, xr, xi, yr, yi, tw);
+    pass_lanes_p<R, kSplit, false>(m, xr, xi, yr, yi, tw, out_shift);
   }
 }
 
 VK_CLONES void first_pass8(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
-                           const double* tw) {
-  first_pass<8>(in, m, xr, xi, yr, yi, tw);
+                           const double* tw, size_t pad, unsigned out_shift) {
+  first_pass<8>(in, m, xr, xi, yr, yi, tw, pad, out_shift);
 }
 
 VK_CLONES void first_pass4(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
-                           const double* tw) {
-  first_pass<4>(in, m, xr, xi, yr, yi, tw);
+                           const double* tw, size_t pad, unsigned out_shift) {
+  first_pass<4>(in, m, xr, xi, yr, yi, tw, pad, out_shift);
 }
 
 VK_CLONES void middle_pass8(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                            const double* tw) {
-  if (s == 4) {
-    pass_lanes_q<8, kSplit, kMiddle>(m, 4, xr, xi, yr, yi, tw, 1.0);
+                            const double* tw, size_t pad, unsigned out_shift) {
+  if (pad != 0) {
+    if (s == 4) {
+      pass_lanes_q<8, kSplit, kMiddle, true>(m, 4, xr, xi, yr, yi, tw, 1.0, out_shift);
+    } else if (s == 8) {
+      pass_lanes_q<8, kSplit, kMiddle, true>(m, 8, xr, xi, yr, yi, tw, 1.0, out_shift);
+    } else {
+      pass_lanes_q<8, kSplit, kMiddle, true>(m, s, xr, xi, yr, yi, tw, 1.0, out_shift);
+    }
+  } else if (s == 4) {
+    pass_lanes_q<8, kSplit, kMiddle, false>(m, 4, xr, xi, yr, yi, tw, 1.0, out_shift);
   } else if (s == 8) {
-    pass_lanes_q<8, kSplit, kMiddle>(m, 8, xr, xi, yr, yi, tw, 1.0);
+    pass_lanes_q<8, kSplit, kMiddle, false>(m, 8, xr, xi, yr, yi, tw, 1.0, out_shift);
   } else {
-    pass_lanes_q<8, kSplit, kMiddle>(m, s, xr, xi, yr, yi, tw, 1.0);
+    pass_lanes_q<8, kSplit, kMiddle, false>(m, s, xr, xi, yr, yi, tw, 1.0, out_shift);
   }
 }
 
-template <size_t R, Step S>
+template <size_t R, Step S, bool Pad>
 VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
                          double scale) {
   if (out == kInterleaved) {
-    pass_lanes_q<R, kInterleaved, S>(1, s, xr, xi, yr, yi, nullptr, scale);
+    pass_lanes_q<R, kInterleaved, S, Pad>(1, s, xr, xi, yr, yi, nullptr, scale, 0);
   } else if (out == kSwapped) {
-    pass_lanes_q<R, kSwapped, S>(1, s, xr, xi, yr, yi, nullptr, scale);
+    pass_lanes_q<R, kSwapped, S, Pad>(1, s, xr, xi, yr, yi, nullptr, scale, 0);
   } else {
-    pass_lanes_q<R, kSplit, S>(1, s, xr, xi, yr, yi, nullptr, scale);
+    pass_lanes_q<R, kSplit, S, Pad>(1, s, xr, xi, yr, yi, nullptr, scale, 0);
   }
 }
 
 template <size_t R>
-VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                         double scale) {
+VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi, double scale,
+                         size_t pad) {
   if (scale == 1.0) {
-    last_pass<R, kLast>(out, s, xr, xi, yr, yi, scale);
+    pad != 0 ? last_pass<R, kLast, true>(out, s, xr, xi, yr, yi, scale)
+             : last_pass<R, kLast, false>(out, s, xr, xi, yr, yi, scale);
   } else {
-    last_pass<R, kLastScaled>(out, s, xr, xi, yr, yi, scale);
+    pad != 0 ? last_pass<R, kLastScaled, true>(out, s, xr, xi, yr, yi, scale)
+             : last_pass<R, kLastScaled, false>(out, s, xr, xi, yr, yi, scale);
   }
 }
 
 VK_CLONES void last_pass8(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                          double scale) {
-  last_pass<8>(out, s, xr, xi, yr, yi, scale);
+                          double scale, size_t pad) {
+  last_pass<8>(out, s, xr, xi, yr, yi, scale, pad);
 }
 
 VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                          double scale) {
-  last_pass<4>(out, s, xr, xi, yr, yi, scale);
+                          double scale, size_t pad) {
+  last_pass<4>(out, s, xr, xi, yr, yi, scale, pad);
 }
 
 // Transforms of 16 and 32 points, whose two passes (radix 4, then radix 4 or 8) run
@@ -543,7 +587,7 @@ VK_COLD Plan& build_plan(size_t points) {
   p.passes = plan_radices(points, p.radix);
   p.tw = new double[twiddle_size(points, p.radix, p.passes)];
   build_twiddles(points, p.radix, p.passes, p.tw);
-  const size_t step = points + kScratchPad;
+  const size_t step = points + (points >= kPadFrom ? 8 * kSegmentPad : 0) + kScratchPad;
   double* scratch = new double[4 * step];
   p.buf[0][0] = scratch;
   p.buf[0][1] = scratch + step;
@@ -603,6 +647,7 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
     }
     return out != nullptr ? -1 : next;
   }
+  const size_t pad = points >= kPadFrom ? kSegmentPad : 0;
   int last_buf = -1;
   size_t s = 1;
   size_t len = points;
@@ -613,15 +658,18 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
     const size_t m = len / r;
     double* dst_re = bufs[next][0];
     double* dst_im = bufs[next][1];
+    // Segments of the scratch this pass writes: P / (radix of the next pass).
+    const unsigned out_shift =
+        pass + 1 < passes ? static_cast<unsigned>(std::countr_zero(points / static_cast<size_t>(radix[pass + 1]))) : 0;
     if (pass == 0) {
       if (r == 8) {
-        first_pass8(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
+        first_pass8(in_layout, m, in_base, in.im, dst_re, dst_im, tw, pad, out_shift);
       } else {
-        first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
+        first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw, pad, out_shift);
       }
     } else if (pass + 1 < passes) {
       // Radix 4 comes only first and last, so every middle pass is radix 8.
-      middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw);
+      middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw, pad, out_shift);
     } else {
       Layout out_layout = kSplit;
       if (out != nullptr) {
@@ -632,9 +680,9 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
         last_buf = next;
       }
       if (r == 8) {
-        last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale);
+        last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
       } else {
-        last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale);
+        last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
       }
     }
     tw += 2 * (r - 1) * m;
