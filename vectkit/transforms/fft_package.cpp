@@ -1,7 +1,10 @@
 // Our FFT: a split-format (separate real and imaginary arrays) Stockham complex
 // transform of radix-8 passes (radix 4 at the start and end where the length asks
 // for it), and the real DFT and the cosine transforms built on a complex transform
-// of half their length plus one O(n) pass before or after it.
+// of half their length plus one O(n) pass before or after it. The shortest lengths
+// are written out (up to 8 points complex, 8 values real and cosine; 16 and 32
+// complex points with both passes in registers), where the general machinery
+// would cost more than the arithmetic.
 //
 // Everything a length needs (the plan of passes, its twiddles, the real and cosine
 // twiddles, scratch) lives in a store of this file, one entry per power of two,
@@ -9,6 +12,11 @@
 // caller's work area only carries the marker (ip[0], the length last seen); the
 // caller's table is not used. So a call reads and writes nothing of the caller's but
 // ip[0] and its array, and a length seen before allocates nothing.
+//
+// In reading order: the plan and its twiddles; butterflies; passes; the store and
+// the transform that walks the passes; the real DFT's and the cosine transforms'
+// passes; short lengths and the matrices of the batches; the operations, then
+// their batch forms for the two-dimensional drivers.
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
 #include "vectkit/transforms/fft_vector_internal.h"
