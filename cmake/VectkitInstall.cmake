@@ -1,5 +1,6 @@
 # Installs the library, its headers (under include/vectkit/), the test
-# program and a CMake package so that consumers write find_package(vectkit CONFIG).
+# program, a CMake package so that consumers write find_package(vectkit CONFIG),
+# and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
 set(VECTKIT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vectkit)
@@ -26,3 +27,33 @@ install(FILES
   ${PROJECT_BINARY_DIR}/vectkit-config.cmake
   ${PROJECT_BINARY_DIR}/vectkit-config-version.cmake
   DESTINATION ${VECTKIT_CMAKE_DIR})
+
+# vectkit.pc for pkg-config users (Make, Meson). It finds its prefix from where it
+# lies (${pcfiledir}), so an install with `cmake --install --prefix` into another
+# folder than the configured one stays usable.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(VECTKIT_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH pc_to_prefix "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+  set(VECTKIT_PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
+endif()
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(VECTKIT_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(VECTKIT_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+# On the FFTW backend the library needs libfftw3. A shared library records it
+# itself; a static one leaves it to the program's link, so there it is a public
+# requirement and `pkg-config --libs vectkit` names it without --static.
+if(VECTKIT_FFTW AND BUILD_SHARED_LIBS)
+  set(VECTKIT_PC_REQUIRES "Requires.private: fftw3")
+elseif(VECTKIT_FFTW)
+  set(VECTKIT_PC_REQUIRES "Requires: fftw3")
+else()
+  set(VECTKIT_PC_REQUIRES "")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vectkit.pc.in ${PROJECT_BINARY_DIR}/vectkit.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vectkit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -13,6 +13,8 @@
 #include "vectkit/strings/str_dup.h"
 #include "vectkit/strings/str_format.h"
 #include "vectkit/strings/str_list.h"
+#include "vectkit/strings/string_vect.h"
+#include "vectkit/strings/wide_string.h"
 
 #include "vectkit/files/char_search.h"
 #include "vectkit/files/current_time.h"
@@ -23,14 +25,18 @@
 #include "vectkit/files/make_dir.h"
 #include "vectkit/files/print_cwd.h"
 
+#include "vectkit/params/config_file.h"
 #include "vectkit/params/log_file.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/params/param_table.h"
+#include "vectkit/params/parse_args.h"
 
 #include "vectkit/textin/tokenizer.h"
 #include "vectkit/textin/typed_readers.h"
 
+#include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vect_i.h"
 #include "vectkit/containers/vects_d.h"
 
 #include "vectkit/transforms/dct.h"
@@ -41,4 +47,7 @@
 #include "vectkit/windows/window_d.h"
 #include "vectkit/windows/windows_d.h"
 
+#include "vectkit/powervects/dct_power_vect.h"
 #include "vectkit/powervects/dct_power_vects.h"
+#include "vectkit/powervects/dct_vect.h"
+#include "vectkit/powervects/dct_vects.h"

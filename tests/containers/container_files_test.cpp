@@ -14,7 +14,8 @@
 #include "support/test_support.h"
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
-#include "vectkit/platform/console.h"
+#include "vectkit/params/param_table.h"
+#include "vectkit/platform/file_system.h"
 
 namespace {
 
@@ -334,9 +335,7 @@ TEST(ContainerFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   ScratchDir dir;
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   vectkit_test::feed_stdin("abcd");
   auto v = OwnedVect::filled(2, 1.0);
   OwnedMatrix m(2, 2, 1.0);
@@ -344,16 +343,11 @@ TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   v.v.read_bin(L"gone_v.bin");
   m.m.read_txt(L"gone_m.txt");
   m.m.read_bin(L"gone_m.bin");
-  vectkit::internal::set_console_stream(nullptr);
   EXPECT_EQ(v.values(), (std::vector<double>{1, 1}));
   EXPECT_EQ(m.buffer(), (std::vector<double>{1, 1, 1, 1}));
   // One can't-open line and one key wait per read.
   EXPECT_EQ(vectkit_test::stdin_unread(), 0);
-  std::rewind(console);
-  std::string printed;
-  for (int ch; (ch = std::fgetc(console)) != EOF;) printed += static_cast<char>(ch);
-  std::fclose(console);
-  EXPECT_EQ(printed,
+  EXPECT_EQ(console.text(),
             "\tfile_open_t can't open [gone_v.txt]\n\tfile_open_t can't open [gone_v.bin]\n"
             "\tfile_open_t can't open [gone_m.txt]\n\tfile_open_t can't open [gone_m.bin]\n");
 }
@@ -365,9 +359,7 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
   write_file("blocker", "keep");
   OwnedVect v({1, 2});
   OwnedMatrix m({{1, 2}, {3, 4}});
-  std::FILE* console = std::tmpfile();
-  ASSERT_NE(console, nullptr);
-  vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   testing::internal::CaptureStderr();
   v.v.write_bin("blocker/v.bin");
   v.v.write_txt("blocker/v.txt");
@@ -385,14 +377,138 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
   m.m.write_table(L"blocker/tw.txt");
   m.m.write_db(L"blocker/dw.txt", 1e-10);
   std::string errors = testing::internal::GetCapturedStderr();
-  vectkit::internal::set_console_stream(nullptr);
-  std::fclose(console);
   EXPECT_EQ(read_file("blocker"), "keep");
   // Each narrow write reported its name as one it could not open.
   for (const char* name : {"v.bin", "v.txt", "v4.txt", "m.bin", "m.txt", "r.txt", "t.txt", "d.txt"}) {
     EXPECT_NE(errors.find(std::string("blocker/") + name), std::string::npos) << name;
   }
   EXPECT_NE(errors.find("can't open write."), std::string::npos);
+}
+
+// ---- Files that take the open but not the writes ----
+
+// /dev/full opens for writing and refuses every byte: each writer must report the
+// loss once, with one key wait, in the width of the name it was given.
+TEST(ContainerFiles, AFailedWriteIsReportedOncePerFile) {
+  ScratchDir dir;
+  OwnedVect v = OwnedVect::filled(2000, 0.5);  // more than one buffer of text
+  OwnedMatrix m(40, 50, 0.25);
+  const std::string kNarrow = "\tError  [/dev/full]::[write failed]\n";
+  const std::string kWide = "\tError [/dev/full]::[write failed]\n";
+  struct Case {
+    const char* label;
+    std::function<void()> write;
+    std::string report;
+  };
+  const Case kCases[] = {
+      {"Vect_d bin", [&] { v.v.write_bin("/dev/full"); }, kNarrow},
+      {"Vect_d bin wide", [&] { v.v.write_bin(L"/dev/full"); }, kWide},
+      {"Vect_d txt", [&] { v.v.write_txt("/dev/full"); }, kNarrow},
+      {"Vect_d txt wide", [&] { v.v.write_txt(L"/dev/full"); }, kWide},
+      {"Vect_d txt4", [&] { v.v.write_txt4("/dev/full", v.v, v.v, v.v); }, kNarrow},
+      {"Vects_d bin", [&] { m.m.write_bin("/dev/full"); }, kNarrow},
+      {"Vects_d bin wide", [&] { m.m.write_bin(L"/dev/full"); }, kWide},
+      {"Vects_d txt", [&] { m.m.write_txt("/dev/full"); }, kNarrow},
+      {"Vects_d txt wide", [&] { m.m.write_txt(L"/dev/full"); }, kWide},
+      {"Vects_d rows", [&] { m.m.write_rows("/dev/full"); }, kNarrow},
+      {"Vects_d rows wide", [&] { m.m.write_rows(L"/dev/full"); }, kWide},
+      {"Vects_d table", [&] { m.m.write_table("/dev/full"); }, kNarrow},
+      {"Vects_d table wide", [&] { m.m.write_table(L"/dev/full"); }, kWide},
+      {"Vects_d db", [&] { m.m.write_db("/dev/full", 1e-10); }, kNarrow},
+      {"Vects_d db wide", [&] { m.m.write_db(L"/dev/full", 1e-10); }, kWide},
+      // A small file fails only in the flush of the close.
+      {"small Vect_d txt", [] { OwnedVect({1}).v.write_txt("/dev/full"); }, kNarrow},
+      {"small Vects_d bin wide", [] { OwnedMatrix({{1}}).m.write_bin(L"/dev/full"); }, kWide},
+      // A file that takes everything is not reported.
+      {"good file", [&] { m.m.write_txt("good.txt"); }, ""},
+      {"good file wide", [&] { v.v.write_bin(L"good.bin"); }, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    vectkit_test::feed_stdin("\n\n");
+    testing::internal::CaptureStderr();
+    c.write();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    EXPECT_EQ(vectkit_test::stdin_unread(), c.report.empty() ? 2 : 1);
+  }
+}
+
+// ---- What reaches the numbers ----
+
+// The header echoes every parameter; a value holding a line end must not put a
+// number line of its own in front of the file's numbers.
+TEST(ContainerFiles, AParameterWithALineEndDoesNotReachTheNumbers) {
+  ScratchDir dir;
+  set_param("note", "run\n999");
+  set_param_t(L"wnote", L"run\u010A998\r997");
+  OwnedVect v({1, 2, 3});
+  v.v.write_txt("v.txt");
+  v.v.write_txt(L"vw.txt");
+  OwnedMatrix m({{1, 2}, {3, 4}});
+  m.m.write_rows("m.txt");
+  for (const char* name : {"v.txt", "vw.txt"}) {
+    SCOPED_TRACE(name);
+    auto back = OwnedVect::filled(3, 9.0);
+    back.v.read_txt(name);
+    EXPECT_EQ(back.values(), (std::vector<double>{1, 2, 3}));
+  }
+  OwnedMatrix mb(2, 2, 9.0);
+  mb.m.read_txt(L"m.txt");
+  EXPECT_EQ(mb.buffer(), m.buffer());
+}
+
+// ---- Binary reads of what is not a regular file ----
+
+// A device or a pipe has no size to trust: the reader takes elements until the
+// container is full or the input ends.
+TEST(ContainerFiles, BinaryReadOfADeviceFillsTheContainer) {
+  auto v = OwnedVect::filled(1000, 9.0);  // more than one buffered read
+  v.v.read_bin("/dev/zero");
+  EXPECT_EQ(v.values(), std::vector<double>(1000, 0.0));
+  auto vw = OwnedVect::filled(3, 9.0);
+  vw.v.read_bin(L"/dev/zero");
+  EXPECT_EQ(vw.values(), std::vector<double>(3, 0.0));
+  OwnedMatrix m(3, 2, 9.0);
+  m.m.read_bin("/dev/zero");
+  EXPECT_EQ(m.buffer(), std::vector<double>(6, 0.0));
+  OwnedMatrix mw(3, 2, 9.0);
+  mw.m.read_bin(L"/dev/zero");
+  EXPECT_EQ(mw.buffer(), std::vector<double>(6, 0.0));
+}
+
+// The same reads of input whose end comes first: a regular file made to look like
+// a stream without a size, so the lengths are exact.
+TEST(ContainerFiles, BinaryReadWithoutASizeStopsAtTheEnd) {
+  ScratchDir dir;
+  namespace vi = vectkit::internal;
+  vi::SystemCalls saved = vi::system_calls();
+  vi::system_calls().stream_size = [](std::FILE*, std::int64_t*) { return -1; };
+  std::vector<double> many(1300);
+  for (std::size_t i = 0; i < many.size(); i++) many[i] = static_cast<double>(i) + 0.5;
+  struct Case {
+    const char* name;
+    std::string content;
+    std::uint32_t num;  // the vector's size, preset to 9
+    std::vector<double> expected;
+  };
+  std::vector<double> many_then_9 = many;
+  many_then_9.resize(1400, 9.0);
+  const Case kCases[] = {
+      {"short", Bytes({1, 2, 3}), 4, {1, 2, 3, 9}},
+      {"empty", "", 2, {9, 9}},
+      {"torn", Bytes({1, 2, 3}) + std::string("\x01\x02\x03", 3), 4, {1, 2, 3, 9}},
+      {"long", Bytes({1, 2, 3, 4, 5, 6}), 4, {1, 2, 3, 4}},
+      // Past the first buffered reads, with a torn element at the end.
+      {"many", Bytes(many) + std::string("\x01", 1), 1400, many_then_9},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_file(c.name, c.content);
+    auto v = OwnedVect::filled(c.num, 9.0);
+    v.v.read_bin(c.name);
+    EXPECT_EQ(v.values(), c.expected);
+  }
+  vi::system_calls() = saved;
 }
 
 }  // namespace

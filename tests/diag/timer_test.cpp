@@ -63,8 +63,16 @@ TEST(CpuClock, ScalesTheLibraryClockToMilliseconds) {
   next_raw = 1234567;
   vectkit::internal::set_clock_source(fake_clock);
   EXPECT_EQ(vectkit::internal::cpu_clock(), static_cast<std::int32_t>(1234567LL * 1000 / CLOCKS_PER_SEC));
+
+  // Restored, the clock is the library's again: its reading lies between two
+  // readings of clock() around it, which a fake reading far below them cannot.
+  next_raw = -1000 * static_cast<long>(CLOCKS_PER_SEC);
   vectkit::internal::set_clock_source(nullptr);
-  EXPECT_GE(vectkit::internal::cpu_clock(), 0);
+  const long before = static_cast<long>(std::clock());
+  const std::int32_t ms = vectkit::internal::cpu_clock();
+  const long after = static_cast<long>(std::clock());
+  EXPECT_GE(ms, before / (CLOCKS_PER_SEC / 1000));
+  EXPECT_LE(ms, after / (CLOCKS_PER_SEC / 1000));
 }
 
 TEST(CheckPoint, CountsFromZeroAndStaysQuietWhenDisabled) {

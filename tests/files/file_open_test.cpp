@@ -2,17 +2,18 @@
 
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "files_test_util.h"
 #include "support/test_support.h"
 #include "vectkit/platform/wide_stream.h"
 
-using files_test::ConsoleCapture;
 using files_test::dirs_here;
+using vectkit_test::ConsoleCapture;
 using vectkit_test::current_dir;
 using vectkit_test::feed_stdin;
 using vectkit_test::read_file;
@@ -116,6 +117,70 @@ TEST(FileOpen, OverlongNameIsWalkedCutAndReported) {
                                                         "\tError  [" + name + "]::[can't open write.]\n");
   EXPECT_EQ(f, nullptr);
   EXPECT_EQ(dirs_here(), "a");  // the cut component is the walk's file name: not made
+}
+
+TEST(FileOpen, BackslashesSeparateInBothWidths) {
+  struct Case {
+    const char* name;  // widened for the wide open
+    bool wide;
+    const char* file;  // where the text must land
+  };
+  const Case kCases[] = {
+      {"wout\\sub\\f.txt", false, "wout/sub/f.txt"},
+      {"wout\\sub\\f.txt", true, "wout/sub/f.txt"},
+      {"mix/a\\c.txt", false, "mix/a/c.txt"},
+      {"mix\\a/c.txt", true, "mix/a/c.txt"},
+      {"res\\v.txt", true, "res/v.txt"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.name << (c.wide ? " (wide)" : ""));
+    ScratchDir dir;
+    const std::string name = c.name;
+    const std::wstring wide(name.begin(), name.end());
+    std::FILE* f = c.wide ? file_open_t(wide.c_str(), L"w") : file_open(name.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x", f);
+    std::fclose(f);
+    EXPECT_EQ(read_file(c.file), "x");
+    // The same name reads it back, and no entry made holds a backslash.
+    std::FILE* r = c.wide ? file_open_t(wide.c_str(), L"r") : file_open(name.c_str(), "r");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::fgetc(r), 'x');
+    std::fclose(r);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(".")) {
+      EXPECT_EQ(e.path().string().find('\\'), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(current_dir(), dir.path());
+  }
+}
+
+TEST(FileOpen, ALeadingSeparatorOfEitherKindOpensFromTheRoot) {
+  ScratchDir dir;
+  files_test::ContainedRoot root;
+  std::FILE* n = file_open("\\top\\n.txt", "w");
+  ASSERT_NE(n, nullptr);
+  std::fclose(n);
+  std::FILE* w = file_open_t(L"\\rootdir\\w.txt", L"w");
+  ASSERT_NE(w, nullptr);
+  std::fclose(w);
+  EXPECT_EQ(root.contents(), "rootdir|rootdir/w.txt|top|top/n.txt");
+  EXPECT_EQ(dirs_here(), "");
+  EXPECT_EQ(current_dir(), dir.path());
+}
+
+TEST(FileOpen, SeparatorsAfterACutStayInsideThePath) {
+  ScratchDir dir;
+  files_test::ContainedRoot root;
+  std::FILE* n = file_open("out/\\tmp/n.txt", "w");
+  ASSERT_NE(n, nullptr);
+  std::fclose(n);
+  std::FILE* w = file_open_t(L"out\\/tmp\\x\\w.txt", L"w");
+  ASSERT_NE(w, nullptr);
+  std::fclose(w);
+  EXPECT_TRUE(vectkit_test::path_exists("out/tmp/n.txt"));
+  EXPECT_TRUE(vectkit_test::path_exists("out/tmp/x/w.txt"));
+  EXPECT_EQ(root.contents(), "");
+  EXPECT_EQ(current_dir(), dir.path());
 }
 
 TEST(FileOpenT, MissingInputLeavesItsDirectoriesAndGivesNull) {

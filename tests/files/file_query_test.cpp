@@ -1,11 +1,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "support/test_support.h"
 #include "vectkit/files/file_exists.h"
@@ -46,6 +46,18 @@ TEST(FileSize, BytesOrZero) {
   const wchar_t widened[] = {L'f', 0};
   EXPECT_EQ(file_size_t(widened), 1500);
   EXPECT_EQ(file_size_t(L"missing"), 0);
+}
+
+TEST(FileQueries, BackslashesSeparateInBothWidths) {
+  ScratchDir dir;
+  ASSERT_EQ(std::system("mkdir -p d/e"), 0);
+  write_file("d/e/f.txt", "12345");
+  EXPECT_EQ(file_exists("d\\e\\f.txt"), 1);
+  EXPECT_EQ(file_exists_t(L"d\\e/f.txt"), 1);
+  EXPECT_EQ(file_size("d\\e/f.txt"), 5);
+  EXPECT_EQ(file_size_t(L"d\\e\\f.txt"), 5);
+  EXPECT_EQ(file_exists("d\\e"), 0);  // a directory, whichever separator names it
+  EXPECT_EQ(file_size("d\\e\\missing"), 0);
 }
 
 TEST(FileSize, SizesPastTheSigned32BitCountGiveZero) {

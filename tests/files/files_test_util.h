@@ -1,7 +1,8 @@
 // Helpers of the files tests: the folder a death test's child works in, the
-// console captured, and the folders a walk left behind.
+// folders a walk left behind, and a root the walk may reach without harm.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "vectkit/platform/console.h"
+#include "vectkit/platform/file_system.h"
 
 namespace files_test {
 
@@ -43,26 +44,49 @@ inline std::string dirs_here() {
   return out;
 }
 
-// The console prints, sent to a temporary file for the object's life.
-class ConsoleCapture {
+// While it lives, the root of the directory calls is a fresh folder of its own:
+// every absolute path given to chdir, mkdir or fopen is taken below it. A walk
+// that reaches the root, rightly or wrongly, is seen there, and even a wrong one
+// makes nothing outside the test's folders.
+class ContainedRoot {
  public:
-  ConsoleCapture() : file_(std::tmpfile()) { vectkit::internal::set_console_stream(file_); }
-  ~ConsoleCapture() {
-    vectkit::internal::set_console_stream(nullptr);
-    std::fclose(file_);
+  ContainedRoot() : saved_(vectkit::internal::system_calls()) {
+    std::string templ = (std::filesystem::temp_directory_path() / "vectkit-root-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) std::abort();
+    root() = templ;
+    auto& calls = vectkit::internal::system_calls();
+    calls.chdir = [](const char* path) { return ::chdir(below_root(path).c_str()); };
+    calls.mkdir = [](const char* path) { return ::mkdir(below_root(path).c_str(), 0777); };
+    calls.fopen = [](const char* path, const char* mode) { return std::fopen(below_root(path).c_str(), mode); };
   }
-  ConsoleCapture(const ConsoleCapture&) = delete;
-  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-  std::string text() {
-    std::fflush(file_);
-    std::rewind(file_);
+  ~ContainedRoot() {
+    vectkit::internal::system_calls() = saved_;
+    std::error_code ec;
+    std::filesystem::remove_all(root(), ec);
+  }
+  ContainedRoot(const ContainedRoot&) = delete;
+  ContainedRoot& operator=(const ContainedRoot&) = delete;
+
+  // Every directory and file below the root, as dirs_here lists directories.
+  static std::string contents() {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root())) {
+      found.push_back(std::filesystem::relative(e.path(), root()).string());
+    }
+    std::sort(found.begin(), found.end());
     std::string out;
-    for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
+    for (const auto& f : found) out += (out.empty() ? "" : "|") + f;
     return out;
   }
 
  private:
-  std::FILE* file_;
+  static std::string& root() {
+    static std::string path;
+    return path;
+  }
+  static std::string below_root(const char* path) { return path[0] == '/' ? root() + path : std::string(path); }
+
+  vectkit::internal::SystemCalls saved_;  // the table to put back
 };
 
 }  // namespace files_test

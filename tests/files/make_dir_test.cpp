@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "files_test_util.h"
 #include "support/test_support.h"
@@ -37,7 +37,7 @@ TEST(MakeDir, CreatesTheDirectoriesOfAPath) {
       {"out/a", "out"},  // a is taken for the file name
       {"plain", ""},
       {"out\\a\\b.txt", "out|out/a"},  // no slash: cut at the backslashes
-      {"out\\a/b.txt", "out\\a"},      // the slash wins: one component, a backslash in its name
+      {"out/a\\b.txt", "out|out/a"},
       {"x//y/f", "x|x/y"},
       {"./q/f", "q"},
       {"a:b/c", "a:b"},  // no drives: the colon is part of the name
@@ -89,17 +89,83 @@ TEST(MakeDirT, WideWalkCutsAtTheBackslashFirst) {
   }
 }
 
-TEST(MakeDirT, ComponentHoldingTheSecondSeparatorIsANestedPath) {
-  // Cut at the backslashes, "x/y" is one component: entered as a nested path, and
-  // made only when x is already there.
+TEST(MakeDir, ComponentHoldingTheSecondSeparatorIsANestedPath) {
+  // Cut at the first separator, "x\y" (narrow) and "x/y" (wide) are one component
+  // each: entered as the nested path x/y, and made only when x is already there.
   ScratchDir dir;
   testing::internal::CaptureStderr();
+  walk("v/x\\y/f", '/', '\\');
   walk_t(L"w\\x/y\\f");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir_t]\n");
-  EXPECT_EQ(dirs_here(), "w");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir]\n\tError [mkdir_t]\n");
+  EXPECT_EQ(dirs_here(), "v|w");
+  ASSERT_EQ(vi::make_directory("v/x"), 0);
   ASSERT_EQ(vi::make_directory("w/x"), 0);
+  walk("v/x\\y/f", '/', '\\');
   walk_t(L"w\\x/y\\f");
-  EXPECT_EQ(dirs_here(), "w|w/x|w/x/y");
+  EXPECT_EQ(dirs_here(), "v|v/x|v/x/y|w|w/x|w/x/y");
+  EXPECT_EQ(current_dir(), dir.path());
+}
+
+TEST(MakeDir, EveryWalkFormStaysInsideItsPath) {
+  // A separator right after a cut must not send the rest of the walk to the root.
+  enum Form { kTwo, kOneSlash, kOneBackslash, kWide };
+  struct Case {
+    Form form;
+    const char* path;  // widened for the wide walk
+    const char* dirs;
+    const char* errors;
+  };
+  const Case kCases[] = {
+      {kTwo, "out/\\tmp/f", "out|out/tmp", ""},
+      {kTwo, "out//\\/x/f", "out|out/x", ""},
+      {kTwo, "out\\/tmp\\f", "out|out/tmp", ""},
+      {kOneSlash, "out/\\tmp/f", "out|out/tmp", ""},
+      {kOneSlash, "out//tmp/f", "out|out/tmp", ""},
+      {kOneBackslash, "out\\/tmp\\f", "out|out/tmp", ""},
+      {kWide, "out\\/tmp\\x\\data.txt", "out|out/tmp|out/tmp/x", ""},
+      {kWide, "out\\\\/\\tmp\\f", "out|out/tmp", ""},
+      // "tmp/x" is one nested component, which cannot be made while tmp is missing.
+      {kWide, "out\\/tmp/x\\data.txt", "out", "\tError [mkdir_t]\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    ScratchDir dir;
+    files_test::ContainedRoot root;
+    std::string path = c.path;
+    std::wstring wide(path.begin(), path.end());
+    testing::internal::CaptureStderr();
+    switch (c.form) {
+      case kTwo:
+        make_dir(path.data(), '/', '\\');
+        break;
+      case kOneSlash:
+        make_dir(path.data(), '/');
+        break;
+      case kOneBackslash:
+        make_dir(path.data(), '\\');
+        break;
+      case kWide:
+        make_dir_t(wide.data(), L'\\', L'/');
+        break;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.errors);
+    EXPECT_EQ(dirs_here(), c.dirs);
+    EXPECT_EQ(root.contents(), "");
+    EXPECT_EQ(current_dir(), dir.path());
+  }
+}
+
+TEST(MakeDir, ALeadingSeparatorOfEitherKindStartsAtTheRoot) {
+  ScratchDir dir;
+  files_test::ContainedRoot root;
+  walk("/r1/x", '/', '\\');
+  walk("\\r2\\x", '/', '\\');
+  std::string one = "\\r3/x";
+  make_dir(one.data(), '/');
+  walk_t(L"\\rootdir\\x");
+  walk_t(L"/r4/x");
+  EXPECT_EQ(root.contents(), "r1|r2|r3|r4|rootdir");
+  EXPECT_EQ(dirs_here(), "");
   EXPECT_EQ(current_dir(), dir.path());
 }
 

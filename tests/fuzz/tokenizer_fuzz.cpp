@@ -3,14 +3,22 @@
 // lines of at most 8195, cursors that never pass the NUL, progress on every call)
 // and to the agreement of the two widths: on a byte stream every wide unit is the
 // byte's value, so each wide reader must return exactly what its narrow twin does.
+//
+// The wide readers also read the input as the wide files the toolkit writes: a
+// UTF-16LE binary stream (two bytes a unit, a lone last byte dropped), once as it
+// is and once behind a byte-order mark. There the narrow readers are the reference
+// over one stand-in byte per unit (see stand_in), and each wide piece, turned into
+// stand-ins, must be the narrow piece.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "vectkit/platform/wide_stream.h"
 #include "vectkit/textin/tokenizer.h"
 
 namespace {
@@ -113,10 +121,110 @@ void string_scanners(const std::basic_string<Char>& text, Char* (*first)(const C
   delete[] head;
 }
 
+// ---------------------------------------------------------------------------
+// UTF-16LE binary streams
+
+std::string binary_file;  // where each input is written as a wide file
+
+// The byte that stands for the unit `u` to the narrow readers: ASCII as itself,
+// every other unit as a byte from 0x80 up, which every reader takes as data. The
+// byte-order mark is data too, except before a line, where get_line_t skips it as
+// get_line skips a blank: for the line readers it stands in as a blank.
+unsigned char stand_in(unsigned u, bool for_lines) {
+  if (u < 0x80) return static_cast<unsigned char>(u);
+  if (for_lines && u == 0xFEFF) return ' ';
+  return static_cast<unsigned char>(0x80 | (u & 0x7F));
+}
+
+std::string stand_ins(const std::vector<unsigned>& units, bool for_lines) {
+  std::string out;
+  for (unsigned u : units) out += static_cast<char>(stand_in(u, for_lines));
+  return out;
+}
+
+std::string stand_ins(const wchar_t* piece, bool for_lines) {
+  std::vector<unsigned> units;
+  for (; *piece != L'\0'; ++piece) units.push_back(static_cast<unsigned>(*piece));
+  return stand_ins(units, for_lines);
+}
+
+// A wide binary stream over the file made of `bytes`.
+std::FILE* open_binary(const std::string& bytes) {
+  std::FILE* out = std::fopen(binary_file.c_str(), "wb");
+  FUZZ_CHECK(out != nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  FUZZ_CHECK(std::fclose(out) == 0);
+  std::FILE* in = vectkit::internal::open_wide_stream(binary_file.c_str(), "rb");
+  FUZZ_CHECK(in != nullptr && vectkit::internal::wide_binary(in));
+  return in;
+}
+
+template <typename Read, typename ReadT>
+void compare_binary_readers(const std::string& bytes, const std::vector<unsigned>& units, Read read, ReadT read_t,
+                            std::size_t longest, bool for_lines) {
+  const std::string narrow_bytes = stand_ins(units, for_lines);
+  MemStream narrow(reinterpret_cast<const unsigned char*>(narrow_bytes.data()), narrow_bytes.size());
+  std::FILE* wide = open_binary(bytes);
+  for (std::size_t calls = 0;; ++calls) {
+    FUZZ_CHECK(calls <= units.size());
+    char* piece = narrow.get() != nullptr ? read(narrow.get()) : nullptr;
+    wchar_t* piece_t = read_t(wide);
+    FUZZ_CHECK((piece == nullptr) == (piece_t == nullptr));
+    if (piece == nullptr) break;
+    FUZZ_CHECK(std::wcslen(piece_t) <= longest);
+    FUZZ_CHECK(stand_ins(piece_t, for_lines) == piece);
+    delete[] piece;
+    delete[] piece_t;
+  }
+  FUZZ_CHECK(read_t(wide) == nullptr);
+  std::fclose(wide);
+}
+
+void binary_characters(const std::string& bytes, const std::vector<unsigned>& units) {
+  std::FILE* wide = open_binary(bytes);
+  // The comment rule over the units themselves: a '#' and what follows it up to a
+  // line end or the end of input is read as that line end alone.
+  std::size_t at = 0;
+  for (;;) {
+    wint_t w = get_char_t(wide);
+    if (at < units.size() && units[at] == '#') {
+      while (at < units.size() && units[at] != '\n' && units[at] != '\r') ++at;
+    }
+    if (at == units.size()) {
+      FUZZ_CHECK(w == WEOF);
+      break;
+    }
+    FUZZ_CHECK(w == units[at]);
+    ++at;
+  }
+  std::fclose(wide);
+}
+
+void binary_stream(const unsigned char* data, std::size_t size, bool with_bom) {
+  std::string bytes = with_bom ? "\xFF\xFE" : "";
+  bytes.append(reinterpret_cast<const char*>(data), size);
+  std::vector<unsigned> units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto lo = static_cast<unsigned char>(bytes[i]);
+    const auto hi = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(lo | (static_cast<unsigned>(hi) << 8));
+  }
+  binary_characters(bytes, units);
+  compare_binary_readers(bytes, units, get_term, get_term_t, kTermMax, false);
+  compare_binary_readers(bytes, units, get_line, get_line_t, kLineMax, true);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vectkit_fuzz::quiet_stdin();
+  std::string templ = (std::filesystem::temp_directory_path() / "vectkit-tokenizer-XXXXXX").string();
+  if (mkdtemp(templ.data()) == nullptr) std::abort();
+  binary_file = templ + "/wide.bin";
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(binary_file).parent_path(), ec);
+  });
   return 0;
 }
 
@@ -136,5 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wide.push_back(unit);
   }
   string_scanners<wchar_t>(wide, first_term_t, next_term_t, term_pnt_t);
+
+  binary_stream(data, size, false);
+  binary_stream(data, size, true);
   return 0;
 }

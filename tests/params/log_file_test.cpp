@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,52 @@ TEST(LogFile, AFailedOpenLeavesALogThatWritesNothing) {
   log.Flush();
   log.Close();
   EXPECT_EQ(read_file("blocker"), "");
+}
+
+TEST(LogFile, ALineEndInAParameterKeepsOneRecordPerLine) {
+  vectkit_test::ScratchDir dir;
+  set_param("note", "a\nb\rc");
+  std::string before = time_now_text();
+  Log_File log("log.txt", "w");
+  log.Put("x", 5);
+  log.Put(1.0);
+  log.Close();
+  const std::string echo = "[T]::\t[config]\tconfig.dat\t[note]\ta b c\t\n";
+  EXPECT_EQ(with_times_replaced(read_file("log.txt"), before, time_now_text()),
+            "5\t[x]\t" + echo + "1.000000\t" + echo);
+}
+
+// /dev/full opens and takes the records into the stream's buffer; the failure shows
+// at the latest when Close flushes, and is reported there once, in the name's width.
+TEST(LogFile, AFailedWriteIsReportedOnceAtClose) {
+  struct Case {
+    const char* label;
+    std::function<Log_File()> open;
+    const char* report;  // empty for a good file
+  };
+  const Case kCases[] = {
+      {"narrow", [] { return Log_File("/dev/full", "w"); }, "\tError  [/dev/full]::[write failed]\n"},
+      {"wide bytes", [] { return Log_File(L"/dev/full", L"w"); }, "\tError [/dev/full]::[write failed]\n"},
+      {"wide UTF-16", [] { return Log_File(L"/dev/full", L"wb"); }, "\tError [/dev/full]::[write failed]\n"},
+      {"good file", [] { return Log_File("log.txt", "w"); }, ""},
+  };
+  vectkit_test::ScratchDir dir;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    vectkit_test::feed_stdin("\n\n");
+    Log_File log = c.open();
+    ASSERT_NE(log.stream, nullptr);
+    for (int i = 0; i < 1000; i++) log.Put(L"record", i);  // more than a buffer holds
+    log.Flush();
+    log.Put("x", 5);
+    CaptureStderr();
+    log.Close();
+    EXPECT_EQ(GetCapturedStderr(), c.report);
+    EXPECT_EQ(vectkit_test::stdin_unread(), c.report[0] == '\0' ? 2 : 1);  // one key wait per report
+    EXPECT_EQ(log.stream, nullptr);
+    EXPECT_EQ(log.name, nullptr);
+    EXPECT_EQ(log.name_t, nullptr);
+  }
 }
 
 }  // namespace

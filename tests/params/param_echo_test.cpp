@@ -1,5 +1,6 @@
 #include "vectkit/params/param_echo.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -90,6 +91,61 @@ TEST(ParamLine, EchoesTheSameOnOneLineWithoutALineFeed) {
   std::string expected = "[";
   expected.append(w.when).append("]::\t[config]\tconfig.dat\t[rate]\t16000\t");
   EXPECT_EQ(w.content, expected);
+}
+
+// `text` as the stream stores it, one byte per unit or UTF-16LE, with each T
+// standing for the time text.
+std::string stored(const std::wstring& text, const std::string& when, bool utf16) {
+  std::wstring full;
+  for (wchar_t u : text) {
+    if (u == L'T') {
+      full.append(when.begin(), when.end());
+    } else {
+      full.push_back(u);
+    }
+  }
+  std::string out;
+  for (wchar_t u : full) {
+    const auto v = static_cast<std::uint32_t>(u);
+    out.push_back(static_cast<char>(v & 0xFFu));
+    if (utf16) out.push_back(static_cast<char>((v >> 8) & 0xFFu));
+  }
+  return out;
+}
+
+// A line end inside a value would end its comment line and hand the rest to the
+// file's readers as data. On a byte stream every unit is written as its low byte,
+// so U+010A and U+010D are line ends there too; on a UTF-16 stream they are
+// ordinary letters and only U+000A and U+000D are line ends.
+TEST(ParamEcho, LineEndsInTextAreWrittenAsBlanks) {
+  set_prog_name_t(L"a\nb.exe");
+  set_param("note", "run\n999");
+  set_param_t(L"w\rx", L"1\u010A2\u010D3\r\n4");
+  struct Case {
+    const char* mode;
+    void (*write)(std::FILE*);
+    std::wstring expected;  // with T for the time text
+  };
+  const Case kCases[] = {
+      {"w", put_param_header, L"#\t\t:T [a b.exe]\n# -config\t config.dat\n# -note\t run 999\n# -w x\t 1 2 3  4\n"},
+      {"w", put_param_line, L"[T]::\t[config]\tconfig.dat\t[note]\trun 999\t[w x]\t1 2 3  4\t"},
+      {"wb", put_param_header,
+       L"#\t\t:T [a b.exe]\n# -config\t config.dat\n# -note\t run 999\n# -w x\t 1\u010A2\u010D3  4\n"},
+      {"wb", put_param_line, L"[T]::\t[config]\tconfig.dat\t[note]\trun 999\t[w x]\t1\u010A2\u010D3  4\t"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.write == put_param_header ? " header" : " line"));
+    Written w = write_to_file(c.write, c.mode);
+    const std::string expected = stored(c.expected, w.when, c.mode[1] == 'b');
+    EXPECT_EQ(w.content, expected);
+  }
+  // The table keeps the values as they were set.
+  const int note = get_param_index("note");
+  ASSERT_GE(note, 0);
+  EXPECT_STREQ(param_value[note], "run\n999");
+  const int wx = get_param_index_t(L"w\rx");
+  ASSERT_GE(wx, 0);
+  EXPECT_STREQ(param_value_t[wx], L"1\u010A2\u010D3\r\n4");
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
+using vectkit_test::ConsoleCapture;
 
 std::wstring wide(const wchar_t* s) { return std::wstring(s); }
 
@@ -24,28 +24,6 @@ std::string report2(const char* error, const std::string& subject, const char* d
   line.append(" [").append(subject).append("]::[").append(detail).append("]\n");
   return line;
 }
-
-// The console print of the wide string getter, caught in a temporary file.
-class ConsoleCapture {
- public:
-  ConsoleCapture() : file_(std::tmpfile()) { before_ = vectkit::internal::set_console_stream(file_); }
-  ~ConsoleCapture() {
-    vectkit::internal::set_console_stream(before_);
-    std::fclose(file_);
-  }
-  std::string text() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string out;
-    int c;
-    while ((c = std::fgetc(file_)) != EOF) out.push_back(static_cast<char>(c));
-    return out;
-  }
-
- private:
-  std::FILE* file_;
-  std::FILE* before_;
-};
 
 TEST(ParamTable, StartsWithTheThreeDefaultsInBothWidths) {
   ASSERT_EQ(param_count, 3);

@@ -1,16 +1,28 @@
 #include "vectkit/platform/file_names.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
+
+using vectkit::internal::bytes_of;
 using vectkit::internal::path_of;
 
-TEST(PathOf, EachKindOfUnit) {
+namespace {
+
+// `s` widened as the toolkit widens narrow text: each byte as a signed char.
+std::wstring widened(const std::string& s) {
+  std::wstring out;
+  for (char c : s) out.push_back(static_cast<wchar_t>(static_cast<unsigned>(static_cast<int>(c)) & 0xFFFFu));
+  return out;
+}
+
+}  // namespace
+
+TEST(BytesOf, EachKindOfUnit) {
   struct Case {
     const char* what;
-    std::wstring name;
-    std::string path;
+    std::wstring text;
+    std::string bytes;
   };
   const Case kCases[] = {
       {"ascii, backslash kept", L"out\\a/b.txt", "out\\a/b.txt"},
@@ -32,6 +44,35 @@ TEST(PathOf, EachKindOfUnit) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(path_of(c.name.c_str()), c.path);
+    EXPECT_EQ(bytes_of(c.text.c_str()), c.bytes);
   }
+}
+
+TEST(PathOf, BackslashSeparatesInBothWidths) {
+  struct Case {
+    const char* name;  // narrow, and widened for the wide form
+    const char* path;
+  };
+  const Case kCases[] = {
+      {"wout\\sub\\f.txt", "wout/sub/f.txt"},
+      {"mix\\a/c.txt", "mix/a/c.txt"},
+      {"\\rootdir\\x", "/rootdir/x"},
+      {"/rootdir\\x", "/rootdir/x"},
+      {"..\\up\\f", "../up/f"},
+      {"caf\xE9\\\xFF", "caf\xE9/\xFF"},  // bytes past 0x7F are kept
+      {"plain.txt", "plain.txt"},
+      {"", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(path_of(c.name), c.path);
+    EXPECT_EQ(path_of(widened(c.name).c_str()), c.path);
+  }
+}
+
+TEST(PathOf, OnlyTheBackslashUnitItselfSeparates) {
+  // Units whose UTF-8 or low byte could be mistaken for a separator are not one:
+  // the fullwidth reverse solidus and solidus, and units with 0x5C or 0x2F below.
+  const wchar_t name[] = {wchar_t(0xFF3C), wchar_t(0xFF0F), wchar_t(0x015C), wchar_t(0x012F), L'\\', 0};
+  EXPECT_EQ(path_of(name), "\xEF\xBC\xBC\xEF\xBC\x8F\xC5\x9C\xC4\xAF/");
 }

@@ -2,11 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "support/test_support.h"
+#include "vectkit/platform/wide_stream.h"
 
 namespace vi = vectkit::internal;
 using vectkit_test::ScratchDir;
@@ -72,6 +73,34 @@ TEST(FileSystem, StatSize) {
   size = -7;
   EXPECT_EQ(vi::stat_size("missing", &size), -1);
   EXPECT_EQ(size, -7);
+}
+
+// Only a regular file's size tells how much a read gives: /dev/zero reports 0 and
+// gives without end, and a wide binary stream has no descriptor to ask.
+TEST(FileSystem, RegularFileSizeOfAnOpenStream) {
+  ScratchDir dir;
+  vectkit_test::write_file("f", std::string(1234, 'x'));
+  struct Case {
+    const char* path;
+    bool wide_binary;
+    int result;
+    std::int64_t size;  // -7 where it must stay unset
+  };
+  const Case kCases[] = {
+      {"f", false, 0, 1234},
+      {"/dev/zero", false, -1, -7},
+      {"/dev/null", false, -1, -7},
+      {"f", true, -1, -7},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.path) + (c.wide_binary ? " wide" : ""));
+    std::FILE* fp = c.wide_binary ? vi::open_wide_stream(c.path, "rb") : std::fopen(c.path, "rb");
+    ASSERT_NE(fp, nullptr);
+    std::int64_t size = -7;
+    EXPECT_EQ(vi::regular_file_size(fp, &size), c.result);
+    EXPECT_EQ(size, c.size);
+    std::fclose(fp);
+  }
 }
 
 TEST(FileSystem, CallsCanBeSwappedForFailures) {

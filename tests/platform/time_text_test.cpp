@@ -1,11 +1,11 @@
 #include "vectkit/platform/time_text.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace vi = vectkit::internal;
 

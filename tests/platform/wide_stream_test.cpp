@@ -1,9 +1,9 @@
 #include "vectkit/platform/wide_stream.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/test_support.h"
 

@@ -43,42 +43,28 @@ TEST(WidthRule, TextCopiesAreCutToTheBufferAndTerminated) {
   EXPECT_EQ(std::string(narrow), "\x80z");
 }
 
-std::string written(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string s;
-  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
-  return s;
-}
-
 TEST(WideFormat, FormatsIntoNarrowBytesOnAStreamThatAlsoTakesNarrowText) {
-  std::FILE* f = std::tmpfile();
-  ASSERT_NE(f, nullptr);
-  std::fputs("narrow;", f);
-  EXPECT_EQ(vectkit::internal::wide_fprintf(f, L"[%ls]=%d;", L"n\xFFE9", 42), 8);
-  std::fputs("again", f);
-  EXPECT_EQ(written(f), "narrow;[n\xE9]=42;again");
-  std::fclose(f);
+  vectkit_test::CapturedStream f;
+  std::fputs("narrow;", f.get());
+  EXPECT_EQ(vectkit::internal::wide_fprintf(f.get(), L"[%ls]=%d;", L"n\xFFE9", 42), 8);
+  std::fputs("again", f.get());
+  EXPECT_EQ(f.text(), "narrow;[n\xE9]=42;again");
 }
 
 TEST(WideFormat, GrowsItsBufferForLongText) {
-  std::FILE* f = std::tmpfile();
-  ASSERT_NE(f, nullptr);
+  vectkit_test::CapturedStream f;
   const std::wstring longer(100000, L'x');
-  EXPECT_EQ(vectkit::internal::wide_fprintf(f, L"<%ls>", longer.c_str()), 100002);
-  EXPECT_EQ(written(f), "<" + std::string(100000, 'x') + ">");
-  std::fclose(f);
+  EXPECT_EQ(vectkit::internal::wide_fprintf(f.get(), L"<%ls>", longer.c_str()), 100002);
+  EXPECT_EQ(f.text(), "<" + std::string(100000, 'x') + ">");
 }
 
 TEST(Console, PrintGoesToTheChosenStreamAndKeyWaitTakesOneCharacter) {
-  std::FILE* f = std::tmpfile();
-  ASSERT_NE(f, nullptr);
-  vectkit::internal::set_console_stream(f);
+  vectkit_test::CapturedStream f;
+  std::FILE* before = vectkit::internal::set_console_stream(f.get());
   vectkit::internal::console_print_t(L"\tfile_open_t can't open [%ls]\n", L"a.txt");
   vectkit::internal::console_print("%s:%d\n", "n", 7);
-  vectkit::internal::set_console_stream(nullptr);
-  EXPECT_EQ(written(f), "\tfile_open_t can't open [a.txt]\nn:7\n");
-  std::fclose(f);
+  EXPECT_EQ(vectkit::internal::set_console_stream(before), f.get());
+  EXPECT_EQ(f.text(), "\tfile_open_t can't open [a.txt]\nn:7\n");
 
   vectkit_test::feed_stdin("yz");
   EXPECT_EQ(vectkit::internal::key_wait(), 'y');

@@ -1,12 +1,21 @@
 #include "vectkit/powervects/dct_power_vects.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "power_vects_fixture.h"
+
 namespace {
+
+using powervects_test::set_rows;
+using powervects_test::TakeStdout;
+using powervects_test::values;
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -82,6 +91,271 @@ TEST(DCTPowerVects, PrintShowsTheCountsThenTheMatrix) {
             "\tVects_d[1][2]\n\t[0][0]\t0.500000000000000000000000000000\n\n"
             "\t[1][0]\t0.500000000000000000000000000000\n\n");
   p.dealloc();
+}
+
+// ---- Power view ----
+
+TEST(DCTPowerVects, PowerViewHidesTheSquaredFirstElementAndRestoresIt) {
+  DCTPowerVects p;
+  p.set_size(4, 2);
+  set_rows(p.vects, {{1, 2, 3, 4}, {0, 1, 0, 1}});
+  double* start = p.vects.row[0].vec;
+  p.to_power();
+  EXPECT_EQ(p.dim, 3);
+  EXPECT_EQ(p.vects.cols, 3u);
+  EXPECT_EQ(values(p.vects.row[0]), (std::vector<double>{4, 9, 16}));
+  EXPECT_EQ(values(p.vects.row[1]), (std::vector<double>{1, 0, 1}));
+  // A window sized in the power view covers the shortened rows.
+  p.window_alloc();
+  EXPECT_EQ(p.window.get_width(), 3);
+  p.window_dealloc();
+  p.restore_dc();
+  EXPECT_EQ(p.dim, 4);
+  EXPECT_EQ(p.vects.row[0].vec, start);
+  EXPECT_EQ(values(p.vects.row[0]), (std::vector<double>{1, 4, 9, 16})) << "element 0 comes back squared";
+  EXPECT_EQ(values(p.vects.row[1]), (std::vector<double>{0, 1, 0, 1}));
+  p.dealloc();
+}
+
+// The buffer must go back through its start: under AddressSanitizer a release
+// through the moved row 0 would be a bad free.
+TEST(DCTPowerVects, DeallocPowerReleasesThroughTheBufferStart) {
+  DCTPowerVects p;
+  p.set_size(64, 3);
+  p.vects.fill(2.0);
+  p.to_power();
+  p.dealloc_power();
+  EXPECT_EQ(p.dim, 64);
+  EXPECT_EQ(p.vects.row, nullptr);
+}
+
+// ---- Normalisation and weighting ----
+
+TEST(DCTPowerVects, NormalisationsAndWeighting) {
+  DCTPowerVects p;
+  p.set_size(2, 2);
+  set_rows(p.vects, {{1, 1}, {2, 4}});
+  p.normalize_mean_sum();  // norm = (2 + 6) / 2 = 4
+  EXPECT_EQ(values(p.vects.row[0]), (std::vector<double>{0.25, 0.25}));
+  EXPECT_EQ(values(p.vects.row[1]), (std::vector<double>{0.5, 1.0}));
+  EXPECT_EQ(p.vects.row[1].stat_sum, 6.0);
+
+  set_rows(p.vects, {{1, 3}, {1, -1}});
+  p.normalize_rows();
+  EXPECT_EQ(values(p.vects.row[0]), (std::vector<double>{0.25, 0.75}));
+  EXPECT_EQ(values(p.vects.row[1]), (std::vector<double>{1, -1})) << "a zero sum is left alone";
+  p.dealloc();
+
+  DCTPowerVects q;
+  q.set_size(3, 2);
+  set_rows(q.vects, {{1, 2, 3}, {4, 5, 6}});
+  Vect_d w;
+  w.alloc(3);
+  powervects_test::set_values(w, {1, 0, 2});
+  q.mul_rows(w);
+  EXPECT_EQ(values(q.vects.row[0]), (std::vector<double>{1, 0, 6}));
+  EXPECT_EQ(values(q.vects.row[1]), (std::vector<double>{4, 0, 12}));
+  w.dealloc();
+  q.dealloc();
+}
+
+// With sample_size below the matrix's row count, the window, weighting and power
+// loops and the normalisation sums stop at sample_size; the DCTs, the scaling of
+// normalize_mean_sum, log_floor and exp run over every row of the matrix.
+TEST(DCTPowerVects, EachLoopKeepsToItsOwnRowCount) {
+  struct Case {
+    const char* name;
+    void (*run)(DCTPowerVects&);
+    bool last_row_changes;
+  };
+  const Case kCases[] = {
+      {"window_rows", [](DCTPowerVects& p) { p.window_rows(); }, false},
+      {"window_mean_rows", [](DCTPowerVects& p) { p.window_mean_rows(); }, false},
+      {"mul_rows", [](DCTPowerVects& p) { p.mul_rows(p.window.as_vect()); }, false},
+      {"normalize_rows", [](DCTPowerVects& p) { p.normalize_rows(); }, false},
+      {"dct_rows", [](DCTPowerVects& p) { p.dct_rows(); }, true},
+      {"idct_rows", [](DCTPowerVects& p) { p.idct_rows(); }, true},
+      {"normalize_mean_sum", [](DCTPowerVects& p) { p.normalize_mean_sum(); }, true},
+      {"log_floor", [](DCTPowerVects& p) { p.log_floor(-10.0); }, true},
+      {"exp", [](DCTPowerVects& p) { p.exp(); }, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DCTPowerVects p;
+    p.set_size(4, 3);
+    set_rows(p.vects, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}});
+    p.window_alloc();
+    p.window_hann();
+    p.sample_size = 2;
+    c.run(p);
+    EXPECT_NE(values(p.vects.row[1]), (std::vector<double>{2, 3, 4, 5}));
+    EXPECT_EQ(values(p.vects.row[2]) != (std::vector<double>{3, 4, 5, 6}), c.last_row_changes);
+    p.window_dealloc();
+    p.dealloc();
+  }
+  // normalize_mean_sum divides by the mean of the first sample_size row sums only.
+  DCTPowerVects p;
+  p.set_size(2, 3);
+  set_rows(p.vects, {{1, 1}, {2, 4}, {100, 100}});
+  p.sample_size = 2;
+  p.normalize_mean_sum();
+  EXPECT_EQ(values(p.vects.row[2]), (std::vector<double>{25, 25}));
+  p.dealloc();
+}
+
+TEST(DCTPowerVects, FlooredLogAndExp) {
+  DCTPowerVects p;
+  p.set_size(4, 1);
+  set_rows(p.vects, {{0.0, 1.0, -1.0, std::exp(-3.0)}});
+  p.log_floor(-10.0);
+  EXPECT_EQ(p.vects.row[0].vec[0], -10.0);
+  EXPECT_EQ(p.vects.row[0].vec[1], 0.0);
+  EXPECT_TRUE(std::isnan(p.vects.row[0].vec[2]));
+  EXPECT_NEAR(p.vects.row[0].vec[3], -3.0, 1e-15);
+  p.exp();
+  EXPECT_NEAR(p.vects.row[0].vec[3], std::exp(-3.0), 1e-15) << "at least e^floor: restored";
+  EXPECT_EQ(p.vects.row[0].vec[1], 1.0);
+  EXPECT_NEAR(p.vects.row[0].vec[0], std::exp(-10.0), 1e-20) << "below the floor: the floor's value";
+  p.dealloc();
+}
+
+// ---- Row-wise DCT ----
+
+TEST(DCTPowerVects, RowDctInEitherShape) {
+  DCTPowerVects flat;
+  flat.set_size(4, 2);
+  flat.vects.fill(1.0);
+  flat.dct_rows();
+  for (std::uint32_t r = 0; r < 2; r++) {
+    EXPECT_NEAR(flat.vects.row[r].vec[0], 2.0, 1e-14);
+    for (std::uint32_t j = 1; j < 4; j++) EXPECT_NEAR(flat.vects.row[r].vec[j], 0.0, 1e-14);
+  }
+  flat.idct_rows();
+  for (double x : values(flat.vects.row[1])) EXPECT_NEAR(x, 1.0, 1e-14);
+  flat.dealloc();
+
+  // 2 lines of 4: a constant block has one coefficient, sqrt(8) times the value.
+  DCTPowerVects block;
+  block.set_size(4, 2, 3);
+  block.vects.fill(0.5);
+  block.dct_rows();
+  for (std::uint32_t r = 0; r < 3; r++) {
+    EXPECT_NEAR(block.vects.row[r].vec[0], 0.5 * std::sqrt(8.0), 1e-14);
+    for (std::uint32_t j = 1; j < 8; j++) EXPECT_NEAR(block.vects.row[r].vec[j], 0.0, 1e-14) << j;
+  }
+  block.idct_rows();
+  for (double x : values(block.vects.row[2])) EXPECT_NEAR(x, 0.5, 1e-14);
+  block.dealloc();
+}
+
+// The length is the record's dim, not the row's num.
+TEST(DCTPowerVects, RowDctLengthIsDim) {
+  DCTPowerVects p;
+  p.set_size(4, 1);
+  p.vects.fill(1.0);
+  p.vects.row[0].num = 2;
+  p.dct_rows();
+  p.vects.row[0].num = 4;
+  EXPECT_NEAR(p.vects.row[0].vec[0], 2.0, 1e-14);
+  EXPECT_NEAR(p.vects.row[0].vec[3], 0.0, 1e-14);
+  p.dealloc();
+}
+
+// ---- The analysis window ----
+
+TEST(DCTPowerVects, WindowIsTheRaisedCosineOverDimAndMultipliesEveryRow) {
+  DCTPowerVects p;
+  p.set_size(4, 2);
+  set_rows(p.vects, {{1, 1, 1, 1}, {2, 2, 2, 2}});
+  p.window_alloc();
+  p.window_hann();
+  std::vector<double> w(4);
+  for (std::uint32_t i = 0; i < 4; i++) {
+    w[i] = 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * (i + 0.5) / 5.0));
+    EXPECT_NEAR(p.window.get(i), w[i], 1e-12) << i;
+  }
+  CaptureStdout();
+  p.window_rows();
+  EXPECT_EQ(TakeStdout(), "");
+  for (std::uint32_t i = 0; i < 4; i++) {
+    EXPECT_EQ(p.vects.row[0].vec[i], p.window.get(i));
+    EXPECT_EQ(p.vects.row[1].vec[i], 2.0 * p.window.get(i));
+  }
+  CaptureStdout();
+  p.window_print();
+  std::string listing = TakeStdout();
+  EXPECT_EQ(listing.rfind("\tVect_d[4]\n", 0), 0u) << listing;
+  p.window_dealloc();
+  p.dealloc();
+}
+
+TEST(DCTPowerVects, WindowedDctsAreTheirTwoSteps) {
+  DCTPowerVects a, b;
+  for (DCTPowerVects* p : {&a, &b}) {
+    p->set_size(8, 2);
+    set_rows(p->vects, {{1, 2, 3, 4, 5, 6, 7, 8}, {3, 1, 4, 1, 5, 9, 2, 6}});
+    p->window_alloc();
+    p->window_hann();
+  }
+  a.window_mean_dct_rows();
+  b.window_mean_rows();
+  for (std::uint32_t r = 0; r < 2; r++) {
+    double dot = b.vects.row[r].dot(b.window.as_vect());
+    EXPECT_NEAR(dot, 0.0, 1e-13) << "the windowed row is orthogonal to the window";
+  }
+  b.dct_rows();
+  EXPECT_EQ(values(a.vects.row[1]), values(b.vects.row[1]));
+  set_rows(a.vects, {{1, 2, 3, 4, 5, 6, 7, 8}, {3, 1, 4, 1, 5, 9, 2, 6}});
+  set_rows(b.vects, {{1, 2, 3, 4, 5, 6, 7, 8}, {3, 1, 4, 1, 5, 9, 2, 6}});
+  a.window_dct_rows();
+  b.window_rows();
+  b.dct_rows();
+  EXPECT_EQ(values(a.vects.row[0]), values(b.vects.row[0]));
+  for (DCTPowerVects* p : {&a, &b}) {
+    p->window_dealloc();
+    p->dealloc();
+  }
+}
+
+// ---- The whole pipeline ----
+
+// Two cosines on DCT bins 12 and 40 of 64-value frames, framed with a hop of 32
+// (which keeps both in phase from frame to frame); windowed, transformed, turned
+// into power without the DC term and normalised, every row peaks at those bins
+// (index bin - 1 in the power view) and sums to 1.
+TEST(DCTPowerVects, TwoCosinesPeakAtTheirBins) {
+  constexpr std::int32_t kDim = 64, kRows = 6, kHop = 32;
+  constexpr int kBin1 = 12, kBin2 = 40;
+  std::vector<double> signal(kHop * (kRows - 1) + kDim);
+  for (std::size_t t = 0; t < signal.size(); t++) {
+    const double phase = std::numbers::pi * (2.0 * static_cast<double>(t) + 1.0) / (2.0 * kDim);
+    signal[t] = std::cos(kBin1 * phase) + 0.5 * std::cos(kBin2 * phase);
+  }
+  DCTPowerVects p;
+  p.set_size(kDim, kRows);
+  for (std::uint32_t r = 0; r < kRows; r++) p.vects.row[r].copy_from(signal.data() + r * kHop);
+  p.window_alloc();
+  p.window_hann();
+  p.window_dct_rows();
+  p.to_power();
+  p.normalize_rows();
+  for (std::uint32_t r = 0; r < kRows; r++) {
+    SCOPED_TRACE(r);
+    Vect_d row = p.vects.row[r];
+    EXPECT_NEAR(row.calc_sum(), 1.0, 1e-12);
+    const std::uint32_t first = row.max_index();
+    EXPECT_EQ(first, kBin1 - 1u);
+    // The second peak, with the first one's neighbourhood left out.
+    std::vector<double> rest = values(row);
+    for (std::uint32_t j = first - 3; j <= first + 3; j++) rest[j] = 0.0;
+    Vect_d view;
+    view.num = row.num;
+    view.vec = rest.data();
+    EXPECT_EQ(view.max_index(), kBin2 - 1u);
+    EXPECT_GT(rest[kBin2 - 1], 0.1) << "the weaker tone holds a good share of the power";
+  }
+  p.window_dealloc();
+  p.dealloc_power();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "vectkit/strings/path_parts.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 TEST(FindExt, PointsAtTheLastDot) {
   struct Case {

@@ -1,8 +1,8 @@
 #include "vectkit/strings/str_convert.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 TEST(CopyWidth, HighBytesWidenSignedAndNarrowBack) {
   const char narrow[] = "a\xE9\x80\xFFz";

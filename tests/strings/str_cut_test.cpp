@@ -1,8 +1,8 @@
 #include "vectkit/strings/str_cut.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 TEST(SkipBlanks, SkipsOnlySpacesAndTabs) {
   struct Case {

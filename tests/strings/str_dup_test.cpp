@@ -1,11 +1,11 @@
 #include "vectkit/strings/str_dup.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 TEST(StrDup, CopiesAreIndependentOfTheSource) {
   char src[] = "abc";

@@ -1,11 +1,11 @@
 #include "vectkit/strings/str_format.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 TEST(NumberText, FormatsWithTheToolkitsFormats) {
   char buf[64];

@@ -1,8 +1,8 @@
 #include "vectkit/strings/str_list.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "vectkit/strings/str_dup.h"
 

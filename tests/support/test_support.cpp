@@ -9,14 +9,41 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "vectkit/platform/console.h"
 
 namespace vectkit_test {
+
+namespace {
+
+// A death test's child re-runs the test body, so it makes a scratch folder of its
+// own, and then leaves by exit() inside the statement under test: no destructor of
+// the body runs. Its folders are removed at that exit instead (static objects are
+// destroyed by exit()).
+struct ChildFolders {
+  std::vector<std::string> paths;
+  ~ChildFolders() {
+    std::error_code ec;
+    for (const auto& p : paths) std::filesystem::remove_all(p, ec);
+  }
+};
+
+void remove_at_exit(const std::string& path) {
+  static ChildFolders folders;
+  folders.paths.push_back(path);
+}
+
+}  // namespace
 
 ScratchDir::ScratchDir() {
   old_ = current_dir();
   std::string templ = (std::filesystem::temp_directory_path() / "vectkit-XXXXXX").string();
   if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = templ;
+  if (in_death_test_child) remove_at_exit(path_);
   if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
 }
 
@@ -27,6 +54,26 @@ ScratchDir::~ScratchDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }
+
+CapturedStream::CapturedStream() : file_(std::tmpfile()) {
+  if (file_ == nullptr) throw std::runtime_error("tmpfile failed");
+}
+
+CapturedStream::~CapturedStream() { std::fclose(file_); }
+
+std::string CapturedStream::text() const {
+  std::fflush(file_);
+  std::rewind(file_);
+  std::string out;
+  for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
+  // A write may not follow a read without a seek in between.
+  std::fseek(file_, 0, SEEK_END);
+  return out;
+}
+
+ConsoleCapture::ConsoleCapture() : before_(vectkit::internal::set_console_stream(stream_.get())) {}
+
+ConsoleCapture::~ConsoleCapture() { vectkit::internal::set_console_stream(before_); }
 
 bool in_death_test_child = false;
 

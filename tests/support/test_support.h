@@ -1,8 +1,9 @@
 // Helpers shared by the test programs: scratch folders, standard input fed from
-// text, whole-file reads. Each CTest case runs in its own process, so changing the
+// text, captured streams and console prints, whole-file reads. Each CTest case runs in its own process, so changing the
 // working directory or standard input here touches no other test.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace vectkit_test {
@@ -20,6 +21,36 @@ class ScratchDir {
  private:
   std::string path_;  // absolute path of the scratch folder
   std::string old_;   // working directory before the object was made
+};
+
+// A temporary file for a stream under test to write to; closed with the object.
+class CapturedStream {
+ public:
+  CapturedStream();
+  ~CapturedStream();
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+  std::FILE* get() const { return file_; }
+  // Everything written so far; writing may go on afterwards.
+  std::string text() const;
+
+ private:
+  std::FILE* file_;
+};
+
+// The toolkit's console prints (platform/console.h) caught for the object's life;
+// afterwards they go where they went before.
+class ConsoleCapture {
+ public:
+  ConsoleCapture();
+  ~ConsoleCapture();
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+  std::string text() const { return stream_.text(); }
+
+ private:
+  CapturedStream stream_;
+  std::FILE* before_;  // the console stream to put back
 };
 
 // Makes standard input read `text` and then end of input. A death test's child runs

@@ -11,7 +11,7 @@
 
 #include "support/test_support.h"
 #include "text_stream.h"
-#include "vectkit/platform/console.h"
+#include "vectkit/platform/wide_stream.h"
 
 namespace {
 
@@ -54,16 +54,10 @@ TEST(TermReaders, ReadIntFileReadsTheFirstNumberOfAFile) {
 
 TEST(TermReaders, WideReadIntFileOfAMissingFileGivesZero) {
   vectkit_test::ScratchDir dir;
-  std::FILE* console = std::tmpfile();
-  std::FILE* before = vectkit::internal::set_console_stream(console);
+  vectkit_test::ConsoleCapture console;
   EXPECT_EQ(read_int_file_t(L"missing.txt"), 0);
-  vectkit::internal::set_console_stream(before);
   // The open's own report is the only output; nothing was read.
-  std::rewind(console);
-  char line[128] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, console), nullptr);
-  EXPECT_STREQ(line, "\tfile_open_t can't open [missing.txt]\n");
-  std::fclose(console);
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [missing.txt]\n");
 }
 
 TEST(TermReadersDeathTest, ReadIntFileOfAMissingFileEndsTheProcess) {
@@ -79,6 +73,24 @@ TEST(DigitReaders, GetIntReadsSignedNumbersAcrossSeparatorsAndComments) {
   std::vector<int> got;
   for (int i = 0; i < 7; ++i) got.push_back(get_int(in.get()));
   EXPECT_EQ(got, (std::vector<int>{-12, 7, 5, 2147483647, 42, 9, 3}));
+}
+
+TEST(DigitReaders, GetIntTReadsNumbersOfAWideFile) {
+  // A UTF-16LE file, two bytes a unit, read through a wide binary stream; the
+  // comment holds a unit past the byte range and is passed over like any other.
+  vectkit_test::ScratchDir dir;
+  vectkit_test::write_file("n.bin", textin_test::utf16le(u"-12,7\n# note \u30C7\n\t2147483647 0042 9#x\n3"));
+  std::FILE* fp = vectkit::internal::open_wide_stream("n.bin", "rb");
+  ASSERT_NE(fp, nullptr);
+  std::vector<int> got;
+  for (int i = 0; i < 6; ++i) got.push_back(get_int_t(fp));
+  std::fclose(fp);
+  EXPECT_EQ(got, (std::vector<int>{-12, 7, 2147483647, 42, 9, 3}));
+
+  // On a byte stream each byte is one unit.
+  TextStream in(" -5 60\n");
+  EXPECT_EQ(get_int_t(in.get()), -5);
+  EXPECT_EQ(get_int_t(in.get()), 60);
 }
 
 TEST(DigitReaders, GetIntConsumesTheCharacterAfterTheDigits) {

@@ -1,14 +1,33 @@
-// Shared by the container file sources: the guarded opens in both name widths
-// behind one call, so each format is written once as a template over the name
-// type, and the binary block read that stores whole elements only.
+// Shared by the container file sources, so that each format is written once as a
+// template over the name type (const char* or const wchar_t*) and over the element
+// type. A writer follows one pattern:
+//
+//   std::FILE* fp = open(name, Mode::write_text);
+//   if (fp == nullptr) return;                     // the open reported it
+//   put_param_header(fp);
+//   for (i = 0; i < n; i++) {
+//     if (std::fprintf(fp, ...) < 0) break;        // the device is full: stop
+//   }
+//   close_written(fp, name);                       // reports a failed write once
+//
+// A failed write sets the stream's error flag, which close_written reads; the
+// loop stops on the result of the write itself (a negative fprintf, an EOF from
+// fputs), which costs nothing where asking ferror per element would lock the
+// stream each time. A binary writer calls write_block, a reader read_block.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
+#include "vectkit/platform/file_system.h"
 
 namespace vectkit::internal {
+
+// ---- Opening and closing ----
 
 enum class Mode { read_text, write_text, read_bin, write_bin };
 
@@ -26,28 +45,51 @@ inline std::FILE* open(const wchar_t* name, Mode mode) {
   return file_open_t(name, kModes[static_cast<int>(mode)]);
 }
 
-// Reads up to n doubles into dst in one block. fread would leave the leading
-// bytes of a torn last element in dst, changing an element the file does not
-// hold; so on a seekable stream the count is cut to the whole elements present.
-inline void read_doubles(std::FILE* fp, double* dst, std::size_t n) {
+// Closes a file a writer opened. A failed write or close is reported once, as
+// error_msg2(name, "write failed") or error_msg2_t for a wide name, with the key
+// wait; 0 or -1 as file_close. Readers close with plain fclose.
+inline int close_written(std::FILE* fp, const char* name) { return file_close(fp, name); }
+inline int close_written(std::FILE* fp, const wchar_t* name) { return file_close_t(fp, name); }
+
+// ---- Binary blocks ----
+
+// Writes n elements in one block. A short write sets the stream's error flag,
+// which close_written reports.
+template <class T>
+void write_block(std::FILE* fp, const T* src, std::size_t n) {
   if (n == 0) return;  // an empty container may have no storage at all
-  if (std::fseek(fp, 0, SEEK_END) == 0) {
-    long end = std::ftell(fp);
-    if (end >= 0) {
-      std::size_t whole = static_cast<std::size_t>(end) / sizeof(double);
-      if (whole < n) n = whole;
-    }
-    std::fseek(fp, 0, SEEK_SET);
-  }
-  std::size_t got = std::fread(dst, sizeof(double), n, fp);
-  (void)got;  // a short read is the file's length: the rest stays as it was
+  std::size_t put = std::fwrite(src, sizeof(T), n, fp);
+  (void)put;
 }
 
-// Writes n doubles in one block; the result is not reported (writers return nothing).
-inline void write_doubles(std::FILE* fp, const double* src, std::size_t n) {
-  if (n == 0) return;
-  std::size_t put = std::fwrite(src, sizeof(double), n, fp);
-  (void)put;
+// Reads up to n elements into dst and returns how many arrived; the others stay
+// as they were. Only whole elements are stored: the bytes of a torn last element
+// are dropped, not left in the element they would have landed in. A regular
+// file's size says how many elements it holds, so they are read straight into
+// dst; a device, a pipe or a stream without a descriptor (whose size says
+// nothing) is read through a small buffer until n elements or the end.
+template <class T>
+std::size_t read_block(std::FILE* fp, T* dst, std::size_t n) {
+  if (n == 0) return 0;
+  std::int64_t bytes = 0;
+  if (regular_file_size(fp, &bytes) == 0) {
+    const auto whole = static_cast<std::uint64_t>(bytes) / sizeof(T);
+    if (whole < n) n = static_cast<std::size_t>(whole);
+    return std::fread(dst, sizeof(T), n, fp);
+  }
+  constexpr std::size_t kChunk = 4096 / sizeof(T);  // elements per buffered read
+  unsigned char buf[kChunk * sizeof(T)];
+  std::size_t done = 0;
+  while (done < n) {
+    const std::size_t want = (n - done < kChunk ? n - done : kChunk) * sizeof(T);
+    // fread returns less than asked only at the end of input or on an error.
+    const std::size_t got = std::fread(buf, 1, want, fp);
+    const std::size_t elements = got / sizeof(T);
+    std::memcpy(dst + done, buf, elements * sizeof(T));
+    done += elements;
+    if (got < want) break;
+  }
+  return done;
 }
 
 }  // namespace vectkit::internal

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct Vect_c;
+struct Vect_i;
 struct Vects_d;
 
 struct Vect_d {
@@ -38,6 +40,12 @@ struct Vect_d {
   void copy_from(const int* src);              // reads exactly num values
   void copy_from(Vect_d v);                    // min(num, v.num) values
   void copy_first(std::uint32_t n, Vect_d v);  // n values; both hold at least n
+  // From the int and complex vectors (defined with them, in vect_i.cpp and
+  // vect_c.cpp): v.vec[i] converted to double, the real part, re^2 + im^2.
+  void copy_from(Vect_i v);                    // min(num, v.num) values
+  void real_part(Vect_c v);                    // min(num, v.num) values
+  void real_first(std::uint32_t n, Vect_c v);  // n values; both hold at least n
+  void power_of(Vect_c v);                     // min(num, v.num) values
 
   // Views: num and vec taken from another record (the slots stay this record's).
   void attach(Vect_d v);

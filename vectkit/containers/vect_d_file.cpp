@@ -1,6 +1,7 @@
 // Vect_d files: raw binary, the one-column text file and the four-column text
 // file. Each format is written once, as a template over the name's width; the
-// members below only pick the width.
+// members below only pick the width. Writers stop at the first failed write and
+// report it once as they close.
 #include <cstdio>
 
 #include "vectkit/containers/container_file_internal.h"
@@ -10,21 +11,22 @@
 
 namespace {
 
+using vectkit::internal::close_written;
 using vectkit::internal::Mode;
 
 template <class Name>
 void write_bin_as(const Vect_d& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
   if (fp == nullptr) return;
-  vectkit::internal::write_doubles(fp, v.vec, v.num);
-  std::fclose(fp);
+  vectkit::internal::write_block(fp, v.vec, v.num);
+  close_written(fp, name);
 }
 
 template <class Name>
 void read_bin_as(Vect_d& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
   if (fp == nullptr) return;
-  vectkit::internal::read_doubles(fp, v.vec, v.num);
+  vectkit::internal::read_block(fp, v.vec, v.num);
   std::fclose(fp);
 }
 
@@ -34,8 +36,10 @@ void write_txt_as(const Vect_d& v, Name name) {
   if (fp == nullptr) return;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
-  for (std::uint32_t i = 0; i < v.num; i++) std::fprintf(fp, "%.30f\n", v.vec[i]);
-  std::fclose(fp);
+  for (std::uint32_t i = 0; i < v.num; i++) {
+    if (std::fprintf(fp, "%.30f\n", v.vec[i]) < 0) break;
+  }
+  close_written(fp, name);
 }
 
 template <class Name>
@@ -68,7 +72,7 @@ void Vect_d::write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const {
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(num));
   for (std::uint32_t i = 0; i < num; i++) {
-    std::fprintf(fp, "%.30f\t%.30f\t%.30f\t%.30f\n", vec[i], a.vec[i], b.vec[i], c.vec[i]);
+    if (std::fprintf(fp, "%.30f\t%.30f\t%.30f\t%.30f\n", vec[i], a.vec[i], b.vec[i], c.vec[i]) < 0) break;
   }
-  std::fclose(fp);
+  close_written(fp, name);
 }

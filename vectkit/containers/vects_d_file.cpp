@@ -1,7 +1,8 @@
 // Vects_d files: raw binary of the buffer, and the text layouts (one number per
 // line, one row per line with or without the header, the decibel table). Text
 // goes through the row views, binary through the buffer from row 0's vec: after
-// a shift or reshape the two can differ, as the formats intend.
+// a shift or reshape the two can differ, as the formats intend. Writers stop at
+// the first failed write and report it once as they close.
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using vectkit::internal::close_written;
 using vectkit::internal::Mode;
 
 std::size_t buffer_count(const Vects_d& m) { return static_cast<std::size_t>(m.rows) * m.cols; }
@@ -21,15 +23,15 @@ template <class Name>
 void write_bin_as(const Vects_d& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
   if (fp == nullptr) return;
-  if (m.row != nullptr) vectkit::internal::write_doubles(fp, m.row[0].vec, buffer_count(m));
-  std::fclose(fp);
+  if (m.row != nullptr) vectkit::internal::write_block(fp, m.row[0].vec, buffer_count(m));
+  close_written(fp, name);
 }
 
 template <class Name>
 void read_bin_as(Vects_d& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
   if (fp == nullptr) return;
-  if (m.row != nullptr) vectkit::internal::read_doubles(fp, m.row[0].vec, buffer_count(m));
+  if (m.row != nullptr) vectkit::internal::read_block(fp, m.row[0].vec, buffer_count(m));
   std::fclose(fp);
 }
 
@@ -47,12 +49,13 @@ void write_rows_as(const Vects_d& m, Name name, bool header, const char* number,
     put_param_header(fp);
     put_dimensions(fp, m);
   }
-  for (std::uint32_t i = 0; i < m.rows; i++) {
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < m.rows; i++) {
     const double* r = m.row[i].vec;
-    for (std::uint32_t j = 0; j < m.cols; j++) std::fprintf(fp, number, r[j]);
-    std::fputs(row_end, fp);
+    for (std::uint32_t j = 0; ok && j < m.cols; j++) ok = std::fprintf(fp, number, r[j]) >= 0;
+    ok = ok && std::fputs(row_end, fp) != EOF;
   }
-  std::fclose(fp);
+  close_written(fp, name);
 }
 
 template <class Name>
@@ -103,11 +106,13 @@ void Vects_d::write_db(const char* name, double floor) const {
   put_param_header(fp);
   put_dimensions(fp, *this);
   double db_floor = 10.0 * std::log10(floor);
-  for (std::uint32_t j = 0; j < cols; j++) {
-    for (std::uint32_t i = 0; i < rows; i++) std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor));
-    std::fputs("\n", fp);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t j = 0; ok && j < cols; j++) {
+    for (std::uint32_t i = 0; ok && i < rows; i++)
+      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
+    ok = ok && std::fputs("\n", fp) != EOF;
   }
-  std::fclose(fp);
+  close_written(fp, name);
 }
 
 // The wide form has neither header nor dimension line, and keeps the rows as lines.
@@ -115,9 +120,11 @@ void Vects_d::write_db(const wchar_t* name, double floor) const {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return;
   double db_floor = 10.0 * std::log10(floor);
-  for (std::uint32_t i = 0; i < rows; i++) {
-    for (std::uint32_t j = 0; j < cols; j++) std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor));
-    std::fputs("\n", fp);
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t i = 0; ok && i < rows; i++) {
+    for (std::uint32_t j = 0; ok && j < cols; j++)
+      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
+    ok = ok && std::fputs("\n", fp) != EOF;
   }
-  std::fclose(fp);
+  close_written(fp, name);
 }

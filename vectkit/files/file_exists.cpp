@@ -21,6 +21,6 @@ int readable(const char* path) {
 
 }  // namespace
 
-int file_exists(const char* name) { return readable(name); }
+int file_exists(const char* name) { return readable(vi::path_of(name).c_str()); }
 
 int file_exists_t(const wchar_t* name) { return readable(vi::path_of(name).c_str()); }

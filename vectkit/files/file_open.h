@@ -1,7 +1,9 @@
 // The guarded opens every file of the toolkit goes through. When an open fails,
 // the directories of the file's path are created (make_dir) and the open is tried
 // once more, so writers never prepare their folders. The caller owns the stream
-// and closes it with fclose.
+// and closes it with fclose. Names of either width reach the platform by the
+// file-name rule (platform/file_names.h): a backslash separates components like a
+// slash, and a name that starts with either starts at the root.
 #pragma once
 
 #include <cstdio>
@@ -22,8 +24,7 @@ std::FILE* file_open(const char* name, const char* mode);
 // the path (make_dir_t, backslash first) and tries again; when that fails,
 // "\tfile_open_t can't open [name]\n" goes to the console, one key is awaited and
 // null is returned. So a missing file opened with L"r" leaves its directories
-// behind. The name reaches the platform by the wide file-name rule
-// (platform/file_names.h); a mode with 'b' gives a wide binary stream, whose wide
-// reads and writes move UTF-16LE units (platform/wide_stream.h). The walk's copy
-// is limited to 1023 units as above.
+// behind. A mode with 'b' gives a wide binary stream, whose wide reads and writes
+// move UTF-16LE units (platform/wide_stream.h). The walk's copy is limited to 1023
+// units as above.
 std::FILE* file_open_t(const wchar_t* name, const wchar_t* mode);

@@ -19,6 +19,6 @@ int size_of(const char* path) {
 
 }  // namespace
 
-int file_size(const char* name) { return size_of(name); }
+int file_size(const char* name) { return size_of(vi::path_of(name).c_str()); }
 
 int file_size_t(const wchar_t* name) { return size_of(vi::path_of(name).c_str()); }

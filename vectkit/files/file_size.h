@@ -1,4 +1,5 @@
-// A file's size, by name in either width.
+// A file's size, by name in either width. Names reach the platform by the
+// file-name rule (platform/file_names.h): a backslash separates components.
 #pragma once
 
 // The size in bytes of `name`; 0 when its status cannot be had (a missing file
@@ -7,5 +8,5 @@
 // counted there, and gives 0 here too rather than a wrapped number.
 int file_size(const char* name);
 
-// The same for a wide name, named to the platform by the wide file-name rule.
+// The same for a wide name.
 int file_size_t(const wchar_t* name);

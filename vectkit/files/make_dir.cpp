@@ -15,8 +15,8 @@ namespace {
 // What differs between the narrow and the wide walk: how a component reaches the
 // platform and the texts of the reports.
 struct NarrowNames {
-  static int enter(const char* dir) { return vi::change_dir(dir); }
-  static int create(const char* dir) { return vi::make_directory(dir); }
+  static int enter(const char* dir) { return vi::change_dir(vi::path_of(dir).c_str()); }
+  static int create(const char* dir) { return vi::make_directory(vi::path_of(dir).c_str()); }
   static char* find(char* s, char c) { return find_char(s, c); }
   static constexpr const char* kNoRoot = "mkdir:No root dir!!!";
   static constexpr const char* kMkdir = "mkdir";
@@ -30,13 +30,21 @@ struct WideNames {
   static constexpr const char* kMkdir = "mkdir_t";
 };
 
+// Either platform separator, or one of the walk's own.
+template <typename Ch>
+bool is_separator(Ch c, Ch first, Ch second) {
+  return c == '/' || c == '\\' || c == first || c == second;
+}
+
 // One level per component. A level does not climb back out of what it entered:
 // the outermost call returns to the directory it marked, which also holds when a
 // component was a link, the path was rooted, or a level stopped early.
 template <typename Names, typename Ch>
 void walk(Ch* path, Ch first, Ch second) {
-  // The parent step is taken as ".." alone: a backslash would be part of the
-  // name to this platform, and "..\" would never be found.
+  // A component that began with a separator would reach the platform as a rooted
+  // path ("out\\/tmp\\f" cut at the backslashes gives "/tmp"): past the start,
+  // separators are only the gaps between components, as in "x//y".
+  while (is_separator(*path, first, second)) ++path;
   if (path[0] == '.' && path[1] == '.' && (path[2] == first || path[2] == second)) {
     if (vi::change_dir("..") != 0) {
       error_msg(Names::kNoRoot);
@@ -63,10 +71,9 @@ void walk_from_here(Ch* path, Ch first, Ch second) {
     error_msg2(Names::kMkdir, "can't keep the working directory.");
     return;
   }
-  // Only the path's own start can be the root. Further in, a separator after a
-  // cut is an empty component ("x//y"), which is passed over rather than sending
-  // the rest of the walk to the root.
-  if (*path == '/') {
+  // Only the path's own start can be the root (walk passes over the separators
+  // at the start of every level after this one).
+  if (*path == '/' || *path == '\\') {
     vi::change_dir("/");
     ++path;
   }

@@ -1,6 +1,7 @@
 // Log_File: a log kept open across records. Every record is a values part, the
 // one-line parameter echo (put_param_line) and a line feed; records are appended in
-// call order. The caller picks the open mode ("a" to extend an existing log).
+// call order. The caller picks the open mode ("a" to extend an existing log). A
+// write that fails (a full device) stops the records; Close reports it once.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +10,20 @@
 struct Log_File {
   std::FILE* stream;  // the open log; null when the open failed, and after Close
   std::int32_t wide;  // 0 when opened by a narrow name, 1 by a wide name
+  char* name;         // heap copy of the narrow name, for Close's report; else null
+  wchar_t* name_t;    // heap copy of the wide name, for Close's report; else null
 
-  // Opens `name` through file_open (whose reports cover a failure); wide is 0.
-  Log_File(const char* name, const char* mode);
-  // Opens `name` through file_open_t; wide is 1. A file that did not exist before
+  // Opens `file_name` through file_open (whose reports cover a failure); wide is 0.
+  Log_File(const char* file_name, const char* mode);
+  // Opens `file_name` through file_open_t; wide is 1. A file that did not exist before
   // gets the byte-order mark U+FEFF as its first unit when the stream is a wide
   // binary one (a 'b' in the mode). A byte stream has no unit form the mark could
   // announce, so it gets none; nor does an existing file.
-  Log_File(const wchar_t* name, const wchar_t* mode);
+  Log_File(const wchar_t* file_name, const wchar_t* mode);
 
   // One record each; the values part is shown in quotes. Overloads with a narrow
   // label write it with narrow output, the others with wide output. Each does
-  // nothing when the log is not open.
+  // nothing when the log is not open or a write to it has failed.
   void Put(const char* label, int value);                                       // "%d\t[%s]\t"
   void Put(const wchar_t* label, int value);                                    // "%d\t[%s]\t"
   void Put(const char* label, unsigned long value);                             // "%lu\t[%s]\t"
@@ -36,6 +39,9 @@ struct Log_File {
 
   // Flushes the stream; nothing when the log is not open.
   void Flush();
-  // Closes the stream and forgets it, so a second Close does nothing.
+  // Closes the stream and forgets it and the name, so a second Close does nothing.
+  // If a write or the close failed, reports error_msg2(name, "write failed")
+  // (error_msg2_t for a wide name) once, with the key wait. A log that is never
+  // closed keeps its stream and its name copy.
   void Close();
 };

@@ -1,6 +1,8 @@
 #include "vectkit/params/param_echo.h"
 
+#include <cstdint>
 #include <cwchar>
+#include <string>
 
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
@@ -24,16 +26,41 @@ struct TimeText {
   }
 };
 
+// Names and values can come from the command line or a configuration file, and
+// one holding a line end would end its comment line: the text after it would be
+// read back as data by the file's readers, or start a false record in a log. So
+// the echo writes every unit that would reach the file as CR or LF as a blank.
+// On a byte stream a unit is written as its low byte (U+010A arrives as LF); on a
+// UTF-16 stream it arrives as itself, so only U+000A and U+000D are line ends
+// there. The table keeps the text as it was set.
+std::wstring one_line(const wchar_t* text, bool utf16) {
+  std::wstring out(text);
+  for (wchar_t& c : out) {
+    const auto unit = static_cast<std::uint32_t>(c);
+    const std::uint32_t written = utf16 ? unit : (unit & 0xFFu);
+    if (written == 0x0Au || written == 0x0Du) c = L' ';
+  }
+  return out;
+}
+
 }  // namespace
 
 void put_param_header(std::FILE* fp) {
   TimeText when;
-  wide_fprintf(fp, L"#\t\t:%ls [%ls]\n", when.text, prog_name_t);
-  for (int i = 2; i < param_count; ++i) wide_fprintf(fp, L"# -%ls\t %ls\n", param_name_t[i], param_value_t[i]);
+  const bool utf16 = vectkit::internal::wide_binary(fp);
+  wide_fprintf(fp, L"#\t\t:%ls [%ls]\n", when.text, one_line(prog_name_t, utf16).c_str());
+  for (int i = 2; i < param_count; ++i) {
+    wide_fprintf(fp, L"# -%ls\t %ls\n", one_line(param_name_t[i], utf16).c_str(),
+                 one_line(param_value_t[i], utf16).c_str());
+  }
 }
 
 void put_param_line(std::FILE* fp) {
   TimeText when;
+  const bool utf16 = vectkit::internal::wide_binary(fp);
   wide_fprintf(fp, L"[%ls]::\t", when.text);
-  for (int i = 2; i < param_count; ++i) wide_fprintf(fp, L"[%ls]\t%ls\t", param_name_t[i], param_value_t[i]);
+  for (int i = 2; i < param_count; ++i) {
+    wide_fprintf(fp, L"[%ls]\t%ls\t", one_line(param_name_t[i], utf16).c_str(),
+                 one_line(param_value_t[i], utf16).c_str());
+  }
 }

@@ -3,7 +3,10 @@
 // text (the platform's wide output: one byte per unit on a byte stream, UTF-16LE on
 // a wide binary stream) and read the table's wide copies and prog_name_t. The
 // echo leaves out entries 0 and 1 ("list" and "test"): only what shapes a result is
-// recorded. Write results are not checked.
+// recorded. A line end inside the program name, a parameter name or a value is
+// written as a blank (see put_param_header), so each entry stays on its own line;
+// the table is not changed. Write results are not checked here: the writer that
+// owns the stream learns of a failure from its close (file_close).
 #pragma once
 
 #include <cstdio>
@@ -11,9 +14,13 @@
 // The comment block at the top of a text file, every line starting with '#':
 //   "#\t\t:<time> [<prog_name_t>]\n"
 // then for each parameter from index 2 on "# -<name>\t <value>\n". The time is the
-// local time as "Www Mmm dd hh:mm:ss yyyy".
+// local time as "Www Mmm dd hh:mm:ss yyyy". Every unit of the program name, a name
+// or a value that would reach the file as CR or LF (on a byte stream any unit whose
+// low byte is 0x0A or 0x0D, on a UTF-16 stream U+000A and U+000D) is written as a
+// blank: a value such as "run\n999" cannot end its comment line.
 void put_param_header(std::FILE* fp);
 
 // The same on one line, without a line feed (the caller ends the line):
 //   "[<time>]::\t" then "[<name>]\t<value>\t" for each parameter from index 2 on.
+// Line ends inside names and values are blanked as in put_param_header.
 void put_param_line(std::FILE* fp);

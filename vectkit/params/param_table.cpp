@@ -153,84 +153,109 @@ void set_param_t(const wchar_t* name, const wchar_t* value) {
 // ---------------------------------------------------------------------------
 // Typed getters. None of their reports waits for a key.
 
-int get_param_int(const char* name) {
-  int i = get_param_index(name);
-  if (i < 0) {
-    std::fprintf(stderr, "Unknown parameter [%s] set to 0\n", name);
-    return 0;
+namespace {
+
+// The neutral result a getter gives for a name not in the table names its report.
+enum class Neutral { kZero, kZeroPoint, kNull };
+
+// What the getters of the two widths do differently: where a value is looked up,
+// how its text converts, and how an unknown name is reported. The integer report
+// has no comma after the bracket; the others have one. The wide string getter
+// reports on the console, every other one on standard error.
+struct Narrow {
+  using Char = char;
+  static int index(const char* name) { return get_param_index(name); }
+  static const char* value(int i) { return param_value[i]; }
+  static long to_long(const char* text) { return std::strtol(text, nullptr, 10); }
+  static double to_double(const char* text) { return std::atof(text); }
+  static void report_unknown(const char* name, Neutral neutral) {
+    switch (neutral) {
+      case Neutral::kZero:
+        std::fprintf(stderr, "Unknown parameter [%s] set to 0\n", name);
+        break;
+      case Neutral::kZeroPoint:
+        std::fprintf(stderr, "Unknown parameter [%s], set to 0.0\n", name);
+        break;
+      case Neutral::kNull:
+        std::fprintf(stderr, "Unknown parameter [%s], set to NULL\n", name);
+        break;
+    }
   }
-  return clamp_to_int(std::strtol(param_value[i], nullptr, 10));
-}
+};
 
-int get_param_int_t(const wchar_t* name) {
-  int i = get_param_index_t(name);
-  if (i < 0) {
-    wide_fprintf(stderr, L"Unknown parameter [%ls] set to 0\n", name);
-    return 0;
+struct Wide {
+  using Char = wchar_t;
+  static int index(const wchar_t* name) { return get_param_index_t(name); }
+  static const wchar_t* value(int i) { return param_value_t[i]; }
+  static long to_long(const wchar_t* text) { return std::wcstol(text, nullptr, 10); }
+  static double to_double(const wchar_t* text) { return std::wcstod(text, nullptr); }
+  static void report_unknown(const wchar_t* name, Neutral neutral) {
+    switch (neutral) {
+      case Neutral::kZero:
+        wide_fprintf(stderr, L"Unknown parameter [%ls] set to 0\n", name);
+        break;
+      case Neutral::kZeroPoint:
+        wide_fprintf(stderr, L"Unknown parameter [%ls], set to 0.0\n", name);
+        break;
+      case Neutral::kNull:
+        vectkit::internal::console_print_t(L"Unknown parameter [%ls], set to NULL\n", name);
+        break;
+    }
   }
-  return clamp_to_int(std::wcstol(param_value_t[i], nullptr, 10));
+};
+
+// The index of `name`, or -1 once the name has been reported as unknown.
+template <typename W>
+int find(const typename W::Char* name, Neutral neutral) {
+  int i = W::index(name);
+  if (i < 0) W::report_unknown(name, neutral);
+  return i;
 }
 
-std::uint32_t get_param_ulong(const char* name) {
-  int i = get_param_index(name);
-  if (i < 0) {
-    std::fprintf(stderr, "Unknown parameter [%s] set to 0\n", name);
-    return 0;
-  }
-  return round_to_u32(param_value[i]);
+template <typename W>
+int int_value(const typename W::Char* name) {
+  int i = find<W>(name, Neutral::kZero);
+  return i < 0 ? 0 : clamp_to_int(W::to_long(W::value(i)));
 }
 
-std::uint32_t get_param_ulong_t(const wchar_t* name) {
-  int i = get_param_index_t(name);
-  if (i < 0) {
-    wide_fprintf(stderr, L"Unknown parameter [%ls] set to 0\n", name);
-    return 0;
-  }
-  return round_to_u32(param_value[i]);  // the narrow copy, as in the narrow twin
+// Both widths round the narrow copy of the value.
+template <typename W>
+std::uint32_t rounded_value(const typename W::Char* name) {
+  int i = find<W>(name, Neutral::kZero);
+  return i < 0 ? 0 : round_to_u32(param_value[i]);
 }
 
-double get_param_double(const char* name) {
-  int i = get_param_index(name);
-  if (i < 0) {
-    std::fprintf(stderr, "Unknown parameter [%s], set to 0.0\n", name);
-    return 0.0;
-  }
-  return std::atof(param_value[i]);
+template <typename W>
+double double_value(const typename W::Char* name) {
+  int i = find<W>(name, Neutral::kZeroPoint);
+  return i < 0 ? 0.0 : W::to_double(W::value(i));
 }
 
-double get_param_double_t(const wchar_t* name) {
-  int i = get_param_index_t(name);
-  if (i < 0) {
-    wide_fprintf(stderr, L"Unknown parameter [%ls], set to 0.0\n", name);
-    return 0.0;
-  }
-  return std::wcstod(param_value_t[i], nullptr);
+template <typename W>
+const typename W::Char* str_value(const typename W::Char* name) {
+  int i = find<W>(name, Neutral::kNull);
+  return i < 0 ? nullptr : W::value(i);
 }
 
-const char* get_param_str(const char* name) {
-  int i = get_param_index(name);
-  if (i < 0) {
-    std::fprintf(stderr, "Unknown parameter [%s], set to NULL\n", name);
-    return nullptr;
-  }
-  return param_value[i];
+template <typename W>
+int is_set(const typename W::Char* name) {
+  const typename W::Char* v = str_value<W>(name);
+  return v != nullptr && v[0] != typename W::Char{0} ? 1 : 0;
 }
 
-const wchar_t* get_param_str_t(const wchar_t* name) {
-  int i = get_param_index_t(name);
-  if (i < 0) {
-    vectkit::internal::console_print_t(L"Unknown parameter [%ls], set to NULL\n", name);
-    return nullptr;
-  }
-  return param_value_t[i];
-}
+}  // namespace
 
-int param_is_set(const char* name) {
-  const char* v = get_param_str(name);
-  return v != nullptr && v[0] != '\0' ? 1 : 0;
-}
+int get_param_int(const char* name) { return int_value<Narrow>(name); }
+int get_param_int_t(const wchar_t* name) { return int_value<Wide>(name); }
 
-int param_is_set_t(const wchar_t* name) {
-  const wchar_t* v = get_param_str_t(name);
-  return v != nullptr && v[0] != L'\0' ? 1 : 0;
-}
+std::uint32_t get_param_ulong(const char* name) { return rounded_value<Narrow>(name); }
+std::uint32_t get_param_ulong_t(const wchar_t* name) { return rounded_value<Wide>(name); }
+
+double get_param_double(const char* name) { return double_value<Narrow>(name); }
+double get_param_double_t(const wchar_t* name) { return double_value<Wide>(name); }
+
+const char* get_param_str(const char* name) { return str_value<Narrow>(name); }
+const wchar_t* get_param_str_t(const wchar_t* name) { return str_value<Wide>(name); }
+
+int param_is_set(const char* name) { return is_set<Narrow>(name); }
+int param_is_set_t(const wchar_t* name) { return is_set<Wide>(name); }

@@ -28,8 +28,8 @@ std::FILE* console_stream() {
 int key_wait() { return std::getchar(); }
 
 // The console is a UTF-8 terminal: wide text reaches it by the rule that makes
-// wide names into paths, so a name prints as the bytes of the file it names and
-// real characters arrive as characters, not as their low bytes.
+// wide names into bytes, so a name prints as the bytes it was given (backslashes
+// and all) and real characters arrive as characters, not as their low bytes.
 void console_print_t(const wchar_t* format, ...) {
   std::va_list args;
   va_start(args, format);
@@ -38,7 +38,7 @@ void console_print_t(const wchar_t* format, ...) {
   va_end(args);
   if (!formatted) return;
   std::FILE* out = console_stream();
-  const std::string bytes = path_of(text.c_str());
+  const std::string bytes = bytes_of(text.c_str());
   std::fwrite(bytes.data(), 1, bytes.size(), out);
   std::fflush(out);
 }

@@ -26,11 +26,17 @@ void put_utf8(std::string& out, std::uint32_t cp) {
 bool is_high(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+void slashes_for_backslashes(std::string& path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+}
+
 }  // namespace
 
-std::string path_of(const wchar_t* name) {
+std::string bytes_of(const wchar_t* text) {
   std::string out;
-  for (const wchar_t* p = name; *p != L'\0'; ++p) {
+  for (const wchar_t* p = text; *p != L'\0'; ++p) {
     std::uint32_t u = static_cast<std::uint32_t>(*p);
     if (u < 0x80) {
       out += static_cast<char>(u);
@@ -47,6 +53,18 @@ std::string path_of(const wchar_t* name) {
     }
   }
   return out;
+}
+
+std::string path_of(const char* name) {
+  std::string path = name;
+  slashes_for_backslashes(path);
+  return path;
+}
+
+std::string path_of(const wchar_t* name) {
+  std::string path = bytes_of(name);
+  slashes_for_backslashes(path);
+  return path;
 }
 
 }  // namespace vectkit::internal

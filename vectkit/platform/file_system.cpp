@@ -26,10 +26,18 @@ std::FILE* real_fopen(const char* path, const char* mode) { return std::fopen(pa
 // process may enter but not list can still be marked.
 int real_mark_dir() { return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC); }
 
+int real_stream_size(std::FILE* fp, std::int64_t* size) {
+  struct stat st;
+  const int fd = ::fileno(fp);
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  *size = static_cast<std::int64_t>(st.st_size);
+  return 0;
+}
+
 }  // namespace
 
 SystemCalls& system_calls() {
-  static SystemCalls calls{real_chdir, real_mkdir, real_stat_size, real_fopen, real_mark_dir};
+  static SystemCalls calls{real_chdir, real_mkdir, real_stat_size, real_fopen, real_mark_dir, real_stream_size};
   return calls;
 }
 
@@ -79,5 +87,7 @@ bool is_directory(const char* path) {
   struct stat st;
   return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+int regular_file_size(std::FILE* fp, std::int64_t* size) { return system_calls().stream_size(fp, size); }
 
 }  // namespace vectkit::internal

@@ -7,7 +7,8 @@
 //     come back to: it holds the directory itself, so it still works when the
 //     path is long, was renamed, or was reached through a symbolic link.
 // The calls whose failures the toolkit reports go through a table that tests may
-// swap (see system_calls()).
+// swap (see system_calls()). The paths taken here are this platform's: a toolkit
+// file name becomes one through path_of (file_names.h), never by hand.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,7 @@ struct SystemCalls {
   int (*stat_size)(const char* path, std::int64_t* size);   // 0 or -1
   std::FILE* (*fopen)(const char* path, const char* mode);  // null on failure
   int (*mark_dir)();                                        // handle, or -1
+  int (*stream_size)(std::FILE* fp, std::int64_t* size);    // 0 or -1; see regular_file_size
 };
 SystemCalls& system_calls();
 
@@ -63,5 +65,12 @@ bool return_to_mark(int mark);
 
 // True when `path` names a directory (links followed).
 bool is_directory(const char* path);
+
+// The size in bytes of the file open on `fp` into `*size` when it is a regular
+// file: 0 then, and -1 for anything whose size says nothing about what a read
+// gives (a device such as /dev/zero, a pipe, a procfs file that reports 0) and
+// for a stream with no descriptor of its own (the wide binary streams), whose
+// readers then simply read until the end.
+int regular_file_size(std::FILE* fp, std::int64_t* size);
 
 }  // namespace vectkit::internal

@@ -2,6 +2,12 @@
 
 #include <iostream>
 
+#include "vectkit/powervects/power_vects_internal.h"
+
+using vectkit::internal::loop_count;
+
+// ---- Sizing and listing ----
+
 void DCTPowerVects::set_size(std::int32_t d, std::int32_t n) {
   dim = d;
   sample_size = n;
@@ -33,4 +39,108 @@ void DCTPowerVects::print() const {
             << "\t\t dim[" << dim << "]\n"
             << "\t\t sample_size[" << sample_size << "]\n";
   vects.print();
+}
+
+// ---- Power view ----
+
+void DCTPowerVects::to_power() {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) {
+    // Squared before the view moves, so the hidden element 0 is squared too.
+    vects.row[i].mul(vects.row[i]);
+    vects.row[i].vec++;
+  }
+  vects.reshape(static_cast<std::uint32_t>(dim - 1), static_cast<std::uint32_t>(sample_size));
+  dim = dim - 1;
+}
+
+void DCTPowerVects::restore_dc() {
+  dim = dim + 1;
+  vects.reshape(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) vects.row[i].vec--;
+}
+
+void DCTPowerVects::dealloc_power() {
+  // The buffer goes back through row 0, which must point at its start again.
+  restore_dc();
+  dealloc();
+}
+
+// ---- Normalisation and weighting ----
+
+void DCTPowerVects::normalize_mean_sum() {
+  const std::uint32_t n = loop_count(sample_size);
+  double norm = 0.0;
+  for (std::uint32_t i = 0; i < n; i++) norm += vects.row[i].calc_sum();
+  norm = norm / static_cast<double>(static_cast<std::uint32_t>(sample_size));
+  // The sum runs over sample_size rows, the scaling over the matrix's own rows.
+  vects.scale(1.0 / norm);
+}
+
+void DCTPowerVects::normalize_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) {
+    double norm = vects.row[i].calc_sum();
+    if (norm > 0.0) vects.row[i].scale(1.0 / norm);
+  }
+}
+
+void DCTPowerVects::mul_rows(Vect_d v) {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) vects.row[i].mul(v);
+}
+
+// ---- Whole-matrix element transforms ----
+
+void DCTPowerVects::log_floor(double floor) { vects.log_floor(floor); }
+
+void DCTPowerVects::exp() { vects.exp(); }
+
+// ---- Row-wise DCT ----
+
+void DCTPowerVects::dct_rows() {
+  if (dim_x != 0) {
+    vects.dct2(dim_x, dim_y);
+  } else {
+    vects.dct(dim);
+  }
+}
+
+void DCTPowerVects::idct_rows() {
+  if (dim_x != 0) {
+    vects.idct2(dim_x, dim_y);
+  } else {
+    vects.idct(dim);
+  }
+}
+
+// ---- The analysis window ----
+
+void DCTPowerVects::window_alloc() { window.alloc(dim); }
+
+void DCTPowerVects::window_hann() { window.hann(static_cast<std::uint32_t>(dim)); }
+
+void DCTPowerVects::window_print() const { window.print(); }
+
+void DCTPowerVects::window_dealloc() { window.dealloc(); }
+
+void DCTPowerVects::window_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) window.apply(vects.row[i]);
+}
+
+void DCTPowerVects::window_mean_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) window.apply_mean(vects.row[i]);
+}
+
+void DCTPowerVects::window_dct_rows() {
+  window_rows();
+  dct_rows();
+}
+
+void DCTPowerVects::window_mean_dct_rows() {
+  window_mean_rows();
+  dct_rows();
 }

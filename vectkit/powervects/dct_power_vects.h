@@ -2,6 +2,14 @@
 // each an observation vector of dim values, and the window applied to every row
 // before its DCT. Like the containers it holds, it is a plain record without a
 // destructor: storage is given back only by dealloc.
+//
+// The computations work in place on the rows and are building blocks the caller
+// strings together (window, DCT, power view, normalisation). Two row counts are
+// in play and each loop keeps to its own: the window, weighting and power loops,
+// the sum of normalize_mean_sum and normalize_rows visit rows below sample_size;
+// the DCTs, the scaling of normalize_mean_sum, log_floor and exp visit rows below
+// vects.rows. Sizing makes them equal; a caller that changes one changes both.
+// Nothing is validated or reported.
 #pragma once
 
 #include <cstdint>
@@ -34,4 +42,68 @@ struct DCTPowerVects {
   void dealloc();
   // The record's listing on standard output, then the matrix's.
   void print() const;
+
+  // ---- Power view ----
+  // In the power view every row starts one element later and exposes dim values,
+  // dim being one less than the rows were built for: after a DCT the hidden
+  // element is the DC term. Only the plain view may be released.
+
+  // Squares every element of each row (the hidden one too, before the view moves),
+  // then moves each row one element on; dim and the matrix shrink by one. For a
+  // record in the plain view, once.
+  void to_power();
+  // Back to the plain view: dim grows by one and every row moves back. The values
+  // stay squared, element 0 included.
+  void restore_dc();
+  // restore_dc, then dealloc: the release of a record in the power view. dim is
+  // left as it was before to_power.
+  void dealloc_power();
+
+  // ---- Normalisation and weighting ----
+
+  // Scales every element by 1 / norm, norm = the sum of the row sums divided by
+  // sample_size, so the row sums average 1. Each summed row's stat_sum keeps its
+  // sum. A mean of 0 gives inf or NaN elements, unreported.
+  void normalize_mean_sum();
+  // Scales each row with a sum above 0 to sum 1; rows whose sum is 0, negative or
+  // NaN are left as they are. Each row's stat_sum keeps its sum.
+  void normalize_rows();
+  // Element-wise product of every row with v (v at least as long as a row).
+  void mul_rows(Vect_d v);
+
+  // ---- Whole-matrix element transforms ----
+
+  // Natural logarithm of every element, raised to `floor` where below it (log 0
+  // becomes floor; the NaN of a negative element stays NaN).
+  void log_floor(double floor);
+  // e to the power of every element.
+  void exp();
+
+  // ---- Row-wise DCT ----
+  // In the record's shape: with dim_x != 0 each row is a block of dim_y lines of
+  // dim_x values (for the plain view only); otherwise each row's first dim values.
+  // The length is the record's dim, not a row's num.
+
+  void dct_rows();
+  void idct_rows();
+
+  // ---- The analysis window ----
+  // The window must hold at least as many weights as each row exposes; after
+  // to_power window_alloc sizes it to the shortened dim.
+
+  // window.alloc(dim): width = dim and dim uninitialised weights.
+  void window_alloc();
+  // window.hann(dim): the raised cosine over dim weights.
+  void window_hann();
+  // The Vect_d listing of the weights.
+  void window_print() const;
+  void window_dealloc();
+  // Every row times the window, element-wise. Prints nothing.
+  void window_rows();
+  // Every row windowed with its window-weighted mean removed (Window_d::apply_mean).
+  void window_mean_rows();
+  // window_rows, then dct_rows.
+  void window_dct_rows();
+  // window_mean_rows, then dct_rows.
+  void window_mean_dct_rows();
 };

@@ -41,40 +41,51 @@ wchar_t* file_name_part_t(wchar_t* s) { return after_last_separator(s); }
 
 // ---- split -------------------------------------------------------------------
 
+namespace {
+
+// What split_path and split_path_t need beyond the unit type: their list record,
+// its initialiser and the heap copy.
+struct Narrow {
+  using Char = char;
+  using List = str_list;
+  static List* new_list() { return str_list_init(new str_list, 3); }
+  static char* copy(const char* s) { return str_dup(s); }
+};
+
+struct Wide {
+  using Char = wchar_t;
+  using List = str_list_t;
+  static List* new_list() { return str_list_init_t(new str_list_t, 3); }
+  static wchar_t* copy(const wchar_t* s) { return str_dup_t(s); }
+};
+
 // Entry 0 starts as the whole path and is cut in front of the name part; entry 1
 // is cut at its dot. Without a separator there is nothing to cut in entry 0, so it
 // becomes empty instead of repeating the name.
-str_list* split_path(const char* path) {
-  str_list* sv = str_list_init(new str_list, 3);
-  sv->vec[0] = str_dup(path);
-  char* name = file_name_part(sv->vec[0]);
-  sv->vec[1] = str_dup(name);
+template <typename W>
+typename W::List* split(const typename W::Char* path) {
+  using Char = typename W::Char;
+  typename W::List* sv = W::new_list();
+  sv->vec[0] = W::copy(path);
+  Char* name = after_last_separator(sv->vec[0]);
+  sv->vec[1] = W::copy(name);
   if (name != sv->vec[0]) {
-    name[-1] = '\0';
+    name[-1] = Char{0};
   } else {
-    sv->vec[0][0] = '\0';
+    sv->vec[0][0] = Char{0};
   }
-  char* dot = find_ext(sv->vec[1]);
-  sv->vec[2] = str_dup(dot != nullptr ? dot : "");
-  if (dot != nullptr) *dot = '\0';
+  Char* dot = last_dot(sv->vec[1]);
+  const Char none[] = {Char{0}};
+  sv->vec[2] = W::copy(dot != nullptr ? dot : none);
+  if (dot != nullptr) *dot = Char{0};
   return sv;
 }
 
-str_list_t* split_path_t(const wchar_t* path) {
-  str_list_t* sv = str_list_init_t(new str_list_t, 3);
-  sv->vec[0] = str_dup_t(path);
-  wchar_t* name = file_name_part_t(sv->vec[0]);
-  sv->vec[1] = str_dup_t(name);
-  if (name != sv->vec[0]) {
-    name[-1] = L'\0';
-  } else {
-    sv->vec[0][0] = L'\0';
-  }
-  wchar_t* dot = find_ext_t(sv->vec[1]);
-  sv->vec[2] = str_dup_t(dot != nullptr ? dot : L"");
-  if (dot != nullptr) *dot = L'\0';
-  return sv;
-}
+}  // namespace
+
+str_list* split_path(const char* path) { return split<Narrow>(path); }
+
+str_list_t* split_path_t(const wchar_t* path) { return split<Wide>(path); }
 
 // ---- command line --------------------------------------------------------------
 

@@ -2,29 +2,33 @@
 
 #include "vectkit/strings/str_dup.h"
 
-// ---- lists -----------------------------------------------------------------
+namespace {
+
+// The two list records differ only in the width of their strings and in the heap
+// copy that duplicates one.
+struct Narrow {
+  using List = str_list;
+  using Char = char;
+  static char* copy(const char* s) { return str_dup(s); }
+};
+
+struct Wide {
+  using List = str_list_t;
+  using Char = wchar_t;
+  static wchar_t* copy(const wchar_t* s) { return str_dup_t(s); }
+};
 
 // The entries start null rather than unset: a list that is freed before every
 // entry was filled then releases only what it holds.
-str_list* str_list_init(str_list* list, std::uint32_t n) {
-  list->vec = new char*[n]();
+template <typename W>
+typename W::List* init(typename W::List* list, std::uint32_t n) {
+  list->vec = new typename W::Char*[n]();
   list->num = n;
   return list;
 }
 
-str_list_t* str_list_init_t(str_list_t* list, std::uint32_t n) {
-  list->vec = new wchar_t*[n]();
-  list->num = n;
-  return list;
-}
-
-void str_list_free(char** vec, std::uint32_t count) {
-  if (vec == nullptr) return;
-  for (std::uint32_t i = 0; i < count; ++i) delete[] vec[i];
-  delete[] vec;
-}
-
-void str_list_free_t(wchar_t** vec, std::uint32_t count) {
+template <typename W>
+void free_items(typename W::Char** vec, std::uint32_t count) {
   if (vec == nullptr) return;
   for (std::uint32_t i = 0; i < count; ++i) delete[] vec[i];
   delete[] vec;
@@ -32,27 +36,30 @@ void str_list_free_t(wchar_t** vec, std::uint32_t count) {
 
 // Growing leaves null entries behind, so a list resized twice meets them on the
 // second call: they are carried over as null instead of being copied.
-void str_list_resize(str_list* list, std::uint32_t n) {
-  char** fresh = new char*[n]();
+template <typename W>
+void resize(typename W::List* list, std::uint32_t n) {
+  auto** fresh = new typename W::Char*[n]();
   std::uint32_t keep = list->num < n ? list->num : n;
   for (std::uint32_t i = 0; i < keep; ++i) {
-    if (list->vec[i] != nullptr) fresh[i] = str_dup(list->vec[i]);
+    if (list->vec[i] != nullptr) fresh[i] = W::copy(list->vec[i]);
   }
-  str_list_free(list->vec, list->num);
+  free_items<W>(list->vec, list->num);
   list->vec = fresh;
   list->num = n;
 }
 
-void str_list_resize_t(str_list_t* list, std::uint32_t n) {
-  wchar_t** fresh = new wchar_t*[n]();
-  std::uint32_t keep = list->num < n ? list->num : n;
-  for (std::uint32_t i = 0; i < keep; ++i) {
-    if (list->vec[i] != nullptr) fresh[i] = str_dup_t(list->vec[i]);
-  }
-  str_list_free_t(list->vec, list->num);
-  list->vec = fresh;
-  list->num = n;
-}
+}  // namespace
+
+// ---- lists -----------------------------------------------------------------
+
+str_list* str_list_init(str_list* list, std::uint32_t n) { return init<Narrow>(list, n); }
+str_list_t* str_list_init_t(str_list_t* list, std::uint32_t n) { return init<Wide>(list, n); }
+
+void str_list_free(char** vec, std::uint32_t count) { free_items<Narrow>(vec, count); }
+void str_list_free_t(wchar_t** vec, std::uint32_t count) { free_items<Wide>(vec, count); }
+
+void str_list_resize(str_list* list, std::uint32_t n) { resize<Narrow>(list, n); }
+void str_list_resize_t(str_list_t* list, std::uint32_t n) { resize<Wide>(list, n); }
 
 // ---- tables ----------------------------------------------------------------
 

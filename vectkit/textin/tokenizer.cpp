@@ -227,7 +227,7 @@ char* get_line(std::FILE* fp) {
 }
 wchar_t* get_line_t(std::FILE* fp) { return read_line<Wide>(fp, "get_line_t::over_run"); }
 
-bool get_term_into(std::FILE* fp, char* buf) {
+bool vectkit::internal::get_term_into(std::FILE* fp, char* buf) {
   StreamHold hold(fp);
   return read_term_into<Narrow>(fp, buf);
 }

@@ -24,7 +24,7 @@ std::int32_t to_int32(const char* text) {
 
 std::int32_t read_int32(std::FILE* fp) {
   char term[kTermMax + 1];
-  return get_term_into(fp, term) ? to_int32(term) : 0;
+  return vectkit::internal::get_term_into(fp, term) ? to_int32(term) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -75,7 +75,7 @@ std::int32_t read_long(std::FILE* fp) { return read_int32(fp); }
 
 double read_double(std::FILE* fp) {
   char term[kTermMax + 1];
-  return get_term_into(fp, term) ? std::strtod(term, nullptr) : 0.0;
+  return vectkit::internal::get_term_into(fp, term) ? std::strtod(term, nullptr) : 0.0;
 }
 
 int read_int_file(const char* name) {

@@ -41,8 +41,8 @@ double dc_scale() { return std::sqrt(0.5) * dct_cache.scale; }
 bool dct_batch(int dir, double* a, std::size_t count, std::size_t dist, std::size_t stride, int n, double* line) {
   if (n <= 0 || pow2_order(static_cast<unsigned>(n)) == 0) return false;
   fit_dct_cache(n);
-  cosine_transform_batch(n, dir == 1 ? -1 : +1, a, count, dist, stride, dct_cache.ip, dct_cache.w, dc_scale(),
-                         dct_cache.scale, line);
+  vectkit::internal::cosine_transform_batch(n, dir == 1 ? -1 : +1, a, count, dist, stride, dct_cache.ip, dct_cache.w,
+                                            dc_scale(), dct_cache.scale, line);
   return true;
 }
 
@@ -60,7 +60,8 @@ int dct(int dir, double* src, double* dst, int n) {
     return 0;
   }
   fit_dct_cache(n);
-  cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, dc_scale(), dct_cache.scale);
+  vectkit::internal::cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, dc_scale(),
+                                             dct_cache.scale);
   copy_if_distinct(src, dst, static_cast<std::size_t>(n));
   return 0;
 }

@@ -33,8 +33,8 @@ void fit_rfft_cache(int n) {
 bool rfft_batch(int dir, double* a, std::size_t count, std::size_t dist, std::size_t stride, int n, double* line) {
   if (n <= 0 || pow2_order(static_cast<unsigned>(n)) == 0) return false;
   fit_rfft_cache(n);
-  real_dft_batch(n, dir == 1 ? +1 : -1, a, count, dist, stride, rfft_cache.ip, rfft_cache.w,
-                 dir == 1 ? rfft_cache.scale : 1.0, line);
+  vectkit::internal::real_dft_batch(n, dir == 1 ? +1 : -1, a, count, dist, stride, rfft_cache.ip, rfft_cache.w,
+                                    dir == 1 ? rfft_cache.scale : 1.0, line);
   return true;
 }
 
@@ -50,7 +50,7 @@ int rfft(int dir, double* src, double* dst, int n) {
   const std::size_t len = static_cast<std::size_t>(n);
   if (dir == 1) {
     // The forward scaling 2/n is applied by the package in its last pass.
-    real_dft_scaled(n, +1, src, rfft_cache.ip, rfft_cache.w, rfft_cache.scale);
+    vectkit::internal::real_dft_scaled(n, +1, src, rfft_cache.ip, rfft_cache.w, rfft_cache.scale);
   } else {
     // real_dft(-1) already carries the factor n/2 that undoes the forward 2/n.
     real_dft(n, -1, src, rfft_cache.ip, rfft_cache.w);
@@ -77,7 +77,8 @@ int cfft(int dir, double* src, double* dst, int N) {
   }
   // Forward is exp(-i...), the package's sign -1; both directions are scaled by
   // 1/sqrt(N), applied by the package in its last pass.
-  complex_dft_scaled(static_cast<int>(count), dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w, cfft_cache.scale);
+  vectkit::internal::complex_dft_scaled(static_cast<int>(count), dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w,
+                                        cfft_cache.scale);
   copy_if_distinct(src, dst, count);
   return 0;
 }

@@ -1280,7 +1280,7 @@ VK_CLONES size_t matrix_batch_any(size_t n, const double* t, double* a, size_t c
 
 constexpr double kHalfRoot = 0.70710678118654752440;  // cos(pi / 4)
 
-void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
+void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   ip[0] = n2;
   const size_t points = static_cast<size_t>(n2) / 2;
   // Up to 8 points the transform is one butterfly, run on the caller's array (the
@@ -1308,7 +1308,7 @@ void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double sc
   run_complex(p, sign, Stream{a, a + 1, 2}, &out, scale, nullptr, nullptr);
 }
 
-void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
+void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
   ip[0] = n;
   const size_t len = static_cast<size_t>(n);
   if (len == 2) {
@@ -1339,7 +1339,8 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
   }
 }
 
-void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0, double scale) {
+void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0,
+                                                double scale) {
   ip[0] = n;
   const size_t len = static_cast<size_t>(n);
   if (len == 2) {
@@ -1390,8 +1391,8 @@ void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
 // Batches for the two-dimensional drivers: short lengths four at a time through
 // the matrices, the rest (and any remainder) one by one through the operations.
 
-void real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t dist, std::size_t stride, int* ip,
-                    double* w, double scale, double* line) {
+void vectkit::internal::real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
+                                       std::size_t stride, int* ip, double* w, double scale, double* line) {
   const size_t len = static_cast<size_t>(n);
   size_t done = 0;
   if (len <= kMaxMatrixLength && count >= 4) {
@@ -1402,8 +1403,9 @@ void real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t d
                                     dist, stride, line);
 }
 
-void cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist, std::size_t stride,
-                            int* ip, double* w, double scale0, double scale, double* line) {
+void vectkit::internal::cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
+                                               std::size_t stride, int* ip, double* w, double scale0, double scale,
+                                               double* line) {
   const size_t len = static_cast<size_t>(n);
   size_t done = 0;
   if (len <= kMaxMatrixLength && count >= 4) {

@@ -87,7 +87,7 @@ void mark(int* ip, int n) { ip[0] = n; }
 
 }  // namespace
 
-void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
+void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   mark(ip, n2);
   const size_t points = static_cast<size_t>(n2) / 2;
   if (points >= 2) {
@@ -104,7 +104,7 @@ void complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double sc
   scale_all(a, 2 * points, scale);
 }
 
-void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
+void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
   mark(ip, n);
   const size_t len = static_cast<size_t>(n);
   const size_t h = len / 2;
@@ -146,7 +146,8 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
   }
 }
 
-void cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0, double scale) {
+void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0,
+                                                double scale) {
   mark(ip, n);
   const size_t len = static_cast<size_t>(n);
   Plan& p = plan_for(sign < 0 ? kDct2 : kDct3, len);
@@ -178,14 +179,15 @@ void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
 }
 
 // FFTW's plans run one transform at a time here; a batch is a loop over them.
-void real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t dist, std::size_t stride, int* ip,
-                    double* w, double scale, double* line) {
+void vectkit::internal::real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
+                                       std::size_t stride, int* ip, double* w, double scale, double* line) {
   vectkit::internal::each_transform([&](double* x) { real_dft_scaled(n, sign, x, ip, w, scale); },
                                     static_cast<size_t>(n), a, 0, count, dist, stride, line);
 }
 
-void cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist, std::size_t stride,
-                            int* ip, double* w, double scale0, double scale, double* line) {
+void vectkit::internal::cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
+                                               std::size_t stride, int* ip, double* w, double scale0, double scale,
+                                               double* line) {
   vectkit::internal::each_transform([&](double* x) { cosine_transform_scaled(n, sign, x, ip, w, scale0, scale); },
                                     static_cast<size_t>(n), a, 0, count, dist, stride, line);
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace vectkit::internal {
+
 // complex_dft, result multiplied by `scale`.
 void complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale);
 
@@ -25,8 +27,6 @@ void real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t d
                     double* w, double scale, double* line);
 void cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist, std::size_t stride,
                             int* ip, double* w, double scale0, double scale, double* line);
-
-namespace vectkit::internal {
 
 // Runs op(t) = one transform on a contiguous array, for the transforms from `first`
 // on, gathering each into `line` and scattering it back when stride is not 1.

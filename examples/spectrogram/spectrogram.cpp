@@ -1,0 +1,143 @@
+// spectrogram: the power-vector pipeline on a signal of your own.
+//
+//   spectrogram [-dim 512] [-hop 256] [-floor -20] input.wav output
+//
+// reads a 16-bit PCM WAV file (mono, or the first channel), frames it into rows
+// of `dim` samples every `hop` samples, and runs the record's pipeline on every
+// row: raised-cosine window, DCT, power view (the DC term hidden), rows scaled to
+// sum 1, natural logarithm floored at `floor`. It writes
+//   output.txt  the matrix as the toolkit's text file (parameter header, then one
+//               row of dim - 1 values per frame; value j is DCT bin j + 1, at
+//               (j + 1) * rate / (2 * dim) Hz)
+//   output.pgm  a grey-scale image, one pixel per value: one column per frame,
+//               low bins at the bottom, black at the floor, white at the largest
+//               value.
+// The settings are parameters of the toolkit's table, set by option pairs anywhere
+// on the command line ("spectrogram ?" lists them with their defaults); the header
+// of output.txt records them. dim is at least 2, hop at least 1.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "vectkit/diag/error_msg.h"
+#include "vectkit/files/file_close.h"
+#include "vectkit/files/file_open.h"
+#include "vectkit/params/param_table.h"
+#include "vectkit/params/parse_args.h"
+#include "vectkit/powervects/dct_power_vects.h"
+#include "vectkit/strings/str_convert.h"
+#include "vectkit/strings/str_list.h"
+#include "wav_file.h"
+
+namespace {
+
+// Frames as the rows of the record: row r holds samples r * hop .. r * hop + dim - 1.
+void frame_rows(DCTPowerVects& p, const std::vector<double>& samples, std::uint32_t hop) {
+  for (std::uint32_t r = 0; r < p.vects.rows; r++) p.vects.row[r].copy_from(samples.data() + std::size_t{r} * hop);
+}
+
+// Binary PGM ("P5"): one column per row of the matrix, its first value at the
+// bottom. Grey levels run linearly from `floor` (0) to the matrix's largest value
+// (255). Returns 0, or -1 after the toolkit's report of a failed open or write.
+int write_pgm(const std::string& name, const Vects_d& m, double floor) {
+  std::FILE* fp = file_open(name.c_str(), "wb");
+  if (fp == nullptr) return -1;
+  double top = floor;
+  for (std::uint32_t r = 0; r < m.rows; r++) {
+    const double x = m.row[r].max();
+    if (x > top) top = x;
+  }
+  const double span = top - floor;
+  std::fprintf(fp, "P5\n%lu %lu\n255\n", static_cast<unsigned long>(m.rows), static_cast<unsigned long>(m.cols));
+  std::vector<unsigned char> line(m.rows);
+  for (std::uint32_t y = m.cols; y-- > 0 && std::ferror(fp) == 0;) {
+    for (std::uint32_t r = 0; r < m.rows; r++) {
+      const double level = span > 0.0 ? (m.row[r].vec[y] - floor) / span * 255.0 : 0.0;
+      // NaN (never produced here, but cheap to keep out) and the ends clamp.
+      line[r] = level >= 0.0 ? static_cast<unsigned char>(level < 255.0 ? level + 0.5 : 255.0) : 0;
+    }
+    std::fwrite(line.data(), 1, line.size(), fp);
+  }
+  return file_close(fp, name.c_str());
+}
+
+// The largest matrix the example builds: 2^28 values (2 GB of doubles).
+constexpr std::size_t kMaxValues = std::size_t{1} << 28;
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: spectrogram [-dim 512] [-hop 256] [-floor -20] input.wav output\n"
+               "  writes output.txt and output.pgm; \"spectrogram ?\" lists the parameters\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The defaults go into the table first: the parser only sets parameters that exist.
+  set_param("dim", "512");
+  set_param("hop", "256");
+  set_param("floor", "-20");
+  str_list* words = parse_args_list(argc, argv);
+  if (words == nullptr) return usage();
+  // The narrow parser records only the narrow program name; the header of every
+  // text file prints the wide one, so give it the same name.
+  copy_to_wide(prog_name_t, prog_name);
+  const bool two_words = words->num == 2;
+  const std::string input = two_words ? words->vec[0] : "";
+  const std::string output = two_words ? words->vec[1] : "";
+  str_list_free(words->vec, words->num);
+  delete words;
+  if (!two_words) return usage();
+
+  const int dim = get_param_int("dim");
+  const int hop = get_param_int("hop");
+  const double floor = get_param_double("floor");
+  if (dim < 2 || hop < 1 || !std::isfinite(floor)) {
+    std::fprintf(stderr,
+                 "spectrogram: -dim %s -hop %s -floor %s: dim must be 2 or more, hop 1 or more, floor a number\n",
+                 get_param_str("dim"), get_param_str("hop"), get_param_str("floor"));
+    return 2;
+  }
+
+  WavSamples wav;
+  const std::string problem = read_wav16(input, &wav);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "spectrogram: %s: %s\n", input.c_str(), problem.c_str());
+    return 1;
+  }
+  if (wav.samples.size() < static_cast<std::size_t>(dim)) {
+    std::fprintf(stderr, "spectrogram: %s: %lu samples, fewer than one frame of %d\n", input.c_str(),
+                 static_cast<unsigned long>(wav.samples.size()), dim);
+    return 1;
+  }
+  const std::size_t frames = 1 + (wav.samples.size() - static_cast<std::size_t>(dim)) / static_cast<std::size_t>(hop);
+  if (frames > kMaxValues / static_cast<std::size_t>(dim)) {
+    std::fprintf(stderr, "spectrogram: %s: %lu frames of %d values are too many; raise -hop\n", input.c_str(),
+                 static_cast<unsigned long>(frames), dim);
+    return 1;
+  }
+
+  DCTPowerVects p;
+  p.set_size(dim, static_cast<std::int32_t>(frames));
+  frame_rows(p, wav.samples, static_cast<std::uint32_t>(hop));
+  p.window_alloc();
+  p.window_hann();
+  p.window_dct_rows();
+  p.to_power();
+  p.normalize_rows();
+  p.log_floor(floor);
+
+  const std::string text = output + ".txt";
+  p.vects.write_txt(text.c_str());
+  const int image = write_pgm(output + ".pgm", p.vects, floor);
+  std::printf("%s: %lu frames of %d samples at %lu Hz -> %s, %s.pgm\n", input.c_str(),
+              static_cast<unsigned long>(frames), dim, static_cast<unsigned long>(wav.rate), text.c_str(),
+              output.c_str());
+
+  p.window_dealloc();
+  p.dealloc_power();
+  return image == 0 ? 0 : 1;
+}

@@ -1,0 +1,131 @@
+// The spectrogram example's test tool.
+//
+//   spectrogram_tones write out.wav        two tones, 16-bit PCM
+//   spectrogram_tones write8 out.wav       the same header with 8-bit samples
+//   spectrogram_tones check out.txt        peaks of the example's text file
+//
+// The tones are 1000 Hz and 2500 Hz (the second at half amplitude) at 8000
+// samples per second: DCT bins 128 and 320 of 512-sample frames (64 and 160 of
+// 256), all whole multiples of 4, so with a hop of dim / 2 every frame starts in the
+// same phase and each tone falls on its bin in every frame. `check` takes dim from
+// the file's dimension line (dim - 1 values per row) and wants the strongest value
+// of every row at the first tone's bin and the strongest outside its neighbourhood
+// at the second's (power view: value bin - 1); it exits 1 naming the first row that
+// differs.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vects_d.h"
+
+namespace {
+
+constexpr std::uint32_t kRate = 8000;
+constexpr double kTone1 = 1000.0, kTone2 = 2500.0;
+constexpr std::uint32_t kSamples = 8000;  // one second: 30 frames
+
+void put16(std::vector<unsigned char>& out, std::uint32_t v) {
+  out.push_back(static_cast<unsigned char>(v & 0xFF));
+  out.push_back(static_cast<unsigned char>(v >> 8 & 0xFF));
+}
+
+void put32(std::vector<unsigned char>& out, std::uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+int write_wav(const char* path, std::uint16_t bits) {
+  const std::uint32_t bytes_per_sample = bits / 8u;
+  const std::uint32_t data = kSamples * bytes_per_sample;
+  std::vector<unsigned char> out;
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  put32(out, 36 + data);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put32(out, 16);
+  put16(out, 1);  // PCM
+  put16(out, 1);  // mono
+  put32(out, kRate);
+  put32(out, kRate * bytes_per_sample);
+  put16(out, bytes_per_sample);
+  put16(out, bits);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  put32(out, data);
+  for (std::uint32_t t = 0; t < kSamples; t++) {
+    // Sampled half a step in, as the DCT's basis is: cos(pi k (2t + 1) / 2N).
+    const double at = (t + 0.5) / kRate;
+    const double x =
+        0.5 * std::cos(2 * std::numbers::pi * kTone1 * at) + 0.25 * std::cos(2 * std::numbers::pi * kTone2 * at);
+    const long q = std::lround(x * 32767.0);
+    if (bits == 16) {
+      put16(out, static_cast<std::uint32_t>(q) & 0xFFFF);
+    } else {
+      out.push_back(static_cast<unsigned char>(128 + q / 256));
+    }
+  }
+  std::FILE* fp = std::fopen(path, "wb");
+  if (fp == nullptr) return 1;
+  const bool ok = std::fwrite(out.data(), 1, out.size(), fp) == out.size();
+  return std::fclose(fp) == 0 && ok ? 0 : 1;
+}
+
+int check(const char* path) {
+  // The dimension line "#[cols][rows]" follows the parameter header.
+  std::FILE* fp = std::fopen(path, "r");
+  if (fp == nullptr) {
+    std::fprintf(stderr, "check: cannot open %s\n", path);
+    return 1;
+  }
+  unsigned long cols = 0, rows = 0;
+  char line[4096];
+  while (std::fgets(line, sizeof line, fp) != nullptr) {
+    if (std::sscanf(line, "#[%lu][%lu]", &cols, &rows) == 2) break;
+  }
+  std::fclose(fp);
+  if (cols == 0 || rows == 0) {
+    std::fprintf(stderr, "check: no dimension line in %s\n", path);
+    return 1;
+  }
+  Vects_d m;
+  m.size(static_cast<std::uint32_t>(cols), static_cast<std::uint32_t>(rows));
+  m.read_txt(path);
+  const double dim = static_cast<double>(cols + 1);
+  const std::uint32_t want1 = static_cast<std::uint32_t>(std::lround(kTone1 * 2 * dim / kRate)) - 1;
+  const std::uint32_t want2 = static_cast<std::uint32_t>(std::lround(kTone2 * 2 * dim / kRate)) - 1;
+  int status = 0;
+  for (std::uint32_t r = 0; r < m.rows && status == 0; r++) {
+    Vect_d row = m.row[r];
+    const std::uint32_t first = row.max_index();
+    std::vector<double> rest(row.vec, row.vec + row.num);
+    for (std::uint32_t j = first > 3 ? first - 3 : 0; j <= first + 3 && j < row.num; j++) rest[j] = -1e300;
+    Vect_d others;
+    others.num = row.num;
+    others.vec = rest.data();
+    const std::uint32_t second = others.max_index();
+    if (first != want1 || second != want2) {
+      std::fprintf(stderr, "check: row %lu peaks at %lu and %lu, wanted %lu and %lu\n", static_cast<unsigned long>(r),
+                   static_cast<unsigned long>(first), static_cast<unsigned long>(second),
+                   static_cast<unsigned long>(want1), static_cast<unsigned long>(want2));
+      status = 1;
+    }
+  }
+  if (status == 0)
+    std::printf("check: %lu rows of %lu values peak at %lu and %lu\n", rows, cols, static_cast<unsigned long>(want1),
+                static_cast<unsigned long>(want2));
+  m.dealloc();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "write") == 0) return write_wav(argv[2], 16);
+  if (argc == 3 && std::strcmp(argv[1], "write8") == 0) return write_wav(argv[2], 8);
+  if (argc == 3 && std::strcmp(argv[1], "check") == 0) return check(argv[2]);
+  std::fprintf(stderr, "usage: spectrogram_tones write|write8 out.wav | check out.txt\n");
+  return 2;
+}

@@ -1,0 +1,49 @@
+// Helpers for the file tests of the int, complex and three-dimensional
+// containers: the parameter header a text file starts with, and the report a
+// writer gives when its device refuses the data.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace containers_test {
+
+// Checks the parameter header a text file starts with (the time line by shape,
+// then the default parameter "config") and hands back what follows it.
+inline ::testing::AssertionResult SplitHeader(const std::string& content, std::string* body) {
+  static const std::string kTimeLine = "#\t\t:Aaa Aaa 99 99:99:99 9999 []\n";
+  const std::string kConfigLine = "# -config\t config.dat\n";
+  std::size_t eol = content.find('\n');
+  if (eol == std::string::npos) return ::testing::AssertionFailure() << "no line in: " << content;
+  std::string first = content.substr(0, eol + 1);
+  if (!vectkit_test::has_shape(first, kTimeLine)) return ::testing::AssertionFailure() << "time line: " << first;
+  if (content.compare(eol + 1, kConfigLine.size(), kConfigLine) != 0) {
+    return ::testing::AssertionFailure() << "no config line after the time line in: " << content;
+  }
+  *body = content.substr(eol + 1 + kConfigLine.size());
+  return ::testing::AssertionSuccess();
+}
+
+// Runs `write`, which writes to /dev/full (opened fine, every write refused) under
+// a narrow or a wide name, and checks that exactly one "write failed" report about
+// /dev/full reached standard error, with one key wait. (The two reporters space
+// their line differently when no program name is set.)
+inline ::testing::AssertionResult ReportsFullDevice(bool wide, const std::function<void()>& write) {
+  vectkit_test::feed_stdin("abc");
+  ::testing::internal::CaptureStderr();
+  write();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string want = wide ? "\tError [/dev/full]::[write failed]\n" : "\tError  [/dev/full]::[write failed]\n";
+  if (err != want) return ::testing::AssertionFailure() << "stderr: " << err;
+  if (vectkit_test::stdin_unread() != 2) {
+    return ::testing::AssertionFailure() << "key waits: " << 3 - vectkit_test::stdin_unread();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace containers_test

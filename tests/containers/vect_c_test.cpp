@@ -1,0 +1,290 @@
+// Vect_c: life cycle, loading, arithmetic, the Vect_d and Vect_i members that read
+// it, the listing and the text files.
+#include "vectkit/containers/vect_c.h"
+
+#include <cfloat>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "file_fixture.h"
+#include "support/test_support.h"
+#include "vectkit/containers/vect_i.h"
+#include "vectkit/platform/console.h"
+
+namespace {
+
+using cd = std::complex<double>;
+using containers_test::ReportsFullDevice;
+using containers_test::SplitHeader;
+using vectkit_test::read_file;
+using vectkit_test::ScratchDir;
+using vectkit_test::write_file;
+
+// A Vect_c allocated to the given values, released at scope end.
+struct OwnedC {
+  Vect_c v;
+  explicit OwnedC(const std::vector<cd>& values) {
+    v.alloc(static_cast<std::uint32_t>(values.size()));
+    for (std::uint32_t i = 0; i < v.num; i++) v.vec[i] = values[i];
+  }
+  ~OwnedC() { v.dealloc(); }
+  OwnedC(const OwnedC&) = delete;
+  OwnedC& operator=(const OwnedC&) = delete;
+  std::vector<cd> values() const { return std::vector<cd>(v.vec, v.vec + v.num); }
+};
+
+struct OwnedD {
+  Vect_d v;
+  explicit OwnedD(const std::vector<double>& values) {
+    v.alloc(static_cast<std::uint32_t>(values.size()));
+    v.copy_from(values.data());
+  }
+  ~OwnedD() { v.dealloc(); }
+  OwnedD(const OwnedD&) = delete;
+  OwnedD& operator=(const OwnedD&) = delete;
+  std::vector<double> values() const { return std::vector<double>(v.vec, v.vec + v.num); }
+};
+
+struct OwnedI {
+  Vect_i v;
+  explicit OwnedI(const std::vector<int>& values) {
+    v.alloc(static_cast<std::uint32_t>(values.size()));
+    v.copy_from(values.data());
+  }
+  ~OwnedI() { v.dealloc(); }
+  OwnedI(const OwnedI&) = delete;
+  OwnedI& operator=(const OwnedI&) = delete;
+  std::vector<int> values() const { return std::vector<int>(v.vec, v.vec + v.num); }
+};
+
+// ---- Life cycle ----
+
+TEST(VectC, AllocGivesTheOldStorageBack) {
+  // Under the sanitizer build a storage left behind by the second alloc fails the
+  // run as a leak.
+  Vect_c v;
+  EXPECT_EQ(v.num, 0u);
+  EXPECT_EQ(v.vec, nullptr);
+  v.dealloc();  // nothing to give back
+  v.alloc(3);
+  v.alloc(4);
+  EXPECT_EQ(v.num, 4u);
+  v.fill(1.0, -2.0);
+  EXPECT_EQ(v.vec[3], cd(1.0, -2.0));
+  v.dealloc();
+  EXPECT_EQ(v.vec, nullptr);
+  EXPECT_EQ(v.num, 4u) << "dealloc keeps the count";
+  v.alloc(0);
+  EXPECT_NE(v.vec, nullptr);
+  v.fill(5.0, 5.0);  // loops over nothing
+  v.calc_sum();
+  EXPECT_EQ(v.sum_re, 0.0);
+  EXPECT_EQ(v.dot(v), 0.0);
+  v.dealloc();
+}
+
+TEST(VectC, ElementsArePairsOfDoublesRealFirst) {
+  OwnedC v({{1.5, -2.5}, {3, 4}});
+  const double* d = reinterpret_cast<const double*>(v.v.vec);
+  EXPECT_EQ(sizeof(v.v.vec[0]), 16u);
+  EXPECT_EQ(std::vector<double>(d, d + 4), (std::vector<double>{1.5, -2.5, 3, 4}));
+  Vect_c copy = v.v;  // shares the elements
+  copy.vec[1] = cd(7, 8);
+  copy.set_num(1);
+  EXPECT_EQ(v.v.vec[1], cd(7, 8));
+  EXPECT_EQ(v.v.num, 2u);
+}
+
+// ---- Loading values ----
+
+TEST(VectC, LoadingWritesTheStatedCounts) {
+  OwnedC c({{9, 9}, {9, 9}, {9, 9}});
+  OwnedD two({1, 2});
+  c.v.copy_from(two.v);  // (1, 0), (2, 0), element 2 untouched
+  EXPECT_EQ(c.values(), (std::vector<cd>{{1, 0}, {2, 0}, {9, 9}}));
+
+  OwnedI ints({-4, 5, 6, 7});  // longer: only num elements are taken
+  c.v.copy_from(ints.v);
+  EXPECT_EQ(c.values(), (std::vector<cd>{{-4, 0}, {5, 0}, {6, 0}}));
+
+  OwnedC src({{1, -1}, {2, -2}});
+  c.v.copy_from(src.v);
+  EXPECT_EQ(c.values(), (std::vector<cd>{{1, -1}, {2, -2}, {6, 0}}));
+  OwnedC longer({{0, 1}, {0, 2}, {0, 3}, {0, 4}});
+  c.v.copy_from(longer.v);
+  EXPECT_EQ(c.values(), (std::vector<cd>{{0, 1}, {0, 2}, {0, 3}}));
+  c.v.copy_first(1, src.v);
+  EXPECT_EQ(c.values(), (std::vector<cd>{{1, -1}, {0, 2}, {0, 3}}));
+
+  OwnedD reals({10, 20, 30});
+  c.v.real_first(2, reals.v);  // the imaginary parts stay
+  EXPECT_EQ(c.values(), (std::vector<cd>{{10, -1}, {20, 2}, {0, 3}}));
+}
+
+TEST(VectC, RealPartsAndPowersIntoVectDAndVectI) {
+  OwnedC c({{3, 4}, {-1.5, 2}, {2.5, -7}});
+  OwnedD d({9, 9, 9, 9});
+  d.v.real_part(c.v);  // min(4, 3) elements
+  EXPECT_EQ(d.values(), (std::vector<double>{3, -1.5, 2.5, 9}));
+  d.v.power_of(c.v);
+  EXPECT_EQ(d.values(), (std::vector<double>{25, 6.25, 55.25, 9}));
+  d.v.fill(0);
+  d.v.real_first(2, c.v);
+  EXPECT_EQ(d.values(), (std::vector<double>{3, -1.5, 0, 0}));
+  OwnedD shorter({0, 0});
+  shorter.v.power_of(c.v);
+  EXPECT_EQ(shorter.values(), (std::vector<double>{25, 6.25}));
+
+  // Half up through the floor: -1.5 -> -1, 2.5 -> 3.
+  OwnedI i({0, 0, 0});
+  i.v.round_real(c.v);
+  EXPECT_EQ(i.values(), (std::vector<int>{3, -1, 3}));
+}
+
+// ---- Arithmetic ----
+
+TEST(VectC, ArithmeticOnBothPartsOrTheRealPartOnly) {
+  struct Case {
+    const char* name;
+    void (*op)(Vect_c, Vect_c, Vect_d);
+    std::vector<cd> expected;  // from a = (1, 2), (3, 4) with b = (0.5, -1), (2, 0) and r = (2, 0)
+  };
+  const Case kCases[] = {
+      {"add", [](Vect_c a, Vect_c b, Vect_d) { a.add(b); }, {{1.5, 1}, {5, 4}}},
+      {"sub", [](Vect_c a, Vect_c b, Vect_d) { a.sub(b); }, {{0.5, 3}, {1, 4}}},
+      {"add_scaled", [](Vect_c a, Vect_c b, Vect_d) { a.add_scaled(b, 4); }, {{3, -2}, {11, 4}}},
+      {"scale", [](Vect_c a, Vect_c, Vect_d) { a.scale(-2); }, {{-2, -4}, {-6, -8}}},
+      // A real operand leaves the imaginary parts alone.
+      {"mul_real", [](Vect_c a, Vect_c, Vect_d r) { a.mul_real(r); }, {{2, 2}, {0, 4}}},
+      {"add_scaled_real", [](Vect_c a, Vect_c, Vect_d r) { a.add_scaled_real(r, 3); }, {{7, 2}, {3, 4}}},
+      // The operand may be the record itself.
+      {"add itself", [](Vect_c a, Vect_c, Vect_d) { a.add(a); }, {{2, 4}, {6, 8}}},
+      {"sub itself", [](Vect_c a, Vect_c, Vect_d) { a.sub(a); }, {{0, 0}, {0, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    OwnedC a({{1, 2}, {3, 4}});
+    OwnedC b({{0.5, -1}, {2, 0}, {100, 100}});
+    OwnedD r({2, 0});
+    c.op(a.v, b.v, r.v);
+    EXPECT_EQ(a.values(), c.expected);
+  }
+}
+
+TEST(VectC, DotProductsAndSums) {
+  OwnedC a(std::vector<cd>{cd(1, 2)});
+  EXPECT_EQ(a.v.dot(a.v), 5.0);
+  OwnedC i(std::vector<cd>{cd(0, 1)});
+  OwnedC mi(std::vector<cd>{cd(0, -1)});
+  EXPECT_EQ(i.v.dot(mi.v), -1.0);  // the real part of the product with mi conjugated
+
+  OwnedC z({{1, 2}, {-3, 5}});
+  OwnedD r({10, 100, 1000});
+  EXPECT_EQ(z.v.dot_real(r.v), 10 - 300.0);
+
+  // The products are added one at a time in storage order: 1e16, then +1 and +1,
+  // each rounding back to 1e16. Adding each element's two products first would
+  // give 1e16 + 2.
+  OwnedC big({{1e8, 0}, {1, 1}});
+  EXPECT_EQ(big.v.dot(big.v), 1e16);
+
+  OwnedC f({{0, 0}, {0, 0}, {0, 0}});
+  f.v.fill(1.0, -2.0);
+  f.v.sum_re = f.v.sum_im = 99;
+  f.v.calc_sum();
+  EXPECT_EQ(f.v.sum_re, 3.0);
+  EXPECT_EQ(f.v.sum_im, -6.0);
+}
+
+TEST(VectC, PrintListsBothPartsOfEveryElement) {
+  OwnedC v({{1, 0.5}, {-2, 3}});
+  Vect_c empty;
+  testing::internal::CaptureStdout();
+  v.v.print();
+  empty.print();
+  std::fflush(stdout);
+  const std::string k1 = "1.000000000000000000000000000000";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\tVect_c[2]\n\t\t" + k1 +
+                "\n\t\t0.500000000000000000000000000000\n\t\t-2.000000000000000000000000000000\n"
+                "\t\t3.000000000000000000000000000000\n\tVect_c[0]\n");
+}
+
+// ---- Text files ----
+
+TEST(VectCFiles, TextFormatIsExactInBothWidths) {
+  ScratchDir dir;
+  OwnedC v({{1.5, -0.25}, {0.1, 0}});
+  v.v.write_txt("c.txt");
+  v.v.write_txt(L"cw.txt");
+  for (const char* name : {"c.txt", "cw.txt"}) {
+    SCOPED_TRACE(name);
+    std::string body;
+    ASSERT_TRUE(SplitHeader(read_file(name), &body));
+    EXPECT_EQ(body,
+              "#[2]\n1.500000000000000000000000000000\t-0.250000000000000000000000000000\n"
+              "0.100000000000000005551115123126\t0.000000000000000000000000000000\n");
+  }
+}
+
+TEST(VectCFiles, RoundTripsAndShortFiles) {
+  ScratchDir dir;
+  const std::vector<cd> kValues = {{1.0 / 3.0, -0.0}, {9007199254740993.0, -2.0 / 3.0}, {DBL_MAX, 5e-7}};
+  OwnedC v(kValues);
+  v.v.write_txt("n.txt");
+  v.v.write_txt(L"w.txt");
+  for (const char* name : {"n.txt", "w.txt"}) {
+    SCOPED_TRACE(name);
+    OwnedC back({{7, 7}, {7, 7}, {7, 7}});
+    if (name[0] == 'n') {
+      back.v.read_txt(name);
+    } else {
+      back.v.read_txt(L"w.txt");
+    }
+    EXPECT_EQ(back.values(), kValues);
+    EXPECT_TRUE(std::signbit(back.v.vec[0].imag()));
+  }
+
+  // 2 * num numbers, real and imaginary alternating across any line breaks; a
+  // shorter file reads 0 for each missing value; fewer elements read fewer.
+  write_file("short.txt", "# c\n1 2\n3\n");
+  OwnedC three({{7, 7}, {7, 7}, {7, 7}});
+  three.v.read_txt("short.txt");
+  EXPECT_EQ(three.values(), (std::vector<cd>{{1, 2}, {3, 0}, {0, 0}}));
+  OwnedC one(std::vector<cd>{cd(7, 7)});
+  one.v.read_txt(L"n.txt");
+  EXPECT_EQ(one.values(), (std::vector<cd>{kValues[0]}));
+}
+
+TEST(VectCFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
+  ScratchDir dir;
+  OwnedC v(std::vector<cd>{cd(1, 1)});
+  EXPECT_EXIT(v.v.read_txt("missing_c.txt"), testing::ExitedWithCode(255), "missing_c\\.txt");
+}
+
+TEST(VectCFiles, WideReadOfMissingFileLeavesTheVector) {
+  ScratchDir dir;
+  std::FILE* console = std::tmpfile();
+  ASSERT_NE(console, nullptr);
+  vectkit::internal::set_console_stream(console);
+  vectkit_test::feed_stdin("a");
+  OwnedC v(std::vector<cd>{cd(1, 2)});
+  v.v.read_txt(L"gone_c.txt");
+  vectkit::internal::set_console_stream(nullptr);
+  std::fclose(console);
+  EXPECT_EQ(v.values(), (std::vector<cd>{{1, 2}}));
+  EXPECT_EQ(vectkit_test::stdin_unread(), 0);
+}
+
+TEST(VectCFiles, FailedWriteIsReportedOnceInEitherWidth) {
+  OwnedC v({{1, 2}, {3, 4}});
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { v.v.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { v.v.write_txt(L"/dev/full"); }));
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Vect_i: life cycle, rounding from doubles, arithmetic in integers, the Vect_d
+// member that reads it, the listing and the binary and text files.
+#include "vectkit/containers/vect_i.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "file_fixture.h"
+#include "support/test_support.h"
+#include "vectkit/platform/console.h"
+
+namespace {
+
+using containers_test::ReportsFullDevice;
+using containers_test::SplitHeader;
+using vectkit_test::read_file;
+using vectkit_test::ScratchDir;
+using vectkit_test::write_file;
+
+struct OwnedI {
+  Vect_i v;
+  explicit OwnedI(const std::vector<int>& values) {
+    v.alloc(static_cast<std::uint32_t>(values.size()));
+    v.copy_from(values.data());
+  }
+  ~OwnedI() { v.dealloc(); }
+  OwnedI(const OwnedI&) = delete;
+  OwnedI& operator=(const OwnedI&) = delete;
+  std::vector<int> values() const { return std::vector<int>(v.vec, v.vec + v.num); }
+};
+
+struct OwnedD {
+  Vect_d v;
+  explicit OwnedD(const std::vector<double>& values) {
+    v.alloc(static_cast<std::uint32_t>(values.size()));
+    v.copy_from(values.data());
+  }
+  ~OwnedD() { v.dealloc(); }
+  OwnedD(const OwnedD&) = delete;
+  OwnedD& operator=(const OwnedD&) = delete;
+  std::vector<double> values() const { return std::vector<double>(v.vec, v.vec + v.num); }
+};
+
+std::string Bytes(const std::vector<int>& values) {
+  return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(int));
+}
+
+// ---- Life cycle ----
+
+TEST(VectI, AllocGivesTheOldStorageBackAndResetFreesNothing) {
+  // Under the sanitizer build the first storage, were it kept, fails the run as a leak.
+  Vect_i v;
+  EXPECT_EQ(v.num, 0u);
+  EXPECT_EQ(v.vec, nullptr);
+  v.alloc(3);
+  v.alloc(5);
+  EXPECT_EQ(v.num, 5u);
+  v.fill(-7);
+  EXPECT_EQ(v.vec[4], -7);
+  int* held = v.vec;
+  Vect_i copy = v;
+  copy.reset();  // frees nothing: the owner still gives it back
+  EXPECT_EQ(copy.num, 0u);
+  EXPECT_EQ(copy.vec, nullptr);
+  EXPECT_EQ(v.vec, held);
+  v.dealloc();
+  EXPECT_EQ(v.vec, nullptr);
+  EXPECT_EQ(v.num, 5u) << "dealloc keeps the count";
+  v.dealloc();  // nothing left to give back
+}
+
+// ---- Loading and rounding ----
+
+TEST(VectI, RoundingIsHalfUpThroughTheFloor) {
+  OwnedD d({0.49, 0.5, -0.5, -0.51, 2.5, -2.5, -2.6, 1e9 + 0.5});
+  OwnedI i(std::vector<int>(8, 99));
+  i.v.round_from(d.v);
+  EXPECT_EQ(i.values(), (std::vector<int>{0, 1, 0, -1, 3, -2, -3, 1000000001}));
+
+  OwnedI s({1, 3, -3, 5});
+  s.v.scale(0.5);  // 0.5, 1.5, -1.5, 2.5 rounded half up
+  EXPECT_EQ(s.values(), (std::vector<int>{1, 2, -1, 3}));
+  OwnedI base({10, 10, 10, 10});
+  base.v.add_scaled(s.v, -0.5);  // adds -0.5, -1, 0.5, -1.5 rounded: 0, -1, 1, -1
+  EXPECT_EQ(base.values(), (std::vector<int>{10, 9, 11, 9}));
+}
+
+TEST(VectI, CopiesRunOverTheirStatedCounts) {
+  OwnedI five({0, 0, 0, 0, 0});
+  OwnedI seven({1, 2, 3, 4, 5, 6, 7});
+  five.v.copy_from(seven.v);  // this vector's num, whatever the source holds
+  EXPECT_EQ(five.values(), (std::vector<int>{1, 2, 3, 4, 5}));
+  OwnedI three({-1, -2, -3});
+  five.v.copy_first(three.v, 2);
+  EXPECT_EQ(five.values(), (std::vector<int>{-1, -2, 3, 4, 5}));
+
+  // Into a Vect_d: the smaller count, converted exactly.
+  OwnedD d({9, 9, 9, 9});
+  OwnedI big({INT_MIN, INT_MAX, 3});
+  d.v.copy_from(big.v);
+  EXPECT_EQ(d.values(), (std::vector<double>{-2147483648.0, 2147483647.0, 3, 9}));
+  OwnedD two({0, 0});
+  two.v.copy_from(big.v);
+  EXPECT_EQ(two.values(), (std::vector<double>{-2147483648.0, 2147483647.0}));
+}
+
+// ---- Arithmetic ----
+
+TEST(VectI, ArithmeticAndStatistics) {
+  OwnedI a({1, -2, 3});
+  OwnedI b({4, 5, -6});
+  a.v.add(b.v);
+  EXPECT_EQ(a.values(), (std::vector<int>{5, 3, -3}));
+  a.v.sub(b.v);
+  a.v.sub(b.v);
+  EXPECT_EQ(a.values(), (std::vector<int>{-3, -7, 9}));
+  a.v.add(a.v);  // the operand may be the record itself
+  EXPECT_EQ(a.values(), (std::vector<int>{-6, -14, 18}));
+  EXPECT_EQ(a.v.dot(b.v), -24.0 - 70 - 108);
+  EXPECT_EQ(a.v.calc_sum(), -2.0);
+  EXPECT_EQ(a.v.stat_sum, -2.0);
+
+  OwnedI p({3, 4});
+  EXPECT_EQ(p.v.calc_power(), 25.0);
+  EXPECT_EQ(p.v.stat_pow, 25.0);
+  Vect_i empty;
+  EXPECT_EQ(empty.dot(empty), 0.0);
+  EXPECT_EQ(empty.calc_power(), 0.0);
+}
+
+TEST(VectI, ProductsBeyondTheIntRangeKeepTheirValue) {
+  // 46341^2 and INT_MIN^2 leave the 32-bit range; formed in 64 bits they are exact.
+  OwnedI v({46341, INT_MIN, INT_MAX});
+  EXPECT_EQ(v.v.calc_power(), 2147488281.0 + 4611686018427387904.0 + 4611686014132420609.0);
+  OwnedI w({46341, 1, -1});
+  EXPECT_EQ(v.v.dot(w.v), 2147488281.0 - 2147483648.0 - 2147483647.0);
+}
+
+TEST(VectI, PrintListsEveryElement) {
+  OwnedI v({7, -12});
+  Vect_i empty;
+  testing::internal::CaptureStdout();
+  v.v.print();
+  empty.print();
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\tVect_i[2]\n\t\t7\n\t\t-12\n\tVect_i[0]\n");
+}
+
+// ---- Files ----
+
+TEST(VectIFiles, ExactBytesInBothWidths) {
+  ScratchDir dir;
+  OwnedI v({1, -23, INT_MAX, INT_MIN});
+  v.v.write_txt("i.txt");
+  v.v.write_txt(L"iw.txt");
+  v.v.write_bin("i.bin");
+  v.v.write_bin(L"iw.bin");
+  for (const char* name : {"i.txt", "iw.txt"}) {
+    SCOPED_TRACE(name);
+    std::string body;
+    ASSERT_TRUE(SplitHeader(read_file(name), &body));
+    EXPECT_EQ(body, "#[4]\n              1\n            -23\n     2147483647\n    -2147483648\n");
+  }
+  EXPECT_EQ(read_file("i.bin"), Bytes({1, -23, INT_MAX, INT_MIN}));
+  EXPECT_EQ(read_file("iw.bin"), read_file("i.bin"));
+}
+
+TEST(VectIFiles, RoundTripsInBothWidths) {
+  ScratchDir dir;
+  const std::vector<int> kValues = {0, -1, 123456789, INT_MAX, INT_MIN};
+  OwnedI v(kValues);
+  v.v.write_txt("n.txt");
+  v.v.write_txt(L"w.txt");
+  v.v.write_bin("n.bin");
+  v.v.write_bin(L"w.bin");
+  OwnedI back(std::vector<int>(5, 9));
+  back.v.read_txt("w.txt");
+  EXPECT_EQ(back.values(), kValues);
+  back.v.fill(9);
+  back.v.read_txt(L"n.txt");
+  EXPECT_EQ(back.values(), kValues);
+  back.v.fill(9);
+  EXPECT_EQ(back.v.read_bin("w.bin"), 5u);
+  EXPECT_EQ(back.values(), kValues);
+  back.v.fill(9);
+  EXPECT_EQ(back.v.read_bin(L"n.bin"), 5u);
+  EXPECT_EQ(back.values(), kValues);
+}
+
+TEST(VectIFiles, BinaryReaderCountsWholeElements) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    std::string content;
+    std::uint32_t count;
+    std::vector<int> expected;  // a vector of 8, preset to 9
+  };
+  const std::string five = Bytes({1, 2, 3, 4, 5});
+  const Case kCases[] = {
+      {"five", five, 5, {1, 2, 3, 4, 5, 9, 9, 9}},
+      // 6 bytes: one whole element; the torn second one leaves its slot alone.
+      {"six bytes", Bytes({-5}) + std::string("\x01\x02", 2), 1, {-5, 9, 9, 9, 9, 9, 9, 9}},
+      {"empty", "", 0, {9, 9, 9, 9, 9, 9, 9, 9}},
+      {"long", five + five, 8, {1, 2, 3, 4, 5, 1, 2, 3}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_file("in.bin", c.content);
+    OwnedI v(std::vector<int>(8, 9));
+    EXPECT_EQ(v.v.read_bin("in.bin"), c.count);
+    EXPECT_EQ(v.values(), c.expected);
+    v.v.fill(9);
+    EXPECT_EQ(v.v.read_bin(L"in.bin"), c.count);
+    EXPECT_EQ(v.values(), c.expected);
+  }
+}
+
+TEST(VectIFiles, TextReaderTakesWholeNumbers) {
+  ScratchDir dir;
+  // Comments and separators skipped; a missing number reads 0.
+  write_file("in.txt", "#[4]\n 12, -3\t# 77\n+4\n");
+  OwnedI v({9, 9, 9, 9});
+  v.v.read_txt("in.txt");
+  EXPECT_EQ(v.values(), (std::vector<int>{12, -3, 4, 0}));
+}
+
+TEST(VectIFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
+  ScratchDir dir;
+  OwnedI v({1});
+  EXPECT_EXIT(v.v.read_txt("missing_i.txt"), testing::ExitedWithCode(255), "missing_i\\.txt");
+  EXPECT_EXIT(v.v.read_bin("missing_i.bin"), testing::ExitedWithCode(255), "missing_i\\.bin");
+}
+
+TEST(VectIFiles, WideReadOfMissingFileLeavesTheVector) {
+  ScratchDir dir;
+  std::FILE* console = std::tmpfile();
+  ASSERT_NE(console, nullptr);
+  vectkit::internal::set_console_stream(console);
+  vectkit_test::feed_stdin("ab");
+  OwnedI v({1, 2});
+  EXPECT_EQ(v.v.read_bin(L"gone.bin"), 0u);
+  v.v.read_txt(L"gone.txt");
+  vectkit::internal::set_console_stream(nullptr);
+  std::fclose(console);
+  EXPECT_EQ(v.values(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(vectkit_test::stdin_unread(), 0);
+}
+
+TEST(VectIFiles, FailedWritesAreReportedOnceInEitherWidth) {
+  OwnedI v({1, 2, 3});
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { v.v.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { v.v.write_txt(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { v.v.write_bin("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { v.v.write_bin(L"/dev/full"); }));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// Vect_c text files: one element per line, real part, a tab, imaginary part.
+// Written once as templates over the name's width; the members only pick it.
+#include <cstdio>
+
+#include "vectkit/containers/container_file_internal.h"
+#include "vectkit/containers/vect_c.h"
+#include "vectkit/params/param_echo.h"
+#include "vectkit/textin/typed_readers.h"
+
+namespace {
+
+using vectkit::internal::Mode;
+
+template <class Name>
+void write_txt_as(const Vect_c& v, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  put_param_header(fp);
+  std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
+  // A full device fails every write alike: stop at the first, the close reports it.
+  for (std::uint32_t i = 0; i < v.num && std::ferror(fp) == 0; i++) {
+    std::fprintf(fp, "%.30f\t%.30f\n", v.vec[i].real(), v.vec[i].imag());
+  }
+  vectkit::internal::close_written(fp, name);
+}
+
+template <class Name>
+void read_txt_as(Vect_c& v, Name name) {
+  std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
+  if (fp == nullptr) return;
+  for (std::uint32_t i = 0; i < v.num; i++) {
+    // Two statements: the real part is the first number of the pair.
+    double re = read_double(fp);
+    double im = read_double(fp);
+    v.vec[i] = std::complex<double>(re, im);
+  }
+  std::fclose(fp);
+}
+
+}  // namespace
+
+void Vect_c::write_txt(const char* name) const { write_txt_as(*this, name); }
+void Vect_c::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
+void Vect_c::read_txt(const char* name) { read_txt_as(*this, name); }
+void Vect_c::read_txt(const wchar_t* name) { read_txt_as(*this, name); }

@@ -1,0 +1,88 @@
+// Vect_i: a vector of 32-bit ints, the integer sibling of Vect_d.
+//
+// A plain value record like Vect_d: copies share the elements, storage is obtained
+// and given back only by alloc and dealloc, and nothing checks an index or a count.
+// Where it differs from Vect_d: alloc gives the old storage back first, whole-vector
+// copies run over this vector's num without taking the source's into account, and
+// every conversion from a double rounds half up as floor(x + 0.5), so 2.5 becomes 3
+// and -2.5 becomes -2. A double that rounds outside the int range is outside the
+// range of these operations.
+#pragma once
+
+#include <cstdint>
+
+#include "vectkit/containers/vect_d.h"
+
+struct Vect_c;
+
+struct Vect_i {
+  std::uint32_t num;  // elements exposed; every loop runs over 0 .. num - 1
+  double stat_sum;    // result slot of calc_sum
+  double stat_pow;    // result slot of calc_power
+  int* vec;           // first of num contiguous ints, or null
+
+  // The slots are zeroed too, so a record never holds an indeterminate value.
+  Vect_i() : num(0), stat_sum(0.0), stat_pow(0.0), vec(nullptr) {}
+
+  // Zeroes the fields of an existing record; frees nothing.
+  void reset();
+  // Gives back the storage held before (if any), then num = n and fresh,
+  // uninitialised storage for n ints. If the allocator throws, vec is null and num
+  // keeps its old value.
+  void alloc(std::uint32_t n);
+  // Gives the storage back (if any) and nulls vec; num and the slots are kept.
+  void dealloc();
+  std::uint32_t get_num() const { return num; }
+  // Narrows or widens the view; vec is untouched.
+  void set_num(std::uint32_t n) { num = n; }
+  void fill(int x);
+  // "\tVect_i[%lu]\n" with num, then "\t\t%d\n" per element, on standard output.
+  void print() const;
+
+  // Loading values into the existing elements; none allocates or changes num.
+  void copy_from(const int* src);              // reads exactly num values
+  void copy_from(Vect_i v);                    // num values: v holds at least num
+  void copy_first(Vect_i v, std::uint32_t n);  // n values (note: vector first)
+  void round_from(Vect_d v);                   // num values, floor(v.vec[i] + 0.5)
+  void round_real(Vect_c v);                   // num values, floor(real part + 0.5)
+
+  // Arithmetic over this record's num; operands hold at least num elements and may
+  // share elements with this record.
+  void add(Vect_i v);  // integer addition
+  void sub(Vect_i v);
+  // vec[i] + floor(v.vec[i] * x + 0.5), the product formed in double.
+  void add_scaled(Vect_i v, double x);
+  // floor(vec[i] * x + 0.5), the product formed in double.
+  void scale(double x);
+  // Sum of vec[i] * v.vec[i]. Each product is formed exactly in 64 bits (no int
+  // product can overflow there) and added to a double from 0.0 in index order:
+  // while every product fits an int this is the 32-bit product's value, bit for bit.
+  double dot(Vect_i v) const;
+  // Sum of the elements in double from 0.0, also left in stat_sum.
+  double calc_sum();
+  // Sum of squares, each square formed in 64 bits and added in double from 0.0 as
+  // in dot; also left in stat_pow.
+  double calc_power();
+
+  // Files. Narrow names open through file_open, wide names through file_open_t;
+  // each call opens, works and closes. A narrow-name read of a missing file ends
+  // the process inside file_open (status 255); a wide-name read that gets no
+  // stream leaves the vector as it was. A write that cannot create its file writes
+  // nothing; one that fails on the way is reported once through error_msg2 /
+  // error_msg2_t with the name and "write failed".
+  // Binary: the num ints as raw 4-byte host-order words, nothing else. The reader
+  // returns how many whole elements it read (0 when it got no stream): a shorter
+  // file fills the leading whole elements and leaves the rest, and any element only
+  // partly present, as they were.
+  void write_bin(const char* name) const;
+  void write_bin(const wchar_t* name) const;
+  std::uint32_t read_bin(const char* name);
+  std::uint32_t read_bin(const wchar_t* name);
+  // Text: the parameter header, "#[%lu]\n" with num, then "%15d\n" per element. The
+  // reader takes num whole numbers with read_int, skipping every '#' comment;
+  // missing numbers read as 0.
+  void write_txt(const char* name) const;
+  void write_txt(const wchar_t* name) const;
+  void read_txt(const char* name);
+  void read_txt(const wchar_t* name);
+};

@@ -1,0 +1,301 @@
+// The members of string_Vect and string_Vects that read and write files, and
+// string_Vect::SetFromArgs. They are declared with the records in
+// strings/string_vect.h but rest on this layer: the counts are read by get_int
+// (textin/), PutAscii writes the parameter header and SetFromArgs runs the
+// command-line parser (params/).
+#include <cstdio>
+#include <cwchar>
+
+#include "vectkit/files/file_close.h"
+#include "vectkit/files/file_open.h"
+#include "vectkit/params/param_echo.h"
+#include "vectkit/params/parse_args.h"
+#include "vectkit/platform/console.h"
+#include "vectkit/platform/wide_stream.h"
+#include "vectkit/platform/wide_text.h"
+#include "vectkit/strings/str_list.h"
+#include "vectkit/strings/string_vect.h"
+#include "vectkit/textin/typed_readers.h"
+
+namespace vi = vectkit::internal;
+
+namespace {
+
+// What differs between the 8-bit and the wide path: the opens, the close, where
+// the cannot-open messages go, and how an extension is compared.
+struct NarrowPath {
+  using Char = char;
+  static std::FILE* open_read(const char* path) { return file_open(path, "r"); }
+  static std::FILE* open_write(const char* path) { return file_open(path, "w"); }
+  static int close_written(std::FILE* fp, const char* path) { return file_close(fp, path); }
+  static void cannot_open(const char* path) { std::printf("\t\tstring_Vect::Write[%s] cannot open.\n", path); }
+  // The 8-bit path looks at the word narrowed: each unit as its low byte.
+  static bool same_unit(wchar_t unit, char ext) { return vi::narrow_char(unit) == ext; }
+};
+
+struct WidePath {
+  using Char = wchar_t;
+  static std::FILE* open_read(const wchar_t* path) { return file_open_t(path, L"r"); }
+  static std::FILE* open_write(const wchar_t* path) { return file_open_t(path, L"w"); }
+  static int close_written(std::FILE* fp, const wchar_t* path) { return file_close_t(fp, path); }
+  static void cannot_open(const wchar_t* path) {
+    vi::console_print_t(L"\t\tstring_Vect::Write[%ls] cannot open.\n", path);
+  }
+  static bool same_unit(wchar_t unit, wchar_t ext) { return unit == ext; }
+};
+
+// Streams that were only read: their close status, with no write to report.
+int close_read(std::FILE* fp) { return std::fclose(fp) == 0 ? 0 : -1; }
+
+// A count from a file; a negative one would otherwise wrap to four thousand
+// million strings.
+std::uint32_t count_of(int n) { return n < 0 ? 0u : static_cast<std::uint32_t>(n); }
+
+// ---------------------------------------------------------------------------
+// Writing
+
+std::size_t text_length(const String& s) {
+  std::size_t n = 0;
+  while (n < s.num && s.vec[n] != 0) ++n;
+  return n;
+}
+
+// One string and its line feed; a string never assigned is an empty line.
+void put_line(std::FILE* fp, const String& s) {
+  if (s.vec != nullptr) vi::wide_write(fp, s.vec, text_length(s));
+  vi::wide_putc(L'\n', fp);
+}
+
+// Writes the strings whose index passes `keep`, stopping once a write has failed:
+// the close reports it.
+template <typename Keep>
+void put_lines(std::FILE* fp, const string_Vect& v, Keep keep) {
+  for (std::uint32_t i = 0; i < v.num && std::ferror(fp) == 0; ++i) {
+    if (keep(i)) put_line(fp, v.vec[i]);
+  }
+}
+
+template <typename P>
+std::FILE* open_for_writing(const typename P::Char* path) {
+  std::FILE* fp = P::open_write(path);
+  if (fp == nullptr) {
+    P::cannot_open(path);
+    vi::key_wait();
+  }
+  return fp;
+}
+
+template <typename P>
+int write_all(const string_Vect& v, const typename P::Char* path) {
+  std::FILE* fp = open_for_writing<P>(path);
+  if (fp == nullptr) return -1;
+  put_lines(fp, v, [](std::uint32_t) { return true; });
+  return P::close_written(fp, path);
+}
+
+template <typename P>
+int write_without(const string_Vect& v, const typename P::Char* path, std::uint32_t k) {
+  std::FILE* fp = open_for_writing<P>(path);
+  if (fp == nullptr) return -1;
+  std::fprintf(fp, "%d\n", static_cast<int>(v.num) - 1);
+  put_lines(fp, v, [k](std::uint32_t i) { return i != k; });
+  return P::close_written(fp, path);
+}
+
+template <typename P>
+int write_only(const string_Vect& v, const typename P::Char* path, std::uint32_t k) {
+  std::FILE* fp = open_for_writing<P>(path);
+  if (fp == nullptr) return -1;
+  std::fputs("1\n", fp);
+  // An index past the end writes the empty string rather than reading outside.
+  put_line(fp, k < v.num ? v.vec[k] : String{});
+  return P::close_written(fp, path);
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+// Fills v with `count` strings, one line (or word) each, until the input ends (or
+// a word is empty).
+void read_lines(string_Vect& v, std::FILE* fp, int count) {
+  v.alloc(count_of(count));
+  for (std::uint32_t i = 0; i < v.num; ++i) {
+    if (v.vec[i].read_line(fp) == 0) break;
+  }
+}
+
+void read_words(string_Vect& v, std::FILE* fp, int count) {
+  v.alloc(count_of(count));
+  for (std::uint32_t i = 0; i < v.num; ++i) {
+    if (v.vec[i].read_word(fp) == 0) break;
+  }
+}
+
+template <typename P>
+int read_with(string_Vect& v, const typename P::Char* path, void (*fill)(string_Vect&, std::FILE*, int)) {
+  std::FILE* fp = P::open_read(path);
+  if (fp == nullptr) return -1;
+  fill(v, fp, get_int(fp));
+  return close_read(fp);
+}
+
+template <typename P>
+int read_table(string_Vects& t, const typename P::Char* path) {
+  std::FILE* fp = P::open_read(path);
+  if (fp == nullptr) return -1;
+  const std::uint32_t cols = count_of(get_int(fp));
+  const std::uint32_t rows = count_of(get_int(fp));
+  t.alloc(cols, rows);
+  // Entry by entry, one word per row; once the input has ended the rest stay empty.
+  for (std::uint32_t i = 0; i < cols; ++i) {
+    for (std::uint32_t j = 0; j < rows; ++j) {
+      if (t.row[j].vec[i].read_word(fp) == 0 && std::feof(fp) != 0) return close_read(fp);
+    }
+  }
+  return close_read(fp);
+}
+
+// Whether the extension of `word`, from its last '.', begins with the `n` units of
+// `ext`.
+template <typename P>
+bool has_ext(const String& word, const typename P::Char* ext, std::size_t n) {
+  const std::size_t length = text_length(word);
+  std::size_t dot = length;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (P::same_unit(word.vec[i], '.')) dot = i;
+  }
+  if (dot == length) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (dot + i >= length || !P::same_unit(word.vec[dot + i], ext[i])) return false;
+  }
+  return true;
+}
+
+template <typename Char>
+std::size_t length_of(const Char* s) {
+  std::size_t n = 0;
+  while (s[n] != 0) ++n;
+  return n;
+}
+
+template <typename P>
+int read_list(string_Vects& t, std::uint32_t n, const typename P::Char* path, const typename P::Char* ext) {
+  const std::size_t ext_size = length_of(ext);
+  std::FILE* fp = P::open_read(path);
+  if (fp == nullptr) return -1;
+
+  // First pass: count the lines whose first word matches.
+  std::uint32_t cols = 0;
+  String line;
+  String word;
+  while (line.read_line(fp) != 0) {
+    word.next_word(line);
+    if (has_ext<P>(word, ext, ext_size)) ++cols;
+    word.dispose();
+    line.dispose();
+  }
+  t.alloc(cols, n);
+  std::rewind(fp);
+
+  // Second pass: the fields of each matching line, the running position kept on
+  // the separator after the last field read.
+  std::uint32_t c = 0;
+  while (c < cols && line.read_line(fp) != 0) {
+    int at = word.next_word(line);
+    if (has_ext<P>(word, ext, ext_size)) {
+      if (n > 0) {
+        t.row[0].vec[c] = word;
+        word.reset();
+      }
+      for (std::uint32_t i = 1; i < n; ++i) at += t.row[i].vec[c].next_word_at(line, at);
+      ++c;
+    }
+    word.dispose();
+    line.dispose();
+  }
+  line.dispose();
+  return close_read(fp);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// string_Vect: the command line
+
+string_Vect& string_Vect::SetFromArgs(int argc, const char* const* argv) {
+  str_list* list = parse_args_list(argc, argv);
+  if (list == nullptr) return *this;
+  alloc(list->num);
+  for (std::uint32_t i = 0; i < num; ++i) vec[i].assign(list->vec[i]);
+  str_list_free(list->vec, list->num);
+  delete list;
+  return *this;
+}
+
+string_Vect& string_Vect::SetFromArgs(int argc, const wchar_t* const* argv) {
+  str_list_t* list = parse_args_list_t(argc, argv);
+  if (list == nullptr) return *this;
+  alloc(list->num);
+  for (std::uint32_t i = 0; i < num; ++i) vec[i].assign(list->vec[i]);
+  str_list_free_t(list->vec, list->num);
+  delete list;
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+// string_Vect: writers
+
+int string_Vect::Write(const char* path) { return write_all<NarrowPath>(*this, path); }
+int string_Vect::Write(const wchar_t* path) { return write_all<WidePath>(*this, path); }
+
+int string_Vect::WriteWithout(const char* path, std::uint32_t k) { return write_without<NarrowPath>(*this, path, k); }
+int string_Vect::WriteWithout(const wchar_t* path, std::uint32_t k) { return write_without<WidePath>(*this, path, k); }
+
+int string_Vect::WriteOnly(const char* path, std::uint32_t k) { return write_only<NarrowPath>(*this, path, k); }
+int string_Vect::WriteOnly(const wchar_t* path, std::uint32_t k) { return write_only<WidePath>(*this, path, k); }
+
+int string_Vect::PutAscii(const wchar_t* path) {
+  std::FILE* fp = file_open_t(path, L"w");
+  if (fp == nullptr) {
+    vi::console_print_t(L"\t\tstring_Vect::PutAscii[%ls] cannot open.\n", path);
+    vi::key_wait();
+    return -1;
+  }
+  put_param_header(fp);
+  vi::wide_fprintf(fp, L"#[%lu]\n", static_cast<unsigned long>(num));
+  put_lines(fp, *this, [](std::uint32_t) { return true; });
+  return file_close_t(fp, path);
+}
+
+// ---------------------------------------------------------------------------
+// string_Vect: readers
+
+int string_Vect::Read(const char* path) { return read_with<NarrowPath>(*this, path, read_lines); }
+
+int string_Vect::Read(const wchar_t* path) {
+  // A UTF-16LE file starts with the byte-order mark; any other is 8-bit text.
+  std::FILE* fp = file_open_t(path, L"rb");
+  if (fp == nullptr) return -1;
+  if (vi::wide_getc(fp) == 0xFEFF) {
+    read_lines(*this, fp, get_int_t(fp));
+    return close_read(fp);
+  }
+  std::fclose(fp);
+  return read_with<WidePath>(*this, path, read_lines);
+}
+
+int string_Vect::ReadWords(const char* path) { return read_with<NarrowPath>(*this, path, read_words); }
+int string_Vect::ReadWords(const wchar_t* path) { return read_with<WidePath>(*this, path, read_words); }
+
+// ---------------------------------------------------------------------------
+// string_Vects: readers
+
+int string_Vects::Read(const char* path) { return read_table<NarrowPath>(*this, path); }
+int string_Vects::Read(const wchar_t* path) { return read_table<WidePath>(*this, path); }
+
+int string_Vects::ReadList(std::uint32_t n, const char* path, const char* ext) {
+  return read_list<NarrowPath>(*this, n, path, ext);
+}
+int string_Vects::ReadList(std::uint32_t n, const wchar_t* path, const wchar_t* ext) {
+  return read_list<WidePath>(*this, n, path, ext);
+}

@@ -1,0 +1,91 @@
+#include "vectkit/powervects/dct_vects.h"
+
+#include <iostream>
+
+#include "vectkit/powervects/power_vects_internal.h"
+
+using vectkit::internal::loop_count;
+
+// ---- Sizing and listing ----
+
+void DCTVects::set_size(std::int32_t d, std::int32_t n) {
+  dim = d;
+  sample_size = n;
+  dim_x = 0;
+  dim_y = 0;
+  vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+}
+
+void DCTVects::set_size(std::int32_t dx, std::int32_t dy, std::int32_t n) {
+  dim_x = dx;
+  dim_y = dy;
+  sample_size = n;
+  dim = dim_x * dim_y;
+  vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+}
+
+void DCTVects::dealloc() { vects.dealloc(); }
+
+void DCTVects::print() const {
+  // Unlike its siblings' listings, this one has no caution line.
+  std::cout << "\t DCTPowerVects\n"
+            << "\t\t dim[" << dim << "]\n"
+            << "\t\t sample_size[" << sample_size << "]\n";
+  vects.print();
+}
+
+// ---- Row-wise transforms and weighting ----
+
+void DCTVects::dct_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) {
+    if (dim_x != 0) {
+      vects.row[i].dct2(dim_x, dim_y);
+    } else {
+      vects.row[i].dct(dim);
+    }
+  }
+}
+
+void DCTVects::idct_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) {
+    if (dim_x != 0) {
+      vects.row[i].idct2(dim_x, dim_y);
+    } else {
+      vects.row[i].idct(dim);
+    }
+  }
+}
+
+void DCTVects::window_dct_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) window.apply(vects.row[i]);
+  dct_rows();
+}
+
+void DCTVects::window_mean_dct_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  for (std::uint32_t i = 0; i < n; i++) window.apply_mean(vects.row[i]);
+  dct_rows();
+}
+
+void DCTVects::mul_rows(Vect_d w) {
+  const std::uint32_t n = loop_count(sample_size);
+  // Bounded by the record's dim, not by each row's num.
+  const std::uint32_t d = loop_count(dim);
+  for (std::uint32_t i = 0; i < n; i++) {
+    double* r = vects.row[i].vec;
+    for (std::uint32_t j = 0; j < d; j++) r[j] *= w.vec[j];
+  }
+}
+
+// ---- The analysis window ----
+
+void DCTVects::window_alloc() { window.alloc(dim); }
+
+void DCTVects::window_hann() { window.hann(static_cast<std::uint32_t>(dim)); }
+
+void DCTVects::window_print() const { window.print(); }
+
+void DCTVects::window_dealloc() { window.dealloc(); }
