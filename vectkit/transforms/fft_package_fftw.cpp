@@ -170,24 +170,29 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
   }
 }
 
-void complex_dft(int n2, int sign, double* a, int* ip, double* w) { complex_dft_scaled(n2, sign, a, ip, w, 1.0); }
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
+  vectkit::internal::complex_dft_scaled(n2, sign, a, ip, w, 1.0);
+}
 
-void real_dft(int n, int sign, double* a, int* ip, double* w) { real_dft_scaled(n, sign, a, ip, w, 1.0); }
+void real_dft(int n, int sign, double* a, int* ip, double* w) {
+  vectkit::internal::real_dft_scaled(n, sign, a, ip, w, 1.0);
+}
 
 void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
-  cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
+  vectkit::internal::cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
 }
 
 // FFTW's plans run one transform at a time here; a batch is a loop over them.
 void vectkit::internal::real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
                                        std::size_t stride, int* ip, double* w, double scale, double* line) {
-  vectkit::internal::each_transform([&](double* x) { real_dft_scaled(n, sign, x, ip, w, scale); },
+  vectkit::internal::each_transform([&](double* x) { vectkit::internal::real_dft_scaled(n, sign, x, ip, w, scale); },
                                     static_cast<size_t>(n), a, 0, count, dist, stride, line);
 }
 
 void vectkit::internal::cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
                                                std::size_t stride, int* ip, double* w, double scale0, double scale,
                                                double* line) {
-  vectkit::internal::each_transform([&](double* x) { cosine_transform_scaled(n, sign, x, ip, w, scale0, scale); },
-                                    static_cast<size_t>(n), a, 0, count, dist, stride, line);
+  vectkit::internal::each_transform(
+      [&](double* x) { vectkit::internal::cosine_transform_scaled(n, sign, x, ip, w, scale0, scale); },
+      static_cast<size_t>(n), a, 0, count, dist, stride, line);
 }

@@ -10,8 +10,8 @@ namespace vectkit::internal {
 // The one-dimensional driver of a kind, `driver(dir, src, dst, n)`, and its batch
 // form, `batch(dir, a, count, dist, stride, n, line)`: `count` transforms of length
 // n in place, transform t at a + t * dist with element stride `stride`, the same
-// results as the driver on each, gathered through the scratch `line` where the
-// stride asks for it. The batch takes only the lengths of the driver's fast path
+// results as the driver on each, gathered through the scratch `line` (room for
+// four transforms) where the stride asks for it. The batch takes only the lengths of the driver's fast path
 // and returns false for any other, which then go through the driver one by one.
 struct Axis {
   int (*driver)(int, double*, double*, int);
@@ -30,7 +30,8 @@ inline int separable_2d(const Axis& axis, int dir, double* src, double* dst, int
   if (cols < 0 || rows < 0) return -1;  // refused before anything is touched
   const std::size_t ncols = static_cast<std::size_t>(cols);
   const std::size_t nrows = static_cast<std::size_t>(rows);
-  double* line = new double[std::max(ncols, nrows)];
+  // Room for four gathered columns: the batches take them four at a time.
+  double* line = new double[4 * std::max(ncols, nrows)];
   if (axis.batch(dir, src, nrows, ncols, 1, cols, line)) {
     if (dst != src) std::copy(src, src + nrows * ncols, dst);
   } else {
