@@ -2,7 +2,7 @@
 // transform of radix-8 passes (radix 4 at the start and end where the length asks
 // for it), and the real DFT and the cosine transforms built on a complex transform
 // of half their length plus one O(n) pass before or after it. The shortest lengths
-// are written out (up to 8 points complex, 8 values real and cosine; 16 and 32
+// are written out (up to 8 points complex, 16 values real, 8 cosine; 16 and 32
 // complex points with both passes in registers), where the general machinery
 // would cost more than the arithmetic.
 //
@@ -899,6 +899,27 @@ void real_dft8(int sign, double* a, double scale) {
   }
 }
 
+// The real DFT of 16 values: the 8-point complex transform and the post- or
+// pre-pass of the general path, on the stack with tables of constants, without
+// the store and the pass machinery, whose cost at this length exceeds the
+// arithmetic.
+void real_dft16(int sign, double* a, double scale) {
+  // cos, then sin, of 2 pi k / 16 for k = 0 .. 4, as build_real_twiddles lays them out.
+  static constexpr double kTwiddles[10] = {
+      1.0, 0.92387953251128675613, 0.70710678118654752440, 0.38268343236508977173, 0.0,
+      0.0, 0.38268343236508977173, 0.70710678118654752440, 0.92387953251128675613, 1.0,
+  };
+  double zr[8], zi[8];
+  if (sign > 0) {
+    // exp(+i...) as the swapped forward transform, as run_complex does.
+    single_pass<8>(a + 1, a, 2, zi, zr, 1, 1.0);
+    real_forward_post(16, zr, zi, kTwiddles, a, scale);
+  } else {
+    real_inverse_pre(16, a, kTwiddles, zr, zi);
+    single_pass<8>(zr, zi, 1, a, a + 1, 2, scale);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Cosine transforms (Makhoul's reordering). DCT-II: v[j] = a[2j], v[n-1-j] = a[2j+1];
 // V = DFT-_n(v) through the half-length transform; Y[k] = Re(T^k V[k]) and
@@ -1324,6 +1345,10 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
   }
   if (len == 8) {
     real_dft8(sign, a, scale);
+    return;
+  }
+  if (len == 16) {
+    real_dft16(sign, a, scale);
     return;
   }
   const Plan& p = real_plan_for(len, false);
