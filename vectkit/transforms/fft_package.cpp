@@ -1321,6 +1321,19 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
     case 8:
       sign < 0 ? single_pass<8>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<8>(a + 1, a, 2, a + 1, a, 2, scale);
       return;
+    case 16:
+    case 32: {
+      // Straight to the two-pass kernels; an interleaved array is addressed by its
+      // first double, the inverse sign reads it as swapped.
+      const Layout layout = sign < 0 ? kInterleaved : kSwapped;
+      const double* tw = plan_for(points).tw;
+      if (points == 16) {
+        fft16(layout, layout, a, a, a, a, tw, scale);
+      } else {
+        fft32(layout, layout, a, a, a, a, tw, scale);
+      }
+      return;
+    }
     default:
       break;
   }
