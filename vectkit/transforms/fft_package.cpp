@@ -2,7 +2,7 @@
 // transform of radix-8 passes (radix 4 at the start and end where the length asks
 // for it), and the real DFT and the cosine transforms built on a complex transform
 // of half their length plus one O(n) pass before or after it. The shortest lengths
-// are written out (up to 8 points complex, 16 values real, 8 cosine; 16 and 32
+// are written out (up to 8 points complex, 16 values real and cosine; 16 and 32
 // complex points with both passes in registers), where the general machinery
 // would cost more than the arithmetic.
 //
@@ -1149,6 +1149,44 @@ void cosine8(int sign, double* a, double scale0, double scale) {
   }
 }
 
+// The cosine transforms of 16 values: the general path's passes around the 8-point
+// complex transform, on the stack, with the twiddles kept in static storage
+// (worked out once, in long double, as the store's are), without the store and
+// the pass machinery, whose cost at this length exceeds the arithmetic.
+struct Cosine16Twiddles {
+  double real[10];   // cos, then sin, of 2 pi k / 16, k = 0 .. 4
+  double shift[18];  // cos, then sin, of pi k / 32, k = 0 .. 8
+};
+
+Cosine16Twiddles make_cosine16_twiddles() {
+  Cosine16Twiddles t;
+  for (size_t k = 0; k <= 4; ++k) {
+    const long double angle = 2 * kPi * static_cast<long double>(k) / 16;
+    t.real[k] = static_cast<double>(std::cos(angle));
+    t.real[5 + k] = static_cast<double>(std::sin(angle));
+  }
+  for (size_t k = 0; k <= 8; ++k) {
+    const long double angle = kPi * static_cast<long double>(k) / 32;
+    t.shift[k] = static_cast<double>(std::cos(angle));
+    t.shift[9 + k] = static_cast<double>(std::sin(angle));
+  }
+  return t;
+}
+
+void cosine16(int sign, double* a, double scale0, double scale) {
+  static const Cosine16Twiddles t = make_cosine16_twiddles();
+  double zr[8], zi[8];
+  if (sign < 0) {
+    dct2_pre(16, a, zr, zi);
+    single_pass<8>(zr, zi, 1, zr, zi, 1, 1.0);
+    dct2_post(16, zr, zi, t.real, t.shift, a, scale0, scale);
+  } else {
+    dct3_pre(16, a, t.real, t.shift, zr, zi, scale0, scale);
+    single_pass<8>(zi, zr, 1, zi, zr, 1, 1.0);  // exp(+i...) as the swapped forward transform
+    dct3_post(16, zr, zi, a);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Batches of short real and cosine transforms, four at a time in the vector lanes,
 // for the two-dimensional drivers. Up to 16 values four transforms cost less as
@@ -1400,6 +1438,10 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
   }
   if (len == 8) {
     cosine8(sign, a, scale0, scale);
+    return;
+  }
+  if (len == 16) {
+    cosine16(sign, a, scale0, scale);
     return;
   }
   const Plan& p = real_plan_for(len, true);
