@@ -1,6 +1,7 @@
 // Vect_d arithmetic, statistics, extrema, comparison, product and FIR filter.
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -338,6 +339,25 @@ TEST(VectDTransforms, InPlaceOneDimensional) {
   Vect_d empty;
   EXPECT_EQ(empty.dct(), 0);
   EXPECT_EQ(empty.idct(), 0);
+}
+
+namespace {
+
+// Exit status 0 when dct() and idct() of a vector claiming `num` elements over a
+// null array both return -1: the refusal must come before any element is read.
+[[noreturn]] void exit_with_huge_dct_check(std::uint32_t num) {
+  Vect_d v;
+  v.num = num;
+  std::exit(v.dct() == -1 && v.idct() == -1 ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(VectDTransformsDeathTest, LengthsPastIntAreRefused) {
+  // 2^31 (a power of two) and 2^31 + 1 (the direct path) alike, without a 16 GiB array.
+  EXPECT_EXIT(exit_with_huge_dct_check(0x80000000u), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(exit_with_huge_dct_check(0x80000001u), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(exit_with_huge_dct_check(0xFFFFFFFFu), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(VectDTransforms, GivenLengthLeavesTheRestAlone) {

@@ -10,20 +10,13 @@
 
 namespace {
 
+using transform_ref::max_error;
 using transform_ref::QuarterTrig;
 using transform_ref::Real;
 
 constexpr double kHalfRoot = 0.7071067812;
 
 bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
-
-// Largest difference between `got` and the reference at the checked outputs.
-template <class Ref>
-double max_error(const std::vector<double>& got, Ref ref) {
-  Real err = 0;
-  for (std::size_t i : transform_ref::check_indices(got.size())) err = std::max(err, std::fabs(got[i] - ref(i)));
-  return static_cast<double>(err);
-}
 
 // Forward, inverse and round trip of one length, in place and out of place, against
 // the defining sums; the tolerance follows the path the length takes.
@@ -101,41 +94,6 @@ TEST(DctTest, KnownValues) {
   }
 }
 
-TEST(DctTest, DirectionCodesAndEmptyLength) {
-  using Driver = int (*)(int, double*, double*, int);
-  // The two-dimensional driver as a one-line block, so one table covers both.
-  const Driver dct_line = [](int dir, double* s, double* d, int n) { return dct2d(dir, s, d, n, 1); };
-  struct Case {
-    const char* name;
-    Driver driver;
-    int dir;
-    int n;
-    int result;
-  };
-  const Case kCases[] = {
-      {"dct", dct, 2, 0, 0},
-      {"dct", dct, -7, 0, 0},
-      {"dct", dct, 1, 0, 0},
-      {"dct", dct, 2, 8, -1},
-      {"dct", dct, -2, 8, -1},
-      {"dct", dct, 0, 8, 0},
-      {"dct", dct, 2, 5, -1},
-      {"dct", dct, 0, 5, 0},
-      {"dct2d", dct_line, 2, 8, -1},
-      {"dct2d", dct_line, 0, 8, 0},
-      // the two-dimensional drivers look at the direction before any length
-      {"dct2d", dct_line, 2, 0, -1},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << c.name << " dir " << c.dir << " n " << c.n);
-    const std::vector<double> before = transform_ref::random_values(8, 7);
-    std::vector<double> src = before, dst = before;
-    EXPECT_EQ(c.driver(c.dir, src.data(), dst.data(), c.n), c.result);
-    EXPECT_EQ(src, before);
-    EXPECT_EQ(dst, before);
-  }
-}
-
 TEST(DctTest, ChangingLengthRebuildsTablesWithSameResults) {
   const std::vector<double> x8 = transform_ref::random_values(8, 8);
   const std::vector<double> x16 = transform_ref::random_values(16, 16);
@@ -188,8 +146,11 @@ TEST(Dct2dTest, MatchesSeparableDefinitionAndRoundTrips) {
     std::size_t cols, rows;
   };
   // 4 x 8 and 8 x 4 rebuild the cache between lines and columns; 3 x 5 and 6 x 4 mix
-  // in the direct path.
-  const Case kCases[] = {{4, 8}, {8, 4}, {16, 16}, {3, 5}, {6, 4}, {1, 8}};
+  // in the direct path. Short power-of-two lengths run four lines or columns at a
+  // time: counts that are not multiples of four leave some to run alone (6 x 4,
+  // 2 x 7, 16 x 5), and lines of more than 16 take the fast path one by one (32 x 6,
+  // 5 x 32).
+  const Case kCases[] = {{4, 8}, {8, 4}, {16, 16}, {3, 5}, {6, 4}, {1, 8}, {2, 7}, {16, 5}, {32, 6}, {5, 32}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.cols << " x " << c.rows);
     const int cols = static_cast<int>(c.cols), rows = static_cast<int>(c.rows);

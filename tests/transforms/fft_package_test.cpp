@@ -1,5 +1,6 @@
-// The three package operations against their definitions, unscaled. These run
-// against whichever package the library was built with (ours or FFTW's).
+// The three package operations against their definitions, unscaled, on a work area
+// and table of exactly the documented sizes. These run against whichever package
+// the library was built with (ours or FFTW's).
 #include "vectkit/transforms/fft_package.h"
 
 #include <cmath>
@@ -13,20 +14,65 @@
 namespace {
 
 using transform_ref::QuarterTrig;
-using transform_ref::Real;
 
-// Work area and table of one length, as a driver would keep them.
+// The documented sizes, for the call's length n (complex points for complex_dft).
+std::size_t sqrt_ints(double x) { return static_cast<unsigned>(std::sqrt(x)) + 2u; }
+std::size_t ceil_sqrt_ints(double x) { return static_cast<unsigned>(std::ceil(std::sqrt(x))) + 2u; }
+
+enum Op { kComplex, kReal, kCosine };
+
+struct Sizes {
+  std::size_t ints, doubles;
+};
+
+Sizes documented_sizes(Op op, std::size_t n) {
+  const double x = static_cast<double>(n);
+  switch (op) {
+    case kComplex:
+      return {sqrt_ints(x), n / 2};
+    case kReal:
+      return {sqrt_ints(x * 0.5), n / 2};
+    case kCosine:
+      return {ceil_sqrt_ints(x * 0.5), 5 * n / 4};
+  }
+  return {0, 0};
+}
+
+// Work area and table of exactly the documented sizes, followed by guard cells that
+// no call may change. The arrays are exact-size heap blocks as well, so that under
+// AddressSanitizer a read past them is caught too (check_guards runs the call twice).
+constexpr std::size_t kGuard = 16;
+constexpr int kIntGuard = 0x5a5a5a5a;
+constexpr double kDoubleGuard = -1234.5;
+
 struct Tables {
   std::vector<int> ip;
   std::vector<double> w;
-  Tables(std::size_t ints, std::size_t doubles) : ip(ints, 0), w(doubles) {}
+  Tables(Sizes s) : ip(s.ints + kGuard, kIntGuard), w(s.doubles + kGuard, kDoubleGuard) { ip[0] = 0; }
 };
 
-template <class Ref>
-double max_error(const std::vector<double>& got, Ref ref) {
-  Real err = 0;
-  for (std::size_t i = 0; i < got.size(); ++i) err = std::max(err, std::fabs(got[i] - ref(i)));
-  return static_cast<double>(err);
+// Runs op on `a` (offset into its buffer by `offset` doubles, so that the rows need
+// not be aligned as FFTW plans them) with guarded tables, then once more with exact
+// ones; returns the result of the first run. Guard changes are test failures.
+std::vector<double> run(Op op, std::size_t n, int sign, const std::vector<double>& x, std::size_t offset) {
+  const Sizes sizes = documented_sizes(op, n);
+  const int len = static_cast<int>(op == kComplex ? 2 * n : n);
+  auto call = [&](int* ip, double* w, double* a) {
+    if (op == kComplex) complex_dft(len, sign, a, ip, w);
+    if (op == kReal) real_dft(len, sign, a, ip, w);
+    if (op == kCosine) cosine_transform(len, sign, a, ip, w);
+  };
+  std::vector<double> buffer(x.size() + offset);
+  std::copy(x.begin(), x.end(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
+  Tables t(sizes);
+  call(t.ip.data(), t.w.data(), buffer.data() + offset);
+  for (std::size_t i = sizes.ints; i < t.ip.size(); ++i) EXPECT_EQ(t.ip[i], kIntGuard) << "work area " << i;
+  for (std::size_t i = sizes.doubles; i < t.w.size(); ++i) EXPECT_EQ(t.w[i], kDoubleGuard) << "table " << i;
+  std::vector<int> ip(sizes.ints, 0);
+  std::vector<double> w(sizes.doubles);
+  std::vector<double> again = x;
+  call(ip.data(), w.data(), again.data());
+  return std::vector<double>(buffer.begin() + static_cast<std::ptrdiff_t>(offset), buffer.end());
 }
 
 // The tolerance scales with the unscaled outputs, which grow like n.
@@ -34,48 +80,34 @@ double tolerance(std::size_t n) { return 1e-12 * static_cast<double>(n) * transf
 
 }  // namespace
 
-TEST(FftPackageTest, OperationsMatchDefinitions) {
-  for (std::size_t n = 2; n <= 2048; n *= 2) {
-    SCOPED_TRACE(n);
-    const int len = static_cast<int>(n);
+TEST(FftPackageTest, OperationsMatchDefinitionsWithinDocumentedTables) {
+  for (std::size_t n = 2; n <= 8192; n *= 2) {
     const QuarterTrig trig(n);
     const std::vector<double> x = transform_ref::random_values(n, 6000 + n);
-    for (int sign : {1, -1}) {
-      SCOPED_TRACE(sign);
-      {
-        Tables t(complex_dft_work_size(2 * len), complex_dft_table_size(2 * len));
-        std::vector<double> a = transform_ref::random_values(2 * n, 7000 + n);
-        const std::vector<double> in = a;
-        complex_dft(2 * len, sign, a.data(), t.ip.data(), t.w.data());
-        const QuarterTrig ctrig(n);
-        EXPECT_LE(max_error(a,
-                            [&](std::size_t i) {
-                              const transform_ref::Complex z = transform_ref::complex_dft(in, i / 2, sign, ctrig);
-                              return i % 2 == 0 ? z.re : z.im;
-                            }),
+    const std::vector<double> z = transform_ref::random_values(2 * n, 7000 + n);
+    for (std::size_t offset : {0u, 1u}) {
+      for (int sign : {1, -1}) {
+        SCOPED_TRACE(::testing::Message() << "n " << n << " sign " << sign << " offset " << offset);
+        EXPECT_LE(transform_ref::max_error(run(kComplex, n, sign, z, offset),
+                                           [&](std::size_t i) {
+                                             const transform_ref::Complex c =
+                                                 transform_ref::complex_dft(z, i / 2, sign, trig);
+                                             return i % 2 == 0 ? c.re : c.im;
+                                           }),
                   tolerance(n))
             << "complex_dft";
-      }
-      {
-        Tables t(real_dft_work_size(len), real_dft_table_size(len));
-        std::vector<double> a = x;
-        real_dft(len, sign, a.data(), t.ip.data(), t.w.data());
-        EXPECT_LE(max_error(a,
-                            [&](std::size_t i) {
-                              return sign > 0 ? transform_ref::real_dft_forward(x, i, trig)
-                                              : transform_ref::real_dft_inverse(x, i, trig);
-                            }),
+        EXPECT_LE(transform_ref::max_error(run(kReal, n, sign, x, offset),
+                                           [&](std::size_t i) {
+                                             return sign > 0 ? transform_ref::real_dft_forward(x, i, trig)
+                                                             : transform_ref::real_dft_inverse(x, i, trig);
+                                           }),
                   tolerance(n))
             << "real_dft";
-      }
-      {
-        Tables t(cosine_transform_work_size(len), cosine_transform_table_size(len));
-        std::vector<double> a = x;
-        cosine_transform(len, sign, a.data(), t.ip.data(), t.w.data());
-        EXPECT_LE(max_error(a,
-                            [&](std::size_t k) {
-                              return sign < 0 ? transform_ref::dct2(x, k, trig) : transform_ref::dct3(x, k, trig);
-                            }),
+        EXPECT_LE(transform_ref::max_error(run(kCosine, n, sign, x, offset),
+                                           [&](std::size_t k) {
+                                             return sign < 0 ? transform_ref::dct2(x, k, trig)
+                                                             : transform_ref::dct3(x, k, trig);
+                                           }),
                   tolerance(n))
             << "cosine_transform";
       }
@@ -84,24 +116,27 @@ TEST(FftPackageTest, OperationsMatchDefinitions) {
 }
 
 TEST(FftPackageTest, SinglePointComplexDftIsIdentity) {
-  Tables t(complex_dft_work_size(2), complex_dft_table_size(2));
+  std::vector<int> ip(3, 0);
+  std::vector<double> w(1);
   double a[2] = {0.25, -3.0};
-  complex_dft(2, -1, a, t.ip.data(), t.w.data());
+  complex_dft(2, -1, a, ip.data(), w.data());
   EXPECT_EQ(a[0], 0.25);
   EXPECT_EQ(a[1], -3.0);
 }
 
-TEST(FftPackageTest, ZeroMarkerRebuildsTablesForNewLength) {
-  // Arrays big enough for 64, built for 64, then reused for 16 after clearing the
-  // marker: the result must be the 16-point transform, not one from stale tables.
-  Tables t(cosine_transform_work_size(64), cosine_transform_table_size(64));
+TEST(FftPackageTest, ZeroMarkerRebuildsForNewLength) {
+  // Arrays big enough for 64, used for 64, then reused for 16 after clearing the
+  // marker: the result must be the 16-point transform, not one for 64.
+  const Sizes sizes = documented_sizes(kCosine, 64);
+  std::vector<int> ip(sizes.ints, 0);
+  std::vector<double> w(sizes.doubles);
   std::vector<double> big = transform_ref::random_values(64, 1);
-  cosine_transform(64, -1, big.data(), t.ip.data(), t.w.data());
-  ASSERT_NE(t.ip[0], 0);
-  t.ip[0] = 0;
+  cosine_transform(64, -1, big.data(), ip.data(), w.data());
+  ASSERT_NE(ip[0], 0);
+  ip[0] = 0;
   const std::vector<double> x = transform_ref::random_values(16, 2);
   std::vector<double> a = x;
-  cosine_transform(16, -1, a.data(), t.ip.data(), t.w.data());
+  cosine_transform(16, -1, a.data(), ip.data(), w.data());
   const QuarterTrig trig(16);
-  EXPECT_LE(max_error(a, [&](std::size_t k) { return transform_ref::dct2(x, k, trig); }), tolerance(16));
+  EXPECT_LE(transform_ref::max_error(a, [&](std::size_t k) { return transform_ref::dct2(x, k, trig); }), tolerance(16));
 }

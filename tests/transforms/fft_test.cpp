@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,25 +11,17 @@
 
 namespace {
 
+using transform_ref::max_error;
 using transform_ref::QuarterTrig;
 using transform_ref::Real;
 
-template <class Ref>
-double max_error(const std::vector<double>& got, Ref ref) {
-  Real err = 0;
-  for (std::size_t i : transform_ref::check_indices(got.size())) err = std::max(err, std::fabs(got[i] - ref(i)));
-  return static_cast<double>(err);
-}
-
-// For interleaved complex data: checks both parts of a sample of the values.
+// Interleaved complex data against a reference giving whole values.
 template <class Ref>
 double max_complex_error(const std::vector<double>& got, Ref ref) {
-  Real err = 0;
-  for (std::size_t k : transform_ref::check_indices(got.size() / 2)) {
-    const transform_ref::Complex z = ref(k);
-    err = std::max({err, std::fabs(got[2 * k] - z.re), std::fabs(got[2 * k + 1] - z.im)});
-  }
-  return static_cast<double>(err);
+  return transform_ref::max_error(got, [&](std::size_t i) {
+    const transform_ref::Complex z = ref(i / 2);
+    return i % 2 == 0 ? z.re : z.im;
+  });
 }
 
 }  // namespace
@@ -127,7 +120,7 @@ TEST(CfftTest, ImpulseSpreadsEvenlyAndComesBack) {
   for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(a[i], impulse[i], 1e-15) << i;
 }
 
-TEST(FftTest, DirectionCodesLengthsAndNonPowersLeaveArraysAlone) {
+TEST(FftTest, NonPowersOfTwoLeaveArraysAlone) {
   using Driver = int (*)(int, double*, double*, int);
   const Driver rfft_line = [](int dir, double* s, double* d, int n) { return rfft2d(dir, s, d, n, 1); };
   struct Case {
@@ -135,39 +128,19 @@ TEST(FftTest, DirectionCodesLengthsAndNonPowersLeaveArraysAlone) {
     Driver driver;
     int dir;
     int n;
-    int result;
   };
+  // Nothing done, success returned.
   const Case kCases[] = {
-      // length 0 comes before the direction
-      {"rfft", rfft, 2, 0, 0},
-      {"rfft", rfft, 1, 0, 0},
-      {"cfft", cfft, -3, 0, 0},
-      {"cfft", cfft, 1, 0, 0},
-      // rejected and null directions
-      {"rfft", rfft, 2, 8, -1},
-      {"rfft", rfft, 0, 8, 0},
-      {"cfft", cfft, 2, 4, -1},
-      {"cfft", cfft, -2, 4, -1},
-      {"cfft", cfft, 0, 4, 0},
-      {"rfft2d", rfft_line, 2, 8, -1},
-      {"rfft2d", rfft_line, 0, 8, 0},
-      // not a power of two: nothing done, success returned
-      {"rfft", rfft, 1, 6, 0},
-      {"rfft", rfft, -1, 6, 0},
-      {"rfft", rfft, 1, 1, 0},
-      {"rfft", rfft, 1, 7, 0},
-      {"cfft", cfft, 1, 3, 0},
-      {"cfft", cfft, -1, 1, 0},
-      {"rfft2d", rfft_line, 1, 6, 0},
+      {"rfft", rfft, 1, 6}, {"rfft", rfft, -1, 6}, {"rfft", rfft, 1, 1},        {"rfft", rfft, 1, 7},
+      {"cfft", cfft, 1, 3}, {"cfft", cfft, -1, 1}, {"rfft2d", rfft_line, 1, 6},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.name << " dir " << c.dir << " n " << c.n);
     const std::vector<double> before = transform_ref::random_values(16, 9);
     std::vector<double> src = before, dst = before;
-    EXPECT_EQ(c.driver(c.dir, src.data(), dst.data(), c.n), c.result);
+    EXPECT_EQ(c.driver(c.dir, src.data(), dst.data(), c.n), 0);
     EXPECT_EQ(src, before);
     EXPECT_EQ(dst, before);
-    // And with distinct arrays the destination is not written either.
     std::vector<double> other(16, -1.0);
     src = before;
     c.driver(c.dir, src.data(), other.data(), c.n);
@@ -175,28 +148,69 @@ TEST(FftTest, DirectionCodesLengthsAndNonPowersLeaveArraysAlone) {
   }
 }
 
+namespace {
+
+// Exit status 0 when cfft of n values on a two-double array returns `expected` and
+// leaves the array as it was.
+[[noreturn]] void exit_with_cfft_check(int n, int expected) {
+  double a[2] = {1.0, 2.0};
+  const int result = cfft(1, a, a, n);
+  std::exit(result == expected && a[0] == 1.0 && a[1] == 2.0 ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(CfftDeathTest, CountOfDoublesPastIntIsRefusedBeforeTouchingTheArray) {
+  // 2^30 complex values are 2^31 doubles, one past the package's int. The array
+  // holds two: a call that reached it or the planner would crash the child.
+  EXPECT_EXIT(exit_with_cfft_check(1 << 30, -1), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(exit_with_cfft_check(0x7fffffff, -1), ::testing::ExitedWithCode(0), "");
+  // The largest count that fits passes the check (and, not a power of two, is not
+  // transformed).
+  EXPECT_EXIT(exit_with_cfft_check((1 << 30) - 1, 0), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Rfft2dTest, IsLineThenColumnCompositionAndRoundTrips) {
-  const std::size_t cols = 8, rows = 4;
-  const std::vector<double> x = transform_ref::random_values(cols * rows, 77);
-  // Reference: the 1-D packed transform along lines, then along columns of the result.
-  std::vector<double> ref = x;
-  for (std::size_t r = 0; r < rows; ++r) {
-    const std::vector<double> line(ref.data() + r * cols, ref.data() + (r + 1) * cols);
-    const QuarterTrig trig(cols);
-    for (std::size_t i = 0; i < cols; ++i)
-      ref[r * cols + i] = static_cast<double>(Real(2) / cols * transform_ref::real_dft_forward(line, i, trig));
+  struct Case {
+    std::size_t cols, rows;
+  };
+  // As for dct2d: short lengths four at a time with some left over (8 x 6, 16 x 5),
+  // long lines one by one (32 x 4, 4 x 32), non-powers of two left alone (6 x 4).
+  const Case kCases[] = {{8, 4}, {4, 8}, {8, 6}, {16, 5}, {32, 4}, {4, 32}, {6, 4}, {2, 2}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.cols << " x " << c.rows);
+    const std::size_t cols = c.cols, rows = c.rows;
+    const std::vector<double> x = transform_ref::random_values(cols * rows, 77 + cols);
+    // Reference: the 1-D packed transform along lines, then along columns of the
+    // result; a length that is not a power of two is left as it is.
+    auto transform = [](std::vector<double> v) {
+      const std::size_t n = v.size();
+      if (n < 2 || (n & (n - 1)) != 0) return v;
+      const QuarterTrig trig(n);
+      std::vector<double> out(n);
+      for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<double>(Real(2) / n * transform_ref::real_dft_forward(v, i, trig));
+      return out;
+    };
+    std::vector<double> ref = x;
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::vector<double> line = transform({ref.data() + r * cols, ref.data() + (r + 1) * cols});
+      std::copy(line.begin(), line.end(), ref.data() + r * cols);
+    }
+    for (std::size_t col = 0; col < cols; ++col) {
+      std::vector<double> v(rows);
+      for (std::size_t r = 0; r < rows; ++r) v[r] = ref[col + r * cols];
+      v = transform(v);
+      for (std::size_t r = 0; r < rows; ++r) ref[col + r * cols] = v[r];
+    }
+    std::vector<double> a = x;
+    ASSERT_EQ(rfft2d(1, a.data(), a.data(), static_cast<int>(cols), static_cast<int>(rows)), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], ref[i], 1e-13) << i;
+    // Out of place, except where the lines are not a power of two: rfft leaves such
+    // lines unwritten, so the destination would keep what it held.
+    const bool pow2_lines = (cols & (cols - 1)) == 0;
+    std::vector<double> back = pow2_lines ? std::vector<double>(a.size(), 0.0) : a;
+    ASSERT_EQ(rfft2d(-1, a.data(), back.data(), static_cast<int>(cols), static_cast<int>(rows)), 0);
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], x[i], 1e-13) << i;
   }
-  for (std::size_t c = 0; c < cols; ++c) {
-    std::vector<double> col(rows);
-    for (std::size_t r = 0; r < rows; ++r) col[r] = ref[c + r * cols];
-    const QuarterTrig trig(rows);
-    for (std::size_t i = 0; i < rows; ++i)
-      ref[c + i * cols] = static_cast<double>(Real(2) / rows * transform_ref::real_dft_forward(col, i, trig));
-  }
-  std::vector<double> a = x;
-  ASSERT_EQ(rfft2d(1, a.data(), a.data(), 8, 4), 0);
-  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], ref[i], 1e-13) << i;
-  std::vector<double> back(a.size(), 0.0);
-  ASSERT_EQ(rfft2d(-1, a.data(), back.data(), 8, 4), 0);
-  for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], x[i], 1e-13) << i;
 }

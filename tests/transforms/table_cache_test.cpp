@@ -92,13 +92,15 @@ TEST(TableCacheTest, CallsWithTheCachedLengthDoNotAllocate) {
     int n;                // length argument
     std::size_t doubles;  // array size it needs
   };
+  // The short lengths written out (8), the two-pass complex transforms (16, 32),
+  // the general passes (1024) and the padded scratch of long ones (8192).
   const Case kCases[] = {
-      {"dct", dct, 1024, 1024},
-      {"rfft", rfft, 1024, 1024},
-      {"cfft", cfft, 512, 1024},
+      {"dct", dct, 8, 8},    {"dct", dct, 16, 16},   {"dct", dct, 1024, 1024},   {"dct", dct, 8192, 8192},
+      {"rfft", rfft, 8, 8},  {"rfft", rfft, 32, 32}, {"rfft", rfft, 1024, 1024}, {"rfft", rfft, 16384, 16384},
+      {"cfft", cfft, 8, 16}, {"cfft", cfft, 16, 32}, {"cfft", cfft, 512, 1024},  {"cfft", cfft, 4096, 8192},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(::testing::Message() << c.name << " " << c.n);
     std::vector<double> a = transform_ref::random_values(c.doubles, 3);
     std::vector<double> b(c.doubles, 0.0);
     c.driver(1, a.data(), a.data(), 4);  // whatever an earlier test in this process left cached
@@ -159,4 +161,37 @@ TEST(TableCacheTest, OtherDctLengthsAllocateOnlyOnTheirFirstCall) {
   // The power-of-two cache is separate: a call there does not drop these plans.
   dct(1, a.data(), a.data(), 64);
   EXPECT_EQ(allocations_during([&] { dct(1, a.data(), a.data(), 1023); }), 0u);
+}
+
+TEST(TableCacheTest, TwoDimensionalDriversAllocateOnlyTheirScratchLine) {
+  using Driver2d = int (*)(int, double*, double*, int, int);
+  struct Case {
+    const char* name;
+    Driver2d driver;
+    int cols, rows;
+  };
+  // Square blocks keep one cached length; short lines run four at a time through
+  // the package's matrices, long ones one by one. Either way a repeated call
+  // allocates its scratch line and nothing else.
+  const Case kCases[] = {
+      {"dct2d", dct2d, 8, 8},
+      {"dct2d", dct2d, 64, 64},
+      {"rfft2d", rfft2d, 16, 16},
+      {"rfft2d", rfft2d, 128, 128},
+  };
+  // What one array new counts here (operator new, and malloc under it where that
+  // is interposed too).
+  const std::size_t one_line = allocations_during([] {
+    double* volatile line = new double[8];  // volatile: the pair may not be elided
+    delete[] line;
+  });
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " " << c.cols << " x " << c.rows);
+    std::vector<double> a = transform_ref::random_values(static_cast<std::size_t>(c.cols * c.rows), 6);
+    c.driver(1, a.data(), a.data(), c.cols, c.rows);
+    c.driver(-1, a.data(), a.data(), c.cols, c.rows);
+    for (int dir : {1, -1}) {
+      EXPECT_EQ(allocations_during([&] { c.driver(dir, a.data(), a.data(), c.cols, c.rows); }), one_line) << dir;
+    }
+  }
 }

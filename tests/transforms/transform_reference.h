@@ -125,6 +125,16 @@ inline std::vector<double> random_values(std::size_t n, std::uint64_t seed) {
   return v;
 }
 
+// Largest difference between `got` and `ref(i)` over the checked outputs
+// (check_indices of got.size()). For interleaved complex data, ref(i) gives the real
+// part of value i / 2 at even i and the imaginary part at odd i.
+template <class Ref>
+double max_error(const std::vector<double>& got, Ref ref) {
+  Real err = 0;
+  for (std::size_t i : check_indices(got.size())) err = std::max(err, std::fabs(got[i] - ref(i)));
+  return static_cast<double>(err);
+}
+
 inline double max_abs(const std::vector<double>& v) {
   double m = 0;
   for (double x : v) m = std::max(m, std::fabs(x));

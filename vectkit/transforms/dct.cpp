@@ -19,10 +19,32 @@ constexpr double kHalfRoot = 0.7071067812;
 
 constexpr double kPi = 3.14159265358979323846;
 
-vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr};
+vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr, 0.0};
 
 void copy_if_distinct(const double* src, double* dst, std::size_t count) {
   if (dst != src) std::copy(src, src + count, dst);
+}
+
+// Makes the cache hold the tables of power-of-two n, with the orthonormal scale
+// sqrt(2/n) worked out with them.
+void fit_dct_cache(int n) {
+  if (table_cache_fit(dct_cache, n, vectkit::internal::dct_work_ints, vectkit::internal::dct_table_doubles)) {
+    dct_cache.scale = std::sqrt(2.0 / n);
+  }
+}
+
+// Orthonormal scaling: every value by sqrt(2/n), the DC term also by sqrt(0.5);
+// after the DCT-II going forward, before the DCT-III going back. The package
+// applies it inside its first or last pass.
+double dc_scale() { return std::sqrt(0.5) * dct_cache.scale; }
+
+// dct on `count` power-of-two lines at once, for dct2d; false for other lengths.
+bool dct_batch(int dir, double* a, std::size_t count, std::size_t dist, std::size_t stride, int n, double* line) {
+  if (n <= 0 || pow2_order(static_cast<unsigned>(n)) == 0) return false;
+  fit_dct_cache(n);
+  vectkit::internal::cosine_transform_batch(n, dir == 1 ? -1 : +1, a, count, dist, stride, dct_cache.ip, dct_cache.w,
+                                            dc_scale(), dct_cache.scale, line);
+  return true;
 }
 
 }  // namespace
@@ -31,6 +53,9 @@ int dct(int dir, double* src, double* dst, int n) {
   if (n == 0) return 0;
   if (dir < -1 || dir > 1) return -1;
   if (dir == 0) return 0;
+  // A negative length (Vect_d::dct of 2^31 values or more arrives so) is refused
+  // before anything is touched.
+  if (n < 0) return -1;
   if (pow2_order(static_cast<unsigned>(n)) == 0) {
     // n = 1 keeps the direct path, whose rounding the fast one does not reproduce.
     if (n == 1) {
@@ -40,19 +65,15 @@ int dct(int dir, double* src, double* dst, int n) {
     }
     return 0;
   }
-  table_cache_fit(dct_cache, n, n, cosine_transform_work_size, cosine_transform_table_size);
-  // Orthonormal scaling: every value by sqrt(2/n), the DC term also by sqrt(0.5);
-  // after the DCT-II going forward, before the DCT-III going back. The package
-  // applies it inside its first or last pass.
-  const double scale = std::sqrt(2.0 / n);
-  const double scale0 = std::sqrt(0.5) * scale;
-  vectkit::internal::cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, scale0, scale);
+  fit_dct_cache(n);
+  vectkit::internal::cosine_transform_scaled(n, dir == 1 ? -1 : +1, src, dct_cache.ip, dct_cache.w, dc_scale(),
+                                             dct_cache.scale);
   copy_if_distinct(src, dst, static_cast<std::size_t>(n));
   return 0;
 }
 
 int dct2d(int dir, double* src, double* dst, int cols, int rows) {
-  return vectkit::internal::separable_2d(dct, dir, src, dst, cols, rows);
+  return vectkit::internal::separable_2d({dct, dct_batch}, dir, src, dst, cols, rows);
 }
 
 void dct_direct(int dir, double* src, double* dst, int n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
@@ -12,11 +13,29 @@
 
 namespace {
 
-vectkit::internal::TableCache rfft_cache = {0, nullptr, nullptr};
-vectkit::internal::TableCache cfft_cache = {0, nullptr, nullptr};
+using vectkit::internal::TableCache;
+
+TableCache rfft_cache = {0, nullptr, nullptr, 0.0};
+TableCache cfft_cache = {0, nullptr, nullptr, 0.0};
 
 void copy_if_distinct(const double* src, double* dst, std::size_t count) {
   if (dst != src) std::copy(src, src + count, dst);
+}
+
+// Makes the cache hold the tables of power-of-two n, with the forward scale 2/n.
+void fit_rfft_cache(int n) {
+  if (table_cache_fit(rfft_cache, n, vectkit::internal::rfft_work_ints, vectkit::internal::rfft_table_doubles)) {
+    rfft_cache.scale = 2.0 / n;
+  }
+}
+
+// rfft on `count` power-of-two lines at once, for rfft2d; false for other lengths.
+bool rfft_batch(int dir, double* a, std::size_t count, std::size_t dist, std::size_t stride, int n, double* line) {
+  if (n <= 0 || pow2_order(static_cast<unsigned>(n)) == 0) return false;
+  fit_rfft_cache(n);
+  vectkit::internal::real_dft_batch(n, dir == 1 ? +1 : -1, a, count, dist, stride, rfft_cache.ip, rfft_cache.w,
+                                    dir == 1 ? rfft_cache.scale : 1.0, line);
+  return true;
 }
 
 }  // namespace
@@ -25,12 +44,13 @@ int rfft(int dir, double* src, double* dst, int n) {
   if (n == 0) return 0;
   if (dir < -1 || dir > 1) return -1;
   if (dir == 0) return 0;
+  if (n < 0) return -1;  // a length no array has; refused before anything is touched
   if (pow2_order(static_cast<unsigned>(n)) == 0) return 0;
-  table_cache_fit(rfft_cache, n, n, real_dft_work_size, real_dft_table_size);
+  fit_rfft_cache(n);
   const std::size_t len = static_cast<std::size_t>(n);
   if (dir == 1) {
     // The forward scaling 2/n is applied by the package in its last pass.
-    vectkit::internal::real_dft_scaled(n, +1, src, rfft_cache.ip, rfft_cache.w, 2.0 / n);
+    vectkit::internal::real_dft_scaled(n, +1, src, rfft_cache.ip, rfft_cache.w, rfft_cache.scale);
   } else {
     // real_dft(-1) already carries the factor n/2 that undoes the forward 2/n.
     real_dft(n, -1, src, rfft_cache.ip, rfft_cache.w);
@@ -40,20 +60,25 @@ int rfft(int dir, double* src, double* dst, int n) {
 }
 
 int rfft2d(int dir, double* src, double* dst, int cols, int rows) {
-  return vectkit::internal::separable_2d(rfft, dir, src, dst, cols, rows);
+  return vectkit::internal::separable_2d({rfft, rfft_batch}, dir, src, dst, cols, rows);
 }
 
 int cfft(int dir, double* src, double* dst, int N) {
   if (N == 0) return 0;
   if (dir < -1 || dir > 1) return -1;
   if (dir == 0) return 0;
+  // The package takes the count of doubles, 2N, as an int: a count past it (or a
+  // negative N) is refused before the arrays or the cache are touched.
+  const std::size_t count = 2 * static_cast<std::size_t>(static_cast<unsigned>(N));
+  if (N < 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max())) return -1;
   if (pow2_order(static_cast<unsigned>(N)) == 0) return 0;
-  table_cache_fit(cfft_cache, N, 2 * N, complex_dft_work_size, complex_dft_table_size);
-  const std::size_t count = 2 * static_cast<std::size_t>(N);
+  if (table_cache_fit(cfft_cache, N, vectkit::internal::cfft_work_ints, vectkit::internal::cfft_table_doubles)) {
+    cfft_cache.scale = 1.0 / std::sqrt(static_cast<double>(N));
+  }
   // Forward is exp(-i...), the package's sign -1; both directions are scaled by
   // 1/sqrt(N), applied by the package in its last pass.
-  vectkit::internal::complex_dft_scaled(2 * N, dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w,
-                                        1.0 / std::sqrt(static_cast<double>(N)));
+  vectkit::internal::complex_dft_scaled(static_cast<int>(count), dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w,
+                                        cfft_cache.scale);
   copy_if_distinct(src, dst, count);
   return 0;
 }

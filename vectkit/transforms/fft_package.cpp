@@ -1,19 +1,28 @@
 // Our FFT: a split-format (separate real and imaginary arrays) Stockham complex
 // transform of radix-8 passes (radix 4 at the start and end where the length asks
 // for it), and the real DFT and the cosine transforms built on a complex transform
-// of half their length plus one O(n) pass before or after it.
+// of half their length plus one O(n) pass before or after it. The shortest lengths
+// are written out (up to 8 points complex, 16 values real and cosine; 16 and 32
+// complex points with both passes in registers), where the general machinery
+// would cost more than the arithmetic.
 //
-// Layout of the table `w` for a complex transform of P points:
-//   [pass twiddles: for each pass but the last, with radix R and m = len/R,
-//    2 (R - 1) arrays of m doubles (re, im of W^p, W^2p, ... W^(R-1)p)]
-//   [scratch: two split buffers]
-// The real DFT adds cos/sin(2 pi k / n) for k <= n/4, the cosine transform also
-// cos/sin(pi k / 2n) for k <= n/2, both ahead of the scratch.
-// ip[0] holds the length the table was built for; 0 means "not built".
+// Everything a length needs (the plan of passes, its twiddles, the real and cosine
+// twiddles, scratch) lives in a store of this file, one entry per power of two,
+// built on the first call of that length and kept for the life of the process. The
+// caller's work area only carries the marker (ip[0], the length last seen); the
+// caller's table is not used. So a call reads and writes nothing of the caller's but
+// ip[0] and its array, and a length seen before allocates nothing.
+//
+// In reading order: the plan and its twiddles; butterflies; passes; the store and
+// the transform that walks the passes; the real DFT's and the cosine transforms'
+// passes; short lengths and the matrices of the batches; the operations, then
+// their batch forms for the two-dimensional drivers.
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
+#include "vectkit/transforms/fft_vector_internal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,91 +43,21 @@ namespace {
 // the points live in registers; -O2 unrolls only loops that do not grow the code,
 // so it is asked for here.
 #if defined(__GNUC__)
-#define VK_INLINE inline __attribute__((always_inline))
 #define VK_RESTRICT __restrict
 #define VK_UNROLL _Pragma("GCC unroll 8")
+#define VK_COLD __attribute__((noinline, cold))
+#define VK_UNROLL16 _Pragma("GCC unroll 16")
 #else
-#define VK_INLINE inline
+#define VK_UNROLL16
 #define VK_RESTRICT
 #define VK_UNROLL
+#define VK_COLD
 #endif
 
 using std::size_t;
+using namespace vectkit::internal;
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
-
-// ---------------------------------------------------------------------------
-// Four-lane vectors. GCC and Clang compile the vector type to AVX registers in the
-// x86-64-v3 clones and to pairs of SSE2 registers in the baseline; other compilers
-// get a plain struct with the same operations, which is correct but scalar.
-
-#if defined(__GNUC__)
-// The helpers below pass vectors by value, which GCC warns changes the ABI between
-// baseline and AVX code. They are internal and always inlined, so no call of them
-// crosses that boundary.
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef double V4 __attribute__((vector_size(32)));
-
-VK_INLINE V4 load4(const double* p) {
-  V4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-VK_INLINE void store4(double* p, const V4& v) { std::memcpy(p, &v, sizeof v); }
-VK_INLINE V4 splat4(double x) { return V4{x, x, x, x}; }
-VK_INLINE V4 reverse4(const V4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
-// (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 a2 b0 b2), (a1 a3 b1 b3).
-VK_INLINE void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
-  even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-}
-// The inverse of unzip4.
-VK_INLINE void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
-  lo = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
-  hi = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
-}
-// Rows r0..r3 become columns.
-VK_INLINE void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
-  const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
-  const V4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
-  const V4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
-  const V4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
-  r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-  r1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-  r2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-  r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-}
-#else
-struct V4 {
-  double v[4];  // lanes
-  double& operator[](size_t i) { return v[i]; }
-  double operator[](size_t i) const { return v[i]; }
-};
-inline V4 operator+(const V4& a, const V4& b) { return {{a[0] + b[0], a[1] + b[1], a[2] + b[2], a[3] + b[3]}}; }
-inline V4 operator-(const V4& a, const V4& b) { return {{a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]}}; }
-inline V4 operator*(const V4& a, const V4& b) { return {{a[0] * b[0], a[1] * b[1], a[2] * b[2], a[3] * b[3]}}; }
-inline V4 operator*(double x, const V4& a) { return {{x * a[0], x * a[1], x * a[2], x * a[3]}}; }
-inline V4 operator-(const V4& a) { return {{-a[0], -a[1], -a[2], -a[3]}}; }
-inline V4 load4(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
-inline void store4(double* p, const V4& v) { std::memcpy(p, v.v, sizeof v.v); }
-inline V4 splat4(double x) { return {{x, x, x, x}}; }
-inline V4 reverse4(const V4& v) { return {{v[3], v[2], v[1], v[0]}}; }
-inline void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
-  even = {{a[0], a[2], b[0], b[2]}};
-  odd = {{a[1], a[3], b[1], b[3]}};
-}
-inline void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
-  lo = {{even[0], odd[0], even[1], odd[1]}};
-  hi = {{even[2], odd[2], even[3], odd[3]}};
-}
-inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
-  const V4 a = r0, b = r1, c = r2, d = r3;
-  r0 = {{a[0], b[0], c[0], d[0]}};
-  r1 = {{a[1], b[1], c[1], d[1]}};
-  r2 = {{a[2], b[2], c[2], d[2]}};
-  r3 = {{a[3], b[3], c[3], d[3]}};
-}
-#endif
 
 // ---------------------------------------------------------------------------
 // Plan of the complex transform: radix-8 passes, ending in radix 4 (4, 4 when the
@@ -152,9 +91,7 @@ int plan_radices(size_t points, int radix[kMaxPasses]) {
 
 // Doubles of twiddles for a P-point transform: 2 (R - 1) m for each pass but the
 // last (whose twiddles are all 1), with m = len / R.
-size_t twiddle_size(size_t points) {
-  int radix[kMaxPasses];
-  const int passes = plan_radices(points, radix);
+size_t twiddle_size(size_t points, const int radix[], int passes) {
   size_t total = 0;
   size_t len = points;
   for (int i = 0; i + 1 < passes; ++i) {
@@ -166,22 +103,24 @@ size_t twiddle_size(size_t points) {
 }
 
 // Fills the twiddles for the forward (exp(-i...)) transform: per pass, re and im of
-// W_len^(j p) for j = 1 .. R-1, each an array over p < m. Angles are taken in long
-// double so the tables carry no error of their own beyond the final rounding.
-void build_twiddles(size_t points, double* tw) {
-  int radix[kMaxPasses];
-  const int passes = plan_radices(points, radix);
+// W_len^(j p) for j = 1 .. R-1 and p < m, stored in the order the pass reads them.
+// The first pass takes four p at a time into the vector lanes: per block of four p,
+// for each j, four re then four im. A later pass broadcasts one p at a time: per p,
+// for each j, re then im. Either way a pass reads its twiddles as one sequential
+// stream. Angles are taken in long double so the tables carry no error of their
+// own beyond the final rounding.
+void build_twiddles(size_t points, const int radix[], int passes, double* tw) {
   size_t len = points;
   for (int i = 0; i + 1 < passes; ++i) {
     const size_t r = static_cast<size_t>(radix[i]);
     const size_t m = len / r;
-    for (size_t j = 1; j < r; ++j) {
-      double* re = tw + 2 * (j - 1) * m;
-      double* im = re + m;
-      for (size_t p = 0; p < m; ++p) {
+    for (size_t p = 0; p < m; ++p) {
+      for (size_t j = 1; j < r; ++j) {
         const long double angle = 2 * kPi * static_cast<long double>(j * p) / static_cast<long double>(len);
-        re[p] = static_cast<double>(std::cos(angle));
-        im[p] = static_cast<double>(-std::sin(angle));
+        const size_t at = i == 0 ? 2 * (r - 1) * (p - p % 4) + 8 * (j - 1) + p % 4 : 2 * (r - 1) * p + 2 * (j - 1);
+        const size_t im_step = i == 0 ? 4 : 1;
+        tw[at] = static_cast<double>(std::cos(angle));
+        tw[at + im_step] = static_cast<double>(-std::sin(angle));
       }
     }
     tw += 2 * (r - 1) * m;
@@ -316,20 +255,45 @@ VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4&
 }
 
 // A pass after the first (s >= 4, a multiple of 4): the lanes run along q, the
-// twiddles are broadcast. With m == 1 (the last pass) there are no twiddles and the
-// result is multiplied by `scale`.
-template <size_t R, Layout Out>
+// twiddles are broadcast. A middle pass twiddles its outputs; the last one (m == 1)
+// has no twiddles, and multiplies by `scale` if it is told to. Which of the three it
+// is is a template parameter, so that no test of it stays inside the loops.
+enum Step { kMiddle, kLast, kLastScaled };
+
+// From 4096 points on, scratch between two passes is cut into segments of P / R
+// doubles (R the radix of the pass that reads it), each followed by kSegmentPad
+// unused doubles. A pass reads its R inputs one segment apart; at those lengths
+// unpadded segments start at the same offset modulo 4 KiB, and the loads of a
+// butterfly then compete for one set of the L1 cache. (Below, the padding measured
+// slower.) The first pass reads, and the last writes, unpadded arrays.
+constexpr size_t kSegmentPad = 8;
+constexpr size_t kPadFrom = 4096;
+
+// Offset of scratch element e written for a reader whose segments are 2^shift long,
+// in padded scratch (Pad) or not. Padding is a template parameter of the passes so
+// that the shorter lengths, which go without, pay nothing for it.
+template <bool Pad>
+VK_INLINE size_t padded(size_t e, unsigned shift) {
+  if constexpr (Pad) {
+    return e + (e >> shift) * kSegmentPad;
+  } else {
+    return e;
+  }
+}
+
+template <size_t R, Layout Out, Step S, bool Pad>
 VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
-                            double scale) {
-  const size_t sm = s * m;
+                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw, double scale,
+                            unsigned out_shift) {
+  const size_t sm = s * m + (Pad ? kSegmentPad : 0);  // from one input segment to the next
   for (size_t p = 0; p < m; ++p) {
     double wr[R] = {}, wi[R] = {};
-    if (m > 1) {
+    if constexpr (S == kMiddle) {
+      const double* t = tw + 2 * (R - 1) * p;
       VK_UNROLL
       for (size_t j = 1; j < R; ++j) {
-        wr[j] = tw[(2 * j - 2) * m + p];
-        wi[j] = tw[(2 * j - 1) * m + p];
+        wr[j] = t[2 * j - 2];
+        wi[j] = t[2 * j - 1];
       }
     }
     const double* ar = xr + s * p;
@@ -343,10 +307,10 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
         im[j] = load4(ai + q + j * sm);
       }
       butterfly<R>(re, im);
-      if (m > 1) {
+      if constexpr (S == kMiddle) {
         VK_UNROLL
         for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], wr[j], wi[j]);
-      } else if (scale != 1.0) {
+      } else if constexpr (S == kLastScaled) {
         VK_UNROLL
         for (size_t j = 0; j < R; ++j) {
           re[j] = scale * re[j];
@@ -354,7 +318,10 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
         }
       }
       VK_UNROLL
-      for (size_t j = 0; j < R; ++j) store_c4<Out>(yr, yi, out0 + q + j * s, re[j], im[j]);
+      for (size_t j = 0; j < R; ++j) {
+        const size_t e = out0 + j * s;  // its s outputs lie in one segment of the next pass
+        store_c4<Out>(yr, yi, (S == kMiddle ? padded<Pad>(e, out_shift) : e) + q, re[j], im[j]);
+      }
     }
   }
 }
@@ -362,27 +329,28 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
 // The first pass (s = 1, m >= 4 a multiple of 4, and at least one pass follows):
 // the lanes run along p, so the outputs R p + j of four butterflies are transposed
 // into place.
-template <size_t R, Layout In>
+template <size_t R, Layout In, bool Pad>
 VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
-                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw) {
+                            double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
+                            unsigned out_shift) {
   static_assert(R == 4 || R == 8, "the first pass is radix 4 or 8");
   for (size_t p = 0; p < m; p += 4) {
     V4 re[R], im[R];
     VK_UNROLL
     for (size_t j = 0; j < R; ++j) load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
     butterfly<R>(re, im);
+    const double* t = tw + 2 * (R - 1) * p;  // this block of four p
     VK_UNROLL
-    for (size_t j = 1; j < R; ++j) {
-      twiddle(re[j], im[j], load4(tw + (2 * j - 2) * m + p), load4(tw + (2 * j - 1) * m + p));
-    }
+    for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], load4(t + 8 * (j - 1)), load4(t + 8 * (j - 1) + 4));
     VK_UNROLL
     for (size_t g = 0; g < R; g += 4) {
       transpose4(re[g], re[g + 1], re[g + 2], re[g + 3]);
       transpose4(im[g], im[g + 1], im[g + 2], im[g + 3]);
       VK_UNROLL
       for (size_t l = 0; l < 4; ++l) {
-        store4(yr + R * (p + l) + g, re[g + l]);
-        store4(yi + R * (p + l) + g, im[g + l]);
+        const size_t e = padded<Pad>(R * (p + l) + g, out_shift);
+        store4(yr + e, re[g + l]);
+        store4(yi + e, im[g + l]);
       }
     }
   }
@@ -410,68 +378,167 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
 // constants so the inner loop unrolls into whole vectors.
 template <size_t R>
 VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
-                          const double* tw) {
-  if (in == kInterleaved) {
-    pass_lanes_p<R, kInterleaved>(m, xr, xi, yr, yi, tw);
+                          const double* tw, size_t pad, unsigned out_shift) {
+  if (pad != 0) {
+    if (in == kInterleaved) {
+      pass_lanes_p<R, kInterleaved, true>(m, xr, xi, yr, yi, tw, out_shift);
+    } else if (in == kSwapped) {
+      pass_lanes_p<R, kSwapped, true>(m, xr, xi, yr, yi, tw, out_shift);
+    } else {
+      pass_lanes_p<R, kSplit, true>(m, xr, xi, yr, yi, tw, out_shift);
+    }
+  } else if (in == kInterleaved) {
+    pass_lanes_p<R, kInterleaved, false>(m, xr, xi, yr, yi, tw, out_shift);
   } else if (in == kSwapped) {
-    pass_lanes_p<R, kSwapped>(m, xr, xi, yr, yi, tw);
+    pass_lanes_p<R, kSwapped, false>(m, xr, xi, yr, yi, tw, out_shift);
   } else {
-    pass_lanes_p<R, kSplit>(m, xr, xi, yr, yi, tw);
+    pass_lanes_p<R, kSplit, false>(m, xr, xi, yr, yi, tw, out_shift);
   }
 }
 
 VK_CLONES void first_pass8(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
-                           const double* tw) {
-  first_pass<8>(in, m, xr, xi, yr, yi, tw);
+                           const double* tw, size_t pad, unsigned out_shift) {
+  first_pass<8>(in, m, xr, xi, yr, yi, tw, pad, out_shift);
 }
 
 VK_CLONES void first_pass4(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
-                           const double* tw) {
-  first_pass<4>(in, m, xr, xi, yr, yi, tw);
+                           const double* tw, size_t pad, unsigned out_shift) {
+  first_pass<4>(in, m, xr, xi, yr, yi, tw, pad, out_shift);
 }
 
 VK_CLONES void middle_pass8(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                            const double* tw) {
-  if (s == 4) {
-    pass_lanes_q<8, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
+                            const double* tw, size_t pad, unsigned out_shift) {
+  if (pad != 0) {
+    if (s == 4) {
+      pass_lanes_q<8, kSplit, kMiddle, true>(m, 4, xr, xi, yr, yi, tw, 1.0, out_shift);
+    } else if (s == 8) {
+      pass_lanes_q<8, kSplit, kMiddle, true>(m, 8, xr, xi, yr, yi, tw, 1.0, out_shift);
+    } else {
+      pass_lanes_q<8, kSplit, kMiddle, true>(m, s, xr, xi, yr, yi, tw, 1.0, out_shift);
+    }
+  } else if (s == 4) {
+    pass_lanes_q<8, kSplit, kMiddle, false>(m, 4, xr, xi, yr, yi, tw, 1.0, out_shift);
   } else if (s == 8) {
-    pass_lanes_q<8, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
+    pass_lanes_q<8, kSplit, kMiddle, false>(m, 8, xr, xi, yr, yi, tw, 1.0, out_shift);
   } else {
-    pass_lanes_q<8, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
+    pass_lanes_q<8, kSplit, kMiddle, false>(m, s, xr, xi, yr, yi, tw, 1.0, out_shift);
   }
 }
 
-VK_CLONES void middle_pass4(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                            const double* tw) {
-  if (s == 4) {
-    pass_lanes_q<4, kSplit>(m, 4, xr, xi, yr, yi, tw, 1.0);
-  } else if (s == 8) {
-    pass_lanes_q<4, kSplit>(m, 8, xr, xi, yr, yi, tw, 1.0);
+template <size_t R, Step S, bool Pad>
+VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                         double scale) {
+  if (out == kInterleaved) {
+    pass_lanes_q<R, kInterleaved, S, Pad>(1, s, xr, xi, yr, yi, nullptr, scale, 0);
+  } else if (out == kSwapped) {
+    pass_lanes_q<R, kSwapped, S, Pad>(1, s, xr, xi, yr, yi, nullptr, scale, 0);
   } else {
-    pass_lanes_q<4, kSplit>(m, s, xr, xi, yr, yi, tw, 1.0);
+    pass_lanes_q<R, kSplit, S, Pad>(1, s, xr, xi, yr, yi, nullptr, scale, 0);
   }
 }
 
 template <size_t R>
-VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                         double scale) {
-  if (out == kInterleaved) {
-    pass_lanes_q<R, kInterleaved>(1, s, xr, xi, yr, yi, nullptr, scale);
-  } else if (out == kSwapped) {
-    pass_lanes_q<R, kSwapped>(1, s, xr, xi, yr, yi, nullptr, scale);
+VK_INLINE void last_pass(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi, double scale,
+                         size_t pad) {
+  if (scale == 1.0) {
+    pad != 0 ? last_pass<R, kLast, true>(out, s, xr, xi, yr, yi, scale)
+             : last_pass<R, kLast, false>(out, s, xr, xi, yr, yi, scale);
   } else {
-    pass_lanes_q<R, kSplit>(1, s, xr, xi, yr, yi, nullptr, scale);
+    pad != 0 ? last_pass<R, kLastScaled, true>(out, s, xr, xi, yr, yi, scale)
+             : last_pass<R, kLastScaled, false>(out, s, xr, xi, yr, yi, scale);
   }
 }
 
 VK_CLONES void last_pass8(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                          double scale) {
-  last_pass<8>(out, s, xr, xi, yr, yi, scale);
+                          double scale, size_t pad) {
+  last_pass<8>(out, s, xr, xi, yr, yi, scale, pad);
 }
 
 VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                          double scale) {
-  last_pass<4>(out, s, xr, xi, yr, yi, scale);
+                          double scale, size_t pad) {
+  last_pass<4>(out, s, xr, xi, yr, yi, scale, pad);
+}
+
+// Transforms of 16 and 32 points, whose two passes (radix 4, then radix 4 or 8) run
+// in registers: the first pass's outputs are transposed into the second pass's
+// inputs without going through memory. The first pass's twiddles are those of the
+// two-pass plan, read as first_pass reads them. Every input is loaded before any
+// output is stored, so `in` may be `out` (the caller's array, in place).
+template <size_t R2, Layout In, Layout Out, Step S>
+VK_INLINE void two_pass(const double* xr, const double* xi, double* yr, double* yi, const double* tw, double scale) {
+  constexpr size_t m = R2;  // first pass: element p + m j, lanes along p in blocks of four
+  V4 zr[R2], zi[R2];        // second pass inputs p, lanes along q
+
+  VK_UNROLL
+  for (size_t b = 0; b < m / 4; ++b) {
+    V4 r[4], i[4];
+    VK_UNROLL
+    for (size_t j = 0; j < 4; ++j) load_c4<In>(xr, xi, 4 * b + m * j, r[j], i[j]);
+    butterfly4(r, i);
+    const double* t = tw + 24 * b;
+    VK_UNROLL
+    for (size_t j = 1; j < 4; ++j) twiddle(r[j], i[j], load4(t + 8 * (j - 1)), load4(t + 8 * (j - 1) + 4));
+    // Lanes p, vectors j become vectors p, lanes j: the second pass's inputs.
+    transpose4(r[0], r[1], r[2], r[3]);
+    transpose4(i[0], i[1], i[2], i[3]);
+    VK_UNROLL
+    for (size_t l = 0; l < 4; ++l) {
+      zr[4 * b + l] = r[l];
+      zi[4 * b + l] = i[l];
+    }
+  }
+  butterfly<R2>(zr, zi);
+  VK_UNROLL
+  for (size_t k = 0; k < R2; ++k) {
+    if constexpr (S == kLastScaled) {
+      zr[k] = scale * zr[k];
+      zi[k] = scale * zi[k];
+    }
+    store_c4<Out>(yr, yi, 4 * k, zr[k], zi[k]);
+  }
+}
+
+template <size_t R2, Layout In, Layout Out>
+VK_INLINE void two_pass(const double* xr, const double* xi, double* yr, double* yi, const double* tw, double scale) {
+  if (scale == 1.0) {
+    two_pass<R2, In, Out, kLast>(xr, xi, yr, yi, tw, scale);
+  } else {
+    two_pass<R2, In, Out, kLastScaled>(xr, xi, yr, yi, tw, scale);
+  }
+}
+
+template <size_t R2, Layout In>
+VK_INLINE void two_pass(Layout out, const double* xr, const double* xi, double* yr, double* yi, const double* tw,
+                        double scale) {
+  if (out == kInterleaved) {
+    two_pass<R2, In, kInterleaved>(xr, xi, yr, yi, tw, scale);
+  } else if (out == kSwapped) {
+    two_pass<R2, In, kSwapped>(xr, xi, yr, yi, tw, scale);
+  } else {
+    two_pass<R2, In, kSplit>(xr, xi, yr, yi, tw, scale);
+  }
+}
+
+template <size_t R2>
+VK_INLINE void two_pass(Layout in, Layout out, const double* xr, const double* xi, double* yr, double* yi,
+                        const double* tw, double scale) {
+  if (in == kInterleaved) {
+    two_pass<R2, kInterleaved>(out, xr, xi, yr, yi, tw, scale);
+  } else if (in == kSwapped) {
+    two_pass<R2, kSwapped>(out, xr, xi, yr, yi, tw, scale);
+  } else {
+    two_pass<R2, kSplit>(out, xr, xi, yr, yi, tw, scale);
+  }
+}
+
+VK_CLONES void fft16(Layout in, Layout out, const double* xr, const double* xi, double* yr, double* yi,
+                     const double* tw, double scale) {
+  two_pass<4>(in, out, xr, xi, yr, yi, tw, scale);
+}
+
+VK_CLONES void fft32(Layout in, Layout out, const double* xr, const double* xi, double* yr, double* yi,
+                     const double* tw, double scale) {
+  two_pass<8>(in, out, xr, xi, yr, yi, tw, scale);
 }
 
 // Complex data as the passes see it: real and imaginary parts with an element
@@ -493,15 +560,68 @@ Layout layout_of(const double* re, const double* im, size_t stride) {
   return re < im ? kInterleaved : kSwapped;
 }
 
+// ---------------------------------------------------------------------------
+// The per-length store. One entry per power of two of complex points P, holding
+// the complex transform of P points and what the real DFT and the cosine transform
+// of 2P values add to it. Entries are built on first use and never released.
+
+struct Plan {
+  size_t points;          // complex points P; 0 = entry not built
+  int passes;             // number of passes
+  int radix[kMaxPasses];  // their radices, in pass order
+  double* tw;             // pass twiddles (layout above build_twiddles)
+  double* buf[2][2];      // [buffer][re/im] scratch of P doubles each
+  double* real_tw;        // cos/sin(2 pi k / 2P), k <= P/2; null until a real DFT asks
+  double* shift_tw;       // cos/sin(pi k / 4P), k <= P; null until a cosine transform asks
+};
+
+// Indexed by log2 P. Lengths reach the package as an int count of doubles, so
+// P < 2^30.
+constexpr int kMaxOrder = 31;
+Plan store[kMaxOrder];
+
+int order_of(size_t points) { return std::countr_zero(points); }
+
+// The four scratch arrays are spaced a few cache lines more than their length
+// apart. Without that, for long transforms they start at the same offset modulo the
+// 4 KiB of an L1 way, and the streams of a pass (up to 8 reads and 8 writes per
+// array) all compete for one cache set.
+constexpr size_t kScratchPad = 24;
+
+// Builds the complex part of the entry for P >= 2 points. Kept out of line, so that
+// the lookup of a built entry below stays a load and a test in its callers.
+VK_COLD Plan& build_plan(size_t points) {
+  Plan& p = store[order_of(points)];
+  p.passes = plan_radices(points, p.radix);
+  p.tw = new double[twiddle_size(points, p.radix, p.passes)];
+  build_twiddles(points, p.radix, p.passes, p.tw);
+  const size_t step = points + (points >= kPadFrom ? 8 * kSegmentPad : 0) + kScratchPad;
+  double* scratch = new double[4 * step];
+  p.buf[0][0] = scratch;
+  p.buf[0][1] = scratch + step;
+  p.buf[1][0] = scratch + 2 * step;
+  p.buf[1][1] = scratch + 3 * step;
+  p.points = points;
+  return p;
+}
+
+// The complex part of the entry for P >= 2 points, built if it is not yet.
+VK_INLINE Plan& plan_for(size_t points) {
+  Plan& p = store[order_of(points)];
+  return p.points != 0 ? p : build_plan(points);
+}
+
 // Forward transform of P >= 2 points from `in` to `out`, result times `scale`.
 // bufs[b] = {re, im} are the two scratch buffers; `in` may be bufs[0] itself, any
 // other input must not overlap them. With out == nullptr the result stays in a
 // scratch buffer, whose index is returned; otherwise -1 is returned.
 // The inverse sign is had by exchanging re and im in `in`, `out` and `bufs`, since
 // DFT+(x) = swap(DFT-(swap(x))).
-int fft_forward(size_t points, Stream in, const Sink* out, double scale, double* const bufs[2][2], const double* tw) {
-  int radix[kMaxPasses];
-  const int passes = plan_radices(points, radix);
+int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scale, double* const bufs[2][2]) {
+  const size_t points = plan.points;
+  const int passes = plan.passes;
+  const int* radix = plan.radix;
+  const double* tw = plan.tw;
   int next = in.re == bufs[0][0] ? 1 : 0;  // scratch buffer the next pass writes
   if (passes == 1) {
     double* yr = out != nullptr ? out->re : bufs[next][0];
@@ -519,6 +639,23 @@ int fft_forward(size_t points, Stream in, const Sink* out, double scale, double*
   // Interleaved streams are addressed by their first double.
   const Layout in_layout = layout_of(in.re, in.im, in.stride);
   const double* in_base = in_layout == kSplit ? in.re : std::min(in.re, in.im);
+  if (points == 16 || points == 32) {
+    Layout out_layout = kSplit;
+    double* yr = bufs[next][0];
+    double* yi = bufs[next][1];
+    if (out != nullptr) {
+      out_layout = layout_of(out->re, out->im, out->stride);
+      yr = out_layout == kSplit ? out->re : std::min(out->re, out->im);
+      yi = out->im;
+    }
+    if (points == 16) {
+      fft16(in_layout, out_layout, in_base, in.im, yr, yi, tw, scale);
+    } else {
+      fft32(in_layout, out_layout, in_base, in.im, yr, yi, tw, scale);
+    }
+    return out != nullptr ? -1 : next;
+  }
+  const size_t pad = points >= kPadFrom ? kSegmentPad : 0;
   int last_buf = -1;
   size_t s = 1;
   size_t len = points;
@@ -529,18 +666,18 @@ int fft_forward(size_t points, Stream in, const Sink* out, double scale, double*
     const size_t m = len / r;
     double* dst_re = bufs[next][0];
     double* dst_im = bufs[next][1];
+    // Segments of the scratch this pass writes: P / (radix of the next pass).
+    const unsigned out_shift =
+        pass + 1 < passes ? static_cast<unsigned>(std::countr_zero(points / static_cast<size_t>(radix[pass + 1]))) : 0;
     if (pass == 0) {
       if (r == 8) {
-        first_pass8(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
+        first_pass8(in_layout, m, in_base, in.im, dst_re, dst_im, tw, pad, out_shift);
       } else {
-        first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw);
+        first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw, pad, out_shift);
       }
     } else if (pass + 1 < passes) {
-      if (r == 8) {
-        middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw);
-      } else {
-        middle_pass4(m, s, src_re, src_im, dst_re, dst_im, tw);
-      }
+      // Radix 4 comes only first and last, so every middle pass is radix 8.
+      middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw, pad, out_shift);
     } else {
       Layout out_layout = kSplit;
       if (out != nullptr) {
@@ -551,9 +688,9 @@ int fft_forward(size_t points, Stream in, const Sink* out, double scale, double*
         last_buf = next;
       }
       if (r == 8) {
-        last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale);
+        last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
       } else {
-        last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale);
+        last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
       }
     }
     tw += 2 * (r - 1) * m;
@@ -566,82 +703,62 @@ int fft_forward(size_t points, Stream in, const Sink* out, double scale, double*
   return last_buf;
 }
 
-// ---------------------------------------------------------------------------
-// Table access shared by the three operations.
-
-// A complex transform's view of its part of the table.
-struct Half {
-  size_t points;      // complex points of the inner transform
-  const double* tw;   // its pass twiddles
-  double* buf[2][2];  // [buffer][re/im] scratch of `points` doubles each
-};
-
-// The four scratch arrays are spaced a few cache lines more than their length
-// apart. Without that, for long transforms they start at the same offset modulo the
-// 4 KiB of an L1 way, and the streams of a pass (up to 8 reads and 8 writes per
-// array) all compete for one cache set.
-constexpr size_t kScratchPad = 24;
-
-size_t scratch_size(size_t points) { return 4 * (points + kScratchPad); }
-
-Half half_view(size_t points, double* w, size_t extra) {
-  Half h;
-  h.points = points;
-  h.tw = w;
-  double* scratch = w + twiddle_size(points) + extra;
-  const size_t step = points + kScratchPad;
-  h.buf[0][0] = scratch;
-  h.buf[0][1] = scratch + step;
-  h.buf[1][0] = scratch + 2 * step;
-  h.buf[1][1] = scratch + 3 * step;
-  return h;
-}
-
-// Runs the inner transform with the given sign from `in` (interleaved or bufs[0])
-// to the interleaved `out`, or, with out == nullptr, into scratch, returning there
-// the split result through `re`, `im`.
-void run_half(const Half& h, int sign, Stream in, Sink* out, double scale, const double** re, const double** im) {
+// Runs the P-point transform with the given sign from `in` (interleaved or the
+// plan's bufs[0]) to the interleaved `out`, or, with out == nullptr, into scratch,
+// returning there the split result through `re`, `im`.
+void run_complex(const Plan& p, int sign, const Stream& in, const Sink* out, double scale, const double** re,
+                 const double** im) {
   if (sign < 0) {
-    const int at = fft_forward(h.points, in, out, scale, h.buf, h.tw);
+    const int at = fft_forward(p, in, out, scale, p.buf);
     if (at >= 0) {
-      *re = h.buf[at][0];
-      *im = h.buf[at][1];
+      *re = p.buf[at][0];
+      *im = p.buf[at][1];
     }
   } else {
-    double* const swapped[2][2] = {{h.buf[0][1], h.buf[0][0]}, {h.buf[1][1], h.buf[1][0]}};
+    double* const swapped[2][2] = {{p.buf[0][1], p.buf[0][0]}, {p.buf[1][1], p.buf[1][0]}};
     const Stream sin = {in.im, in.re, in.stride};
     Sink sout;
     if (out != nullptr) sout = {out->im, out->re, out->stride};
-    const int at = fft_forward(h.points, sin, out != nullptr ? &sout : nullptr, scale, swapped, h.tw);
+    const int at = fft_forward(p, sin, out != nullptr ? &sout : nullptr, scale, swapped);
     if (at >= 0) {
-      *re = h.buf[at][0];
-      *im = h.buf[at][1];
+      *re = p.buf[at][0];
+      *im = p.buf[at][1];
     }
   }
 }
 
-// cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT.
-size_t real_twiddle_size(size_t n) { return 2 * (n / 4 + 1); }
-
-void build_real_twiddles(size_t n, double* t) {
+// cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT,
+// cos first, then sin.
+double* build_real_twiddles(size_t n) {
   const size_t count = n / 4 + 1;
+  double* t = new double[2 * count];
   for (size_t k = 0; k < count; ++k) {
     const long double angle = 2 * kPi * static_cast<long double>(k) / static_cast<long double>(n);
     t[k] = static_cast<double>(std::cos(angle));
     t[count + k] = static_cast<double>(std::sin(angle));
   }
+  return t;
 }
 
 // cos/sin(pi k / 2n) for 0 <= k <= n/2: the quarter-sample shifts of the DCT.
-size_t shift_twiddle_size(size_t n) { return 2 * (n / 2 + 1); }
-
-void build_shift_twiddles(size_t n, double* t) {
+double* build_shift_twiddles(size_t n) {
   const size_t count = n / 2 + 1;
+  double* t = new double[2 * count];
   for (size_t k = 0; k < count; ++k) {
     const long double angle = kPi * static_cast<long double>(k) / static_cast<long double>(2 * n);
     t[k] = static_cast<double>(std::cos(angle));
     t[count + k] = static_cast<double>(std::sin(angle));
   }
+  return t;
+}
+
+// The entry for a real DFT (with_shift false) or a cosine transform (true) of
+// n = 2P >= 4 values.
+Plan& real_plan_for(size_t n, bool with_shift) {
+  Plan& p = plan_for(n / 2);
+  if (p.real_tw == nullptr) p.real_tw = build_real_twiddles(n);
+  if (with_shift && p.shift_tw == nullptr) p.shift_tw = build_shift_twiddles(n);
+  return p;
 }
 
 // ---------------------------------------------------------------------------
@@ -733,25 +850,109 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const dou
   }
 }
 
+// Real DFTs of 4 and 8 values written out: at these lengths the half-length
+// transform and its post-pass cost less as straight-line code than as calls.
+void real_dft4(int sign, double* a, double scale) {
+  const double x0 = a[0], x1 = a[1], x2 = a[2], x3 = a[3];
+  if (sign > 0) {
+    a[0] = scale * (x0 + x1 + x2 + x3);
+    a[1] = scale * (x0 - x1 + x2 - x3);
+    a[2] = scale * (x0 - x2);
+    a[3] = scale * (x1 - x3);
+  } else {
+    // x0 .. x3 hold R0, R2, R1, I1.
+    const double e = 0.5 * (x0 + x1), o = 0.5 * (x0 - x1);
+    a[0] = scale * (e + x2);
+    a[1] = scale * (o + x3);
+    a[2] = scale * (e - x2);
+    a[3] = scale * (o - x3);
+  }
+}
+
+void real_dft8(int sign, double* a, double scale) {
+  constexpr double h = 0.70710678118654752440;  // cos(pi/4)
+  if (sign > 0) {
+    const double t0 = a[0] + a[4], t1 = a[0] - a[4], t2 = a[2] + a[6], t3 = a[2] - a[6];
+    const double t4 = a[1] + a[5], t5 = a[1] - a[5], t6 = a[3] + a[7], t7 = a[3] - a[7];
+    const double u = h * (t5 - t7), v = h * (t5 + t7);
+    a[0] = scale * (t0 + t2 + t4 + t6);
+    a[1] = scale * (t0 + t2 - t4 - t6);
+    a[2] = scale * (t1 + u);
+    a[3] = scale * (t3 + v);
+    a[4] = scale * (t0 - t2);
+    a[5] = scale * (t4 - t6);
+    a[6] = scale * (t1 - u);
+    a[7] = scale * (v - t3);
+  } else {
+    const double r0 = a[0], r4 = a[1], r1 = a[2], i1 = a[3], r2 = a[4], i2 = a[5], r3 = a[6], i3 = a[7];
+    const double e = 0.5 * (r0 + r4), o = 0.5 * (r0 - r4);  // the even and odd j share these
+    const double p = r1 + r3, q = i1 - i3;
+    const double f = h * (r1 - r3), g = h * (i1 + i3);
+    a[0] = scale * (e + r2 + p);
+    a[4] = scale * (e + r2 - p);
+    a[2] = scale * (e - r2 + q);
+    a[6] = scale * (e - r2 - q);
+    a[1] = scale * (o + i2 + f + g);
+    a[3] = scale * (o - i2 - f + g);
+    a[5] = scale * (o + i2 - f - g);
+    a[7] = scale * (o - i2 + f - g);
+  }
+}
+
+// The real DFT of 16 values: the 8-point complex transform and the post- or
+// pre-pass of the general path, on the stack with tables of constants, without
+// the store and the pass machinery, whose cost at this length exceeds the
+// arithmetic.
+void real_dft16(int sign, double* a, double scale) {
+  // cos, then sin, of 2 pi k / 16 for k = 0 .. 4, as build_real_twiddles lays them out.
+  static constexpr double kTwiddles[10] = {
+      1.0, 0.92387953251128675613, 0.70710678118654752440, 0.38268343236508977173, 0.0,
+      0.0, 0.38268343236508977173, 0.70710678118654752440, 0.92387953251128675613, 1.0,
+  };
+  double zr[8], zi[8];
+  if (sign > 0) {
+    // exp(+i...) as the swapped forward transform, as run_complex does.
+    single_pass<8>(a + 1, a, 2, zi, zr, 1, 1.0);
+    real_forward_post(16, zr, zi, kTwiddles, a, scale);
+  } else {
+    real_inverse_pre(16, a, kTwiddles, zr, zi);
+    single_pass<8>(zr, zi, 1, a, a + 1, 2, scale);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Cosine transforms (Makhoul's reordering). DCT-II: v[j] = a[2j], v[n-1-j] = a[2j+1];
 // V = DFT-_n(v) through the half-length transform; Y[k] = Re(T^k V[k]) and
 // Y[n-k] = -Im(T^k V[k]) with T = exp(-i pi / 2n). DCT-III runs the same steps
 // backwards on the Hermitian V'[k] = T^-k (a[k] - i a[n-k]) / 2, V'[0] = a[0].
 
-// Gathers v into the split halves z[m] = v[2m] + i v[2m+1] (n >= 4).
+// Gathers v into the split halves z[m] = v[2m] + i v[2m+1] (n >= 4). Group m of
+// four inputs, a[4m .. 4m+3], is (zr[m], zi[h-1-m], zi[m], zr[h-1-m]): four groups
+// transposed give four values of each, two of them in mirrored order.
 VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRICT zr, double* VK_RESTRICT zi) {
   const size_t h = n / 2;
-  for (size_t m = 0; m < h / 2; ++m) {
-    zr[m] = a[4 * m];
-    zi[m] = a[4 * m + 2];
+  size_t m = 0;
+  for (; m + 4 <= h / 2; m += 4) {
+    V4 g0 = load4(a + 4 * m), g1 = load4(a + 4 * m + 4), g2 = load4(a + 4 * m + 8), g3 = load4(a + 4 * m + 12);
+    transpose4(g0, g1, g2, g3);
+    const size_t j0 = h - 4 - m;  // lowest mirror index of the block
+    store4(zr + m, g0);
+    store4(zi + m, g2);
+    store4(zi + j0, reverse4(g1));
+    store4(zr + j0, reverse4(g3));
   }
-  for (size_t m = h / 2; m < h; ++m) {
-    zr[m] = a[2 * n - 4 * m - 1];
-    zi[m] = a[2 * n - 4 * m - 3];
+  for (; m < h / 2; ++m) {
+    zr[m] = a[4 * m];
+    zi[h - 1 - m] = a[4 * m + 1];
+    zi[m] = a[4 * m + 2];
+    zr[h - 1 - m] = a[4 * m + 3];
   }
 }
 
+// Y from V: with W = exp(-2 pi i / n), V[k] = E + W^k O and V[h-k] = conj(E - W^k O)
+// from the half-length result Z; then Y[k] = Re(T^k V[k]), Y[n-k] = -Im(T^k V[k]).
+// Four k at a time with their mirrors h - k while the two blocks stay apart, as in
+// real_forward_post.
 VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
                          const double* VK_RESTRICT rc, const double* VK_RESTRICT sc, double* VK_RESTRICT a,
                          double scale0, double scale) {
@@ -765,16 +966,33 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
   const double half = 0.5 * scale;
   a[0] = scale0 * (zr[0] + zi[0]);
   a[h] = scale * tc[h] * (zr[0] - zi[0]);
-  for (size_t k = 1; k <= h / 2; ++k) {
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
+    const V4 pr = load4(zr + k0), pi = load4(zi + k0);
+    const V4 mr = reverse4(load4(zr + j0)), mi = reverse4(load4(zi + j0));
+    const V4 er = half * (pr + mr), ei = half * (pi - mi);
+    const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 tr = ck * or_ + sk * oi, ti = ck * oi - sk * or_;
+    const V4 vr = er + tr, vi = ei + ti;
+    const V4 ur = er - tr, ui = ti - ei;
+    const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
+    const V4 tcj = reverse4(load4(tc + j0)), tsj = reverse4(load4(ts + j0));
+    const V4 ar = tck * vr + tsk * vi, ai = tck * vi - tsk * vr;
+    const V4 br = tcj * ur + tsj * ui, bi = tcj * ui - tsj * ur;
+    store4(a + k0, ar);
+    store4(a + n - k0 - 3, -reverse4(ai));
+    store4(a + j0, reverse4(br));
+    store4(a + h + k0, -bi);
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
     const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
     const double er = half * (pr + mr), ei = half * (pi - mi);
     const double or_ = half * (pi + mi), oi = -half * (pr - mr);
-    // W^k O with W = exp(-2 pi i / n).
     const double tr = c[k] * or_ + s[k] * oi, ti = c[k] * oi - s[k] * or_;
-    // V[k] = E + W^k O; V[h-k] = conj(E - W^k O).
     const double vr = er + tr, vi = ei + ti;
     const double ur = er - tr, ui = ti - ei;
-    // Y = Re / -Im of exp(-i pi k / 2n) V.
     const double ar = tc[k] * vr + ts[k] * vi, ai = tc[k] * vi - ts[k] * vr;
     const size_t j = h - k;
     const double br = tc[j] * ur + ts[j] * ui, bi = tc[j] * ui - ts[j] * ur;
@@ -785,7 +1003,10 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
   }
 }
 
-// Builds Zin for the half-length inverse transform from the DCT-III input a.
+// Builds Zin for the half-length inverse transform from the DCT-III input a: with
+// A = V'[k] = exp(i pi k / 2n) (a[k] - i a[n-k]) / 2 and B = V'[h-k] likewise,
+// S = A + conj B, D = A - conj B, P = W^k D with W = exp(+2 pi i / n),
+// Zin[k] = S + i P and Zin[h-k] = conj(S - i P); blocked as dct2_post.
 VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT rc,
                         const double* VK_RESTRICT sc, double* VK_RESTRICT zr, double* VK_RESTRICT zi, double scale0,
                         double scale) {
@@ -802,14 +1023,30 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
   const double vh = scale * tc[h] * a[h];
   zr[0] = a0 + vh;
   zi[0] = a0 - vh;
-  for (size_t k = 1; k <= h / 2; ++k) {
+  size_t k0 = 1;
+  for (; k0 + 3 < h / 2; k0 += 4) {
+    const size_t j0 = h - k0 - 3;
+    const V4 xk = load4(a + k0), xnk = reverse4(load4(a + n - k0 - 3));
+    const V4 xj = reverse4(load4(a + j0)), xnj = load4(a + h + k0);
+    const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
+    const V4 tcj = reverse4(load4(tc + j0)), tsj = reverse4(load4(ts + j0));
+    const V4 ar = half * (tck * xk + tsk * xnk), ai = half * (tsk * xk - tck * xnk);
+    const V4 br = half * (tcj * xj + tsj * xnj), bi = half * (tsj * xj - tcj * xnj);
+    const V4 sr = ar + br, si = ai - bi;
+    const V4 dr = ar - br, di = ai + bi;
+    const V4 ck = load4(c + k0), sk = load4(s + k0);
+    const V4 pr = ck * dr - sk * di, pi = ck * di + sk * dr;
+    store4(zr + k0, sr - pi);
+    store4(zi + k0, si + pr);
+    store4(zr + j0, reverse4(sr + pi));
+    store4(zi + j0, reverse4(pr - si));
+  }
+  for (size_t k = k0; k <= h / 2; ++k) {
     const size_t j = h - k;
-    // A = V'[k] = exp(i pi k / 2n) (a[k] - i a[n-k]) / 2, B = V'[h-k] likewise.
     const double ar = half * (tc[k] * a[k] + ts[k] * a[n - k]);
     const double ai = half * (ts[k] * a[k] - tc[k] * a[n - k]);
     const double br = half * (tc[j] * a[j] + ts[j] * a[n - j]);
     const double bi = half * (ts[j] * a[j] - tc[j] * a[n - j]);
-    // S = A + conj B, D = A - conj B, P = W^k D with W = exp(+2 pi i / n).
     const double sr = ar + br, si = ai - bi;
     const double dr = ar - br, di = ai + bi;
     const double pr = c[k] * dr - s[k] * di, pi = c[k] * di + s[k] * dr;
@@ -820,72 +1057,332 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
   }
 }
 
-// Scatters v (v[2m] = zr[m], v[2m+1] = zi[m]) to Y[2j] = v[j], Y[2j+1] = v[n-1-j].
+// Scatters v (v[2m] = zr[m], v[2m+1] = zi[m]) to Y[2j] = v[j], Y[2j+1] = v[n-1-j]:
+// the inverse of dct2_pre's grouping, group m of the output being
+// (zr[m], zi[h-1-m], zi[m], zr[h-1-m]).
 VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi, double* VK_RESTRICT a) {
   const size_t h = n / 2;
-  for (size_t m = 0; m < h / 2; ++m) {
-    a[4 * m] = zr[m];
-    a[4 * m + 2] = zi[m];
+  size_t m = 0;
+  for (; m + 4 <= h / 2; m += 4) {
+    const size_t j0 = h - 4 - m;
+    V4 g0 = load4(zr + m), g1 = reverse4(load4(zi + j0)), g2 = load4(zi + m), g3 = reverse4(load4(zr + j0));
+    transpose4(g0, g1, g2, g3);
+    store4(a + 4 * m, g0);
+    store4(a + 4 * m + 4, g1);
+    store4(a + 4 * m + 8, g2);
+    store4(a + 4 * m + 12, g3);
   }
-  for (size_t m = h / 2; m < h; ++m) {
-    a[2 * n - 4 * m - 1] = zr[m];
-    a[2 * n - 4 * m - 3] = zi[m];
+  for (; m < h / 2; ++m) {
+    a[4 * m] = zr[m];
+    a[4 * m + 1] = zi[h - 1 - m];
+    a[4 * m + 2] = zi[m];
+    a[4 * m + 3] = zr[h - 1 - m];
   }
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Sizes.
+// Cosine transforms of 4 and 8 values written out, split into the even outputs (a
+// transform of half the length of x[j] + x[n-1-j]) and the odd ones (a small matrix
+// on x[j] - x[n-1-j]); the DCT-III runs the same steps backwards.
 
-std::size_t complex_dft_work_size(int) { return 1; }
-std::size_t real_dft_work_size(int) { return 1; }
-std::size_t cosine_transform_work_size(int) { return 1; }
+constexpr double kCos1_8 = 0.92387953251128675613;   // cos(pi / 8)
+constexpr double kCos3_8 = 0.38268343236508977173;   // cos(3 pi / 8)
+constexpr double kCos1_16 = 0.98078528040323044913;  // cos(pi / 16)
+constexpr double kCos3_16 = 0.83146961230254523708;  // cos(3 pi / 16)
+constexpr double kCos5_16 = 0.55557023301960222474;  // cos(5 pi / 16)
+constexpr double kCos7_16 = 0.19509032201612826785;  // cos(7 pi / 16)
 
-std::size_t complex_dft_table_size(int n2) {
-  const size_t points = static_cast<size_t>(n2) / 2;
-  return twiddle_size(points) + scratch_size(points);
+void cosine4(int sign, double* a, double scale0, double scale) {
+  constexpr double h = 0.70710678118654752440;
+  if (sign < 0) {
+    const double s0 = a[0] + a[3], s1 = a[1] + a[2], d0 = a[0] - a[3], d1 = a[1] - a[2];
+    a[0] = scale0 * (s0 + s1);
+    a[1] = scale * (kCos1_8 * d0 + kCos3_8 * d1);
+    a[2] = scale * h * (s0 - s1);
+    a[3] = scale * (kCos3_8 * d0 - kCos1_8 * d1);
+  } else {
+    const double e0 = scale0 * a[0], e1 = scale * a[1], e2 = scale * a[2], e3 = scale * a[3];
+    const double p = e0 + h * e2, q = e0 - h * e2;
+    const double u = kCos1_8 * e1 + kCos3_8 * e3, v = kCos3_8 * e1 - kCos1_8 * e3;
+    a[0] = p + u;
+    a[1] = q + v;
+    a[2] = q - v;
+    a[3] = p - u;
+  }
 }
 
-std::size_t real_dft_table_size(int n) {
-  const size_t h = static_cast<size_t>(n) / 2;
-  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + scratch_size(h);
+void cosine8(int sign, double* a, double scale0, double scale) {
+  constexpr double h = 0.70710678118654752440;
+  if (sign < 0) {
+    const double s0 = a[0] + a[7], s1 = a[1] + a[6], s2 = a[2] + a[5], s3 = a[3] + a[4];
+    const double d0 = a[0] - a[7], d1 = a[1] - a[6], d2 = a[2] - a[5], d3 = a[3] - a[4];
+    const double ss0 = s0 + s3, ss1 = s1 + s2, dd0 = s0 - s3, dd1 = s1 - s2;
+    a[0] = scale0 * (ss0 + ss1);
+    a[4] = scale * h * (ss0 - ss1);
+    a[2] = scale * (kCos1_8 * dd0 + kCos3_8 * dd1);
+    a[6] = scale * (kCos3_8 * dd0 - kCos1_8 * dd1);
+    a[1] = scale * (kCos1_16 * d0 + kCos3_16 * d1 + kCos5_16 * d2 + kCos7_16 * d3);
+    a[3] = scale * (kCos3_16 * d0 - kCos7_16 * d1 - kCos1_16 * d2 - kCos5_16 * d3);
+    a[5] = scale * (kCos5_16 * d0 - kCos1_16 * d1 + kCos7_16 * d2 + kCos3_16 * d3);
+    a[7] = scale * (kCos7_16 * d0 - kCos5_16 * d1 + kCos3_16 * d2 - kCos1_16 * d3);
+  } else {
+    const double x0 = scale0 * a[0], x1 = scale * a[1], x2 = scale * a[2], x3 = scale * a[3];
+    const double x4 = scale * a[4], x5 = scale * a[5], x6 = scale * a[6], x7 = scale * a[7];
+    // The even inputs through the 4-value DCT-III, the odd ones through the matrix.
+    const double p = x0 + h * x4, q = x0 - h * x4;
+    const double u = kCos1_8 * x2 + kCos3_8 * x6, v = kCos3_8 * x2 - kCos1_8 * x6;
+    const double e0 = p + u, e1 = q + v, e2 = q - v, e3 = p - u;
+    const double o0 = kCos1_16 * x1 + kCos3_16 * x3 + kCos5_16 * x5 + kCos7_16 * x7;
+    const double o1 = kCos3_16 * x1 - kCos7_16 * x3 - kCos1_16 * x5 - kCos5_16 * x7;
+    const double o2 = kCos5_16 * x1 - kCos1_16 * x3 + kCos7_16 * x5 + kCos3_16 * x7;
+    const double o3 = kCos7_16 * x1 - kCos5_16 * x3 + kCos3_16 * x5 - kCos1_16 * x7;
+    a[0] = e0 + o0;
+    a[7] = e0 - o0;
+    a[1] = e1 + o1;
+    a[6] = e1 - o1;
+    a[2] = e2 + o2;
+    a[5] = e2 - o2;
+    a[3] = e3 + o3;
+    a[4] = e3 - o3;
+  }
 }
 
-std::size_t cosine_transform_table_size(int n) {
-  const size_t h = static_cast<size_t>(n) / 2;
-  return twiddle_size(h) + real_twiddle_size(static_cast<size_t>(n)) + shift_twiddle_size(static_cast<size_t>(n)) +
-         scratch_size(h);
+// The cosine transforms of 16 values: the general path's passes around the 8-point
+// complex transform, on the stack, with the twiddles kept in static storage
+// (worked out once, in long double, as the store's are), without the store and
+// the pass machinery, whose cost at this length exceeds the arithmetic.
+struct Cosine16Twiddles {
+  double real[10];   // cos, then sin, of 2 pi k / 16, k = 0 .. 4
+  double shift[18];  // cos, then sin, of pi k / 32, k = 0 .. 8
+};
+
+Cosine16Twiddles make_cosine16_twiddles() {
+  Cosine16Twiddles t;
+  for (size_t k = 0; k <= 4; ++k) {
+    const long double angle = 2 * kPi * static_cast<long double>(k) / 16;
+    t.real[k] = static_cast<double>(std::cos(angle));
+    t.real[5 + k] = static_cast<double>(std::sin(angle));
+  }
+  for (size_t k = 0; k <= 8; ++k) {
+    const long double angle = kPi * static_cast<long double>(k) / 32;
+    t.shift[k] = static_cast<double>(std::cos(angle));
+    t.shift[9 + k] = static_cast<double>(std::sin(angle));
+  }
+  return t;
+}
+
+void cosine16(int sign, double* a, double scale0, double scale) {
+  static const Cosine16Twiddles t = make_cosine16_twiddles();
+  double zr[8], zi[8];
+  if (sign < 0) {
+    dct2_pre(16, a, zr, zi);
+    single_pass<8>(zr, zi, 1, zr, zi, 1, 1.0);
+    dct2_post(16, zr, zi, t.real, t.shift, a, scale0, scale);
+  } else {
+    dct3_pre(16, a, t.real, t.shift, zr, zi, scale0, scale);
+    single_pass<8>(zi, zr, 1, zi, zr, 1, 1.0);  // exp(+i...) as the swapped forward transform
+    dct3_post(16, zr, zi, a);
+  }
 }
 
 // ---------------------------------------------------------------------------
-// The three operations, in their scaled forms; the public ones scale by 1.
+// Batches of short real and cosine transforms, four at a time in the vector lanes,
+// for the two-dimensional drivers. Up to 16 values four transforms cost less as
+// n x n multiply-adds on vectors than as four calls of the fast path, whose cost at
+// these lengths is mostly in the call. Each matrix T is row-major with
+// y[k] = sum_j x[j] T[j][k]; it is kept in a store like the other tables.
 
-void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale) {
-  const size_t points = static_cast<size_t>(n2) / 2;
-  if (ip[0] != n2) {
-    build_twiddles(points, w);
-    ip[0] = n2;
-  }
-  if (points < 2) {  // one point is its own transform
-    a[0] *= scale;
-    a[1] *= scale;
-    return;
-  }
-  const Half h = half_view(points, w, 0);
-  Sink out = {a, a + 1, 2};
-  run_half(h, sign, Stream{a, a + 1, 2}, &out, scale, nullptr, nullptr);
+constexpr size_t kMaxMatrixLength = 16;
+
+// Two directions of one transform each: an even kind and the odd one after it.
+enum MatrixKind { kDct2Matrix, kDct3Matrix, kRealForwardMatrix, kRealInverseMatrix, kMatrixKinds };
+
+// cos(2 pi i / period), with i reduced first so that long double sees a small angle.
+long double cos_of_fraction(size_t i, size_t period) {
+  return std::cos(2 * kPi * static_cast<long double>(i % period) / static_cast<long double>(period));
 }
 
-void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, double* w, double scale) {
-  const size_t len = static_cast<size_t>(n);
-  const size_t h = len / 2;
-  double* cs = w + twiddle_size(h);
-  if (ip[0] != n) {
-    build_twiddles(h, w);
-    build_real_twiddles(len, cs);
-    ip[0] = n;
+double* build_matrix(MatrixKind kind, size_t n) {
+  double* t = new double[n * n];
+  const size_t h = n / 2;
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t k = 0; k < n; ++k) {
+      long double v = 0;
+      switch (kind) {
+        case kDct2Matrix:  // cos(pi (j + 1/2) k / n)
+          v = cos_of_fraction((2 * j + 1) * k, 4 * n);
+          break;
+        case kDct3Matrix:  // cos(pi j (k + 1/2) / n)
+          v = cos_of_fraction(j * (2 * k + 1), 4 * n);
+          break;
+        case kRealForwardMatrix: {  // input j to packed output k
+          const size_t f = k == 1 ? h : k / 2;
+          // sin(t) = cos(t - pi/2): a quarter period back is three quarters forward.
+          v = k >= 2 && k % 2 == 1 ? cos_of_fraction(j * f + 3 * n / 4, n) : cos_of_fraction(j * f, n);
+          break;
+        }
+        case kRealInverseMatrix: {  // packed input j to output k
+          const size_t f = j == 1 ? h : j / 2;
+          v = j >= 2 && j % 2 == 1 ? cos_of_fraction(k * f + 3 * n / 4, n) : cos_of_fraction(k * f, n);
+          if (j < 2) v /= 2;
+          break;
+        }
+        case kMatrixKinds:
+          break;
+      }
+      t[j * n + k] = static_cast<double>(v);
+    }
   }
+  return t;
+}
+
+// Indexed by log2 n, then kind; built on first use, both directions of a transform
+// together, so that a length seen before allocates nothing in either direction.
+double* matrix_store[5][kMatrixKinds];
+
+VK_INLINE const double* matrix_for(MatrixKind kind, size_t n) {
+  double** pair = matrix_store[std::countr_zero(n)] + (kind & ~1);
+  if (pair[0] == nullptr) {
+    pair[0] = build_matrix(static_cast<MatrixKind>(kind & ~1), n);
+    pair[1] = build_matrix(static_cast<MatrixKind>(kind | 1), n);
+  }
+  return pair[kind & 1];
+}
+
+// Four transforms of N values in the lanes of x[0 .. N-1]: x[j] <- in_j x[j], then
+// y[k] = sum_j T[j][k] x[j], then x[k] <- out_k y[k] (in_0, out_0 for element 0,
+// in_1, out_1 for the others).
+template <size_t N>
+VK_INLINE void matrix_lanes(const double* VK_RESTRICT t, V4* x, double in0, double in1, double out0, double out1) {
+  x[0] = in0 * x[0];
+  VK_UNROLL16
+  for (size_t j = 1; j < N; ++j) x[j] = in1 * x[j];
+  V4 y[N];
+  VK_UNROLL16
+  for (size_t k = 0; k < N; ++k) y[k] = t[k] * x[0];
+  VK_UNROLL16
+  for (size_t j = 1; j < N; ++j) {
+    VK_UNROLL16
+    for (size_t k = 0; k < N; ++k) y[k] = y[k] + t[j * N + k] * x[j];
+  }
+  x[0] = out0 * y[0];
+  VK_UNROLL16
+  for (size_t k = 1; k < N; ++k) x[k] = out1 * y[k];
+}
+
+// Groups of four transforms of N values: loaded into lanes (straight vector loads
+// when the four are adjacent, dist 1; 4 x 4 transposes when each is contiguous),
+// multiplied, stored back the same way. Returns how many transforms it did.
+template <size_t N>
+VK_INLINE size_t matrix_batch(const double* t, double* a, size_t count, size_t dist, size_t stride, double in0,
+                              double in1, double out0, double out1) {
+  static_assert(N % 4 == 0 || N == 2, "lengths 2, 4, 8, 16");
+  size_t g = 0;
+  for (; g + 4 <= count; g += 4) {
+    double* base = a + g * dist;
+    V4 x[N];
+    if (dist == 1) {
+      VK_UNROLL
+      for (size_t j = 0; j < N; ++j) x[j] = load4(base + j * stride);
+    } else if constexpr (N % 4 == 0) {
+      if (stride == 1) {
+        VK_UNROLL
+        for (size_t jb = 0; jb < N; jb += 4) {
+          VK_UNROLL
+          for (size_t l = 0; l < 4; ++l) x[jb + l] = load4(base + l * dist + jb);
+          transpose4(x[jb], x[jb + 1], x[jb + 2], x[jb + 3]);
+        }
+      } else {
+        break;
+      }
+    } else {
+      break;
+    }
+    matrix_lanes<N>(t, x, in0, in1, out0, out1);
+    if (dist == 1) {
+      VK_UNROLL
+      for (size_t j = 0; j < N; ++j) store4(base + j * stride, x[j]);
+    } else {
+      VK_UNROLL
+      for (size_t jb = 0; jb < N; jb += 4) {
+        transpose4(x[jb], x[jb + 1], x[jb + 2], x[jb + 3]);
+        VK_UNROLL
+        for (size_t l = 0; l < 4; ++l) store4(base + l * dist + jb, x[jb + l]);
+      }
+    }
+  }
+  return g;
+}
+
+VK_CLONES size_t matrix_batch_any(size_t n, const double* t, double* a, size_t count, size_t dist, size_t stride,
+                                  double in0, double in1, double out0, double out1) {
+  switch (n) {
+    case 2:
+      return matrix_batch<2>(t, a, count, dist, stride, in0, in1, out0, out1);
+    case 4:
+      return matrix_batch<4>(t, a, count, dist, stride, in0, in1, out0, out1);
+    case 8:
+      return matrix_batch<8>(t, a, count, dist, stride, in0, in1, out0, out1);
+    case 16:
+      return matrix_batch<16>(t, a, count, dist, stride, in0, in1, out0, out1);
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The three operations, in their scaled forms; the public ones scale by 1. Each
+// marks the work area with its length; the store is looked up on every call (a
+// shift and a test), so a cleared marker costs nothing more than a mark.
+
+constexpr double kHalfRoot = 0.70710678118654752440;  // cos(pi / 4)
+
+void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
+  ip[0] = n2;
+  const size_t points = static_cast<size_t>(n2) / 2;
+  // Up to 8 points the transform is one butterfly, run on the caller's array (the
+  // inverse sign by exchanging re and im, as in run_complex); one point is its own
+  // transform.
+  switch (points) {
+    case 1:
+      a[0] *= scale;
+      a[1] *= scale;
+      return;
+    case 2:
+      sign < 0 ? single_pass<2>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<2>(a + 1, a, 2, a + 1, a, 2, scale);
+      return;
+    case 4:
+      sign < 0 ? single_pass<4>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<4>(a + 1, a, 2, a + 1, a, 2, scale);
+      return;
+    case 8:
+      sign < 0 ? single_pass<8>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<8>(a + 1, a, 2, a + 1, a, 2, scale);
+      return;
+    case 16:
+    case 32: {
+      // Straight to the two-pass kernels; an interleaved array is addressed by its
+      // first double, the inverse sign reads it as swapped.
+      const Layout layout = sign < 0 ? kInterleaved : kSwapped;
+      const double* tw = plan_for(points).tw;
+      if (points == 16) {
+        fft16(layout, layout, a, a, a, a, tw, scale);
+      } else {
+        fft32(layout, layout, a, a, a, a, tw, scale);
+      }
+      return;
+    }
+    default:
+      break;
+  }
+  const Plan& p = plan_for(points);
+  const Sink out = {a, a + 1, 2};
+  run_complex(p, sign, Stream{a, a + 1, 2}, &out, scale, nullptr, nullptr);
+}
+
+void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
+  ip[0] = n;
+  const size_t len = static_cast<size_t>(n);
   if (len == 2) {
     const double x0 = a[0], x1 = a[1];
     const double f = sign > 0 ? scale : 0.5 * scale;
@@ -893,67 +1390,109 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
     a[1] = f * (x0 - x1);
     return;
   }
-  const Half half = half_view(h, w, real_twiddle_size(len));
+  if (len == 4) {
+    real_dft4(sign, a, scale);
+    return;
+  }
+  if (len == 8) {
+    real_dft8(sign, a, scale);
+    return;
+  }
+  if (len == 16) {
+    real_dft16(sign, a, scale);
+    return;
+  }
+  const Plan& p = real_plan_for(len, false);
   if (sign > 0) {
     const double* re = nullptr;
     const double* im = nullptr;
-    run_half(half, +1, Stream{a, a + 1, 2}, nullptr, 1.0, &re, &im);
-    real_forward_post(len, re, im, cs, a, scale);
+    run_complex(p, +1, Stream{a, a + 1, 2}, nullptr, 1.0, &re, &im);
+    real_forward_post(len, re, im, p.real_tw, a, scale);
   } else {
-    real_inverse_pre(len, a, cs, half.buf[0][0], half.buf[0][1]);
-    Sink out = {a, a + 1, 2};
-    run_half(half, -1, Stream{half.buf[0][0], half.buf[0][1], 1}, &out, scale, nullptr, nullptr);
+    real_inverse_pre(len, a, p.real_tw, p.buf[0][0], p.buf[0][1]);
+    const Sink out = {a, a + 1, 2};
+    run_complex(p, -1, Stream{p.buf[0][0], p.buf[0][1], 1}, &out, scale, nullptr, nullptr);
   }
 }
 
-void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int* ip, double* w, double scale0,
+void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int* ip, double*, double scale0,
                                                 double scale) {
+  ip[0] = n;
   const size_t len = static_cast<size_t>(n);
-  const size_t h = len / 2;
-  double* rc = w + twiddle_size(h);
-  double* sc = rc + real_twiddle_size(len);
-  if (ip[0] != n) {
-    build_twiddles(h, w);
-    build_real_twiddles(len, rc);
-    build_shift_twiddles(len, sc);
-    ip[0] = n;
-  }
   if (len == 2) {
     // Too short for the reordering; cos(pi/4) is the only non-trivial factor.
     if (sign < 0) {
       const double x0 = a[0], x1 = a[1];
       a[0] = scale0 * (x0 + x1);
-      a[1] = scale * sc[1] * (x0 - x1);
+      a[1] = scale * kHalfRoot * (x0 - x1);
     } else {
       const double x0 = scale0 * a[0], x1 = scale * a[1];
-      a[0] = x0 + sc[1] * x1;
-      a[1] = x0 - sc[1] * x1;
+      a[0] = x0 + kHalfRoot * x1;
+      a[1] = x0 - kHalfRoot * x1;
     }
     return;
   }
-  const Half half = half_view(h, w, real_twiddle_size(len) + shift_twiddle_size(len));
-  const Stream gathered = {half.buf[0][0], half.buf[0][1], 1};
+  if (len == 4) {
+    cosine4(sign, a, scale0, scale);
+    return;
+  }
+  if (len == 8) {
+    cosine8(sign, a, scale0, scale);
+    return;
+  }
+  if (len == 16) {
+    cosine16(sign, a, scale0, scale);
+    return;
+  }
+  const Plan& p = real_plan_for(len, true);
+  const Stream gathered = {p.buf[0][0], p.buf[0][1], 1};
   const double* re = nullptr;
   const double* im = nullptr;
   if (sign < 0) {
-    dct2_pre(len, a, half.buf[0][0], half.buf[0][1]);
-    run_half(half, -1, gathered, nullptr, 1.0, &re, &im);
-    dct2_post(len, re, im, rc, sc, a, scale0, scale);
+    dct2_pre(len, a, p.buf[0][0], p.buf[0][1]);
+    run_complex(p, -1, gathered, nullptr, 1.0, &re, &im);
+    dct2_post(len, re, im, p.real_tw, p.shift_tw, a, scale0, scale);
   } else {
-    dct3_pre(len, a, rc, sc, half.buf[0][0], half.buf[0][1], scale0, scale);
-    run_half(half, +1, gathered, nullptr, 1.0, &re, &im);
+    dct3_pre(len, a, p.real_tw, p.shift_tw, p.buf[0][0], p.buf[0][1], scale0, scale);
+    run_complex(p, +1, gathered, nullptr, 1.0, &re, &im);
     dct3_post(len, re, im, a);
   }
 }
 
-void complex_dft(int n2, int sign, double* a, int* ip, double* w) {
-  vectkit::internal::complex_dft_scaled(n2, sign, a, ip, w, 1.0);
-}
+void complex_dft(int n2, int sign, double* a, int* ip, double* w) { complex_dft_scaled(n2, sign, a, ip, w, 1.0); }
 
-void real_dft(int n, int sign, double* a, int* ip, double* w) {
-  vectkit::internal::real_dft_scaled(n, sign, a, ip, w, 1.0);
-}
+void real_dft(int n, int sign, double* a, int* ip, double* w) { real_dft_scaled(n, sign, a, ip, w, 1.0); }
 
 void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
-  vectkit::internal::cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
+  cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
+}
+
+// ---------------------------------------------------------------------------
+// Batches for the two-dimensional drivers: short lengths four at a time through
+// the matrices, the rest (and any remainder) one by one through the operations.
+
+void vectkit::internal::real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
+                                       std::size_t stride, int* ip, double* w, double scale, double* line) {
+  const size_t len = static_cast<size_t>(n);
+  size_t done = 0;
+  if (len <= kMaxMatrixLength && count >= 4) {
+    const double* t = matrix_for(sign > 0 ? kRealForwardMatrix : kRealInverseMatrix, len);
+    done = matrix_batch_any(len, t, a, count, dist, stride, 1.0, 1.0, scale, scale);
+  }
+  vectkit::internal::each_transform([&](double* x) { real_dft_scaled(n, sign, x, ip, w, scale); }, len, a, done, count,
+                                    dist, stride, line);
+}
+
+void vectkit::internal::cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
+                                               std::size_t stride, int* ip, double* w, double scale0, double scale,
+                                               double* line) {
+  const size_t len = static_cast<size_t>(n);
+  size_t done = 0;
+  if (len <= kMaxMatrixLength && count >= 4) {
+    done = sign < 0
+               ? matrix_batch_any(len, matrix_for(kDct2Matrix, len), a, count, dist, stride, 1.0, 1.0, scale0, scale)
+               : matrix_batch_any(len, matrix_for(kDct3Matrix, len), a, count, dist, stride, scale0, scale, 1.0, 1.0);
+  }
+  vectkit::internal::each_transform([&](double* x) { cosine_transform_scaled(n, sign, x, ip, w, scale0, scale); }, len,
+                                    a, done, count, dist, stride, line);
 }

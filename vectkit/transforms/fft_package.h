@@ -1,15 +1,20 @@
 // The FFT package under the transform drivers: three unscaled in-place transforms of
 // power-of-two length on arrays of doubles. Each call takes an integer work area `ip`
-// and a double table `w` that belong to the caller and persist between calls; the
-// package builds its tables there when ip[0] is 0 (or was built for another length)
-// and reuses them otherwise. Nothing is allocated by a call.
+// and a double table `w` that belong to the caller and persist between calls, sized
+// for the call's length n as follows (N = n2 / 2 complex points for complex_dft):
+//   complex_dft        (unsigned)sqrt(N) + 2 ints,           N / 2 doubles;
+//   real_dft           (unsigned)sqrt(n * 0.5) + 2 ints,      n / 2 doubles;
+//   cosine_transform   (unsigned)ceil(sqrt(n * 0.5)) + 2 ints, 5 n / 4 doubles.
+// A call reads and writes nothing beyond those sizes. ip[0] = 0 asks the package to
+// prepare for the call's length; what it prepares (plans, twiddles, scratch) it keeps
+// in a store of its own, one entry per length, built on the first call of a length
+// and kept for the life of the process. So only the first call of a length
+// allocates, and the store is unsynchronised: one thread at a time.
 //
 // Two builds provide these functions: our own FFT (fft_package.cpp) and, with the
 // CMake option VECTKIT_FFTW, FFTW3 re-packed to the same definitions
 // (fft_package_fftw.cpp). Callers cannot tell them apart beyond rounding.
 #pragma once
-
-#include <cstddef>
 
 // Complex DFT of N = n2/2 interleaved values (re, im at 2k, 2k+1):
 //   a[k] <- sum_j a[j] * exp(sign * 2*pi*i * j*k / N),  0 <= k < N.
@@ -29,12 +34,3 @@ void real_dft(int n, int sign, double* a, int* ip, double* w);
 // sign +1 (DCT-III): a[k] <- sum_j a[j] cos(pi j (k + 1/2) / n).
 // DCT-III of a DCT-II result with a[0] halved gives back n/2 times the input.
 void cosine_transform(int n, int sign, double* a, int* ip, double* w);
-
-// Sizes of the caller's work area (ints) and table (doubles) for one length; `n` is
-// the length argument the operation will be called with (n2 for complex_dft).
-std::size_t complex_dft_work_size(int n2);
-std::size_t complex_dft_table_size(int n2);
-std::size_t real_dft_work_size(int n);
-std::size_t real_dft_table_size(int n);
-std::size_t cosine_transform_work_size(int n);
-std::size_t cosine_transform_table_size(int n);

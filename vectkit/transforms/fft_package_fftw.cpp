@@ -87,13 +87,6 @@ void mark(int* ip, int n) { ip[0] = n; }
 
 }  // namespace
 
-std::size_t complex_dft_work_size(int) { return 1; }
-std::size_t complex_dft_table_size(int) { return 1; }
-std::size_t real_dft_work_size(int) { return 1; }
-std::size_t real_dft_table_size(int) { return 1; }
-std::size_t cosine_transform_work_size(int) { return 1; }
-std::size_t cosine_transform_table_size(int) { return 1; }
-
 void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   mark(ip, n2);
   const size_t points = static_cast<size_t>(n2) / 2;
@@ -187,4 +180,19 @@ void real_dft(int n, int sign, double* a, int* ip, double* w) {
 
 void cosine_transform(int n, int sign, double* a, int* ip, double* w) {
   vectkit::internal::cosine_transform_scaled(n, sign, a, ip, w, 1.0, 1.0);
+}
+
+// FFTW's plans run one transform at a time here; a batch is a loop over them.
+void vectkit::internal::real_dft_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
+                                       std::size_t stride, int* ip, double* w, double scale, double* line) {
+  vectkit::internal::each_transform([&](double* x) { vectkit::internal::real_dft_scaled(n, sign, x, ip, w, scale); },
+                                    static_cast<size_t>(n), a, 0, count, dist, stride, line);
+}
+
+void vectkit::internal::cosine_transform_batch(int n, int sign, double* a, std::size_t count, std::size_t dist,
+                                               std::size_t stride, int* ip, double* w, double scale0, double scale,
+                                               double* line) {
+  vectkit::internal::each_transform(
+      [&](double* x) { vectkit::internal::cosine_transform_scaled(n, sign, x, ip, w, scale0, scale); },
+      static_cast<size_t>(n), a, 0, count, dist, stride, line);
 }

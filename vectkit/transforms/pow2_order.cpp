@@ -1,11 +1,10 @@
 #include "vectkit/transforms/pow2_order.h"
 
+#include <bit>
+
 int pow2_order(unsigned int n) {
-  if (n == 0) return 0;
-  int k = 0;
-  while ((n & 1u) == 0) {
-    n >>= 1;
-    ++k;
-  }
-  return n == 1 ? k : 0;
+  // The same as shifting out the trailing zeros and testing that 1 is left, in
+  // constant time: the drivers ask on every call.
+  if (n < 2 || (n & (n - 1)) != 0) return 0;
+  return std::countr_zero(n);
 }

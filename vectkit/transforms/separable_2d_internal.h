@@ -7,23 +7,42 @@
 
 namespace vectkit::internal {
 
-// Runs `driver` along every line of `rows` x `cols` values (line after line, in
-// place or from src to dst), then along every column, gathered into a scratch line
-// and scattered back. The one-dimensional results are not looked at. With
-// cols != rows each call rebuilds the driver's table cache twice: at the first line
-// and at the first column.
-inline int separable_2d(int (*driver)(int, double*, double*, int), int dir, double* src, double* dst, int cols,
-                        int rows) {
+// The one-dimensional driver of a kind, `driver(dir, src, dst, n)`, and its batch
+// form, `batch(dir, a, count, dist, stride, n, line)`: `count` transforms of length
+// n in place, transform t at a + t * dist with element stride `stride`, the same
+// results as the driver on each, gathered through the scratch `line` (room for
+// four transforms) where the stride asks for it. The batch takes only the lengths of the driver's fast path
+// and returns false for any other, which then go through the driver one by one.
+struct Axis {
+  int (*driver)(int, double*, double*, int);
+  bool (*batch)(int, double*, std::size_t, std::size_t, std::size_t, int, double*);
+};
+
+// Runs the driver's transform along every line of `rows` x `cols` values (line
+// after line, from src into dst), then along every column of dst, gathered into a
+// scratch line and scattered back. The one-dimensional results are not looked at.
+// On the fast path the lines are computed in src and copied to dst, as the driver
+// does for each; with cols != rows each call rebuilds the driver's table cache
+// twice: at the lines and at the columns.
+inline int separable_2d(const Axis& axis, int dir, double* src, double* dst, int cols, int rows) {
   if (dir == 0) return 0;
   if (dir != 1 && dir != -1) return -1;
+  if (cols < 0 || rows < 0) return -1;  // refused before anything is touched
   const std::size_t ncols = static_cast<std::size_t>(cols);
   const std::size_t nrows = static_cast<std::size_t>(rows);
-  double* line = new double[std::max(ncols, nrows)];
-  for (std::size_t r = 0; r < nrows; ++r) driver(dir, src + r * ncols, dst + r * ncols, cols);
-  for (std::size_t c = 0; c < ncols; ++c) {
-    for (std::size_t r = 0; r < nrows; ++r) line[r] = dst[c + r * ncols];
-    driver(dir, line, line, rows);
-    for (std::size_t r = 0; r < nrows; ++r) dst[c + r * ncols] = line[r];
+  // Room for four gathered columns: the batches take them four at a time.
+  double* line = new double[4 * std::max(ncols, nrows)];
+  if (axis.batch(dir, src, nrows, ncols, 1, cols, line)) {
+    if (dst != src) std::copy(src, src + nrows * ncols, dst);
+  } else {
+    for (std::size_t r = 0; r < nrows; ++r) axis.driver(dir, src + r * ncols, dst + r * ncols, cols);
+  }
+  if (!axis.batch(dir, dst, ncols, 1, ncols, rows, line)) {
+    for (std::size_t c = 0; c < ncols; ++c) {
+      for (std::size_t r = 0; r < nrows; ++r) line[r] = dst[c + r * ncols];
+      axis.driver(dir, line, line, rows);
+      for (std::size_t r = 0; r < nrows; ++r) dst[c + r * ncols] = line[r];
+    }
   }
   delete[] line;
   return 0;

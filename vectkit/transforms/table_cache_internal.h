@@ -2,30 +2,50 @@
 // area and one table, process-wide, unsynchronised and never released.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 namespace vectkit::internal {
 
 struct TableCache {
-  int length;  // length the arrays were obtained for; 0 = nothing obtained yet
-  int* ip;     // package work area; ip[0] = 0 asks the package to rebuild the table
-  double* w;   // package table
+  int length;    // length the arrays were obtained for; 0 = nothing obtained yet
+  int* ip;       // package work area; ip[0] = 0 asks the package to rebuild the table
+  double* w;     // package table
+  double scale;  // the driver's normalisation for `length`, worked out once with it
 };
 
+// Sizes of the package's work area (ints) and table (doubles) for each driver's
+// length n (for cfft, n complex points).
+inline std::size_t dct_work_ints(std::size_t n) {
+  return static_cast<std::size_t>(static_cast<unsigned>(std::ceil(std::sqrt(static_cast<double>(n) * 0.5)))) + 2;
+}
+inline std::size_t dct_table_doubles(std::size_t n) { return 5 * n / 4; }
+inline std::size_t rfft_work_ints(std::size_t n) {
+  return static_cast<std::size_t>(static_cast<unsigned>(std::sqrt(static_cast<double>(n) * 0.5))) + 2;
+}
+inline std::size_t rfft_table_doubles(std::size_t n) { return n / 2; }
+inline std::size_t cfft_work_ints(std::size_t n) {
+  return static_cast<std::size_t>(static_cast<unsigned>(std::sqrt(static_cast<double>(n)))) + 2;
+}
+inline std::size_t cfft_table_doubles(std::size_t n) { return n / 2; }
+
 // Makes `cache` hold arrays for `length`, replacing those of another length, sized
-// by the package's size functions for its own length argument `package_length`.
-// Only a change of length allocates: a call with the cached length touches nothing.
-inline void table_cache_fit(TableCache& cache, int length, int package_length, std::size_t (*work_ints)(int),
-                            std::size_t (*table_doubles)(int)) {
-  if (cache.length == length) return;
+// by the given size functions. Only a change of length allocates: a call with the
+// cached length touches nothing. Returns true when the arrays are new, so that the
+// caller can work out what it keeps with them.
+inline bool table_cache_fit(TableCache& cache, int length, std::size_t (*work_ints)(std::size_t),
+                            std::size_t (*table_doubles)(std::size_t)) {
+  if (cache.length == length) return false;
   if (cache.length != 0) {
     delete[] cache.ip;
     delete[] cache.w;
   }
-  cache.ip = new int[work_ints(package_length)];
-  cache.w = new double[table_doubles(package_length)];
+  const std::size_t len = static_cast<std::size_t>(length);
+  cache.ip = new int[work_ints(len)];
+  cache.w = new double[table_doubles(len)];
   cache.ip[0] = 0;
   cache.length = length;
+  return true;
 }
 
 }  // namespace vectkit::internal

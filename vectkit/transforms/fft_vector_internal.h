@@ -1,0 +1,88 @@
+// Four-lane vectors of doubles for the FFT package's passes: the type, its loads and
+// stores, and the lane shuffles the passes need. Internal to fft_package.cpp.
+//
+// GCC and Clang compile the vector type to AVX registers in the x86-64-v3 clones and
+// to pairs of SSE2 registers in the baseline; other compilers get a plain struct
+// with the same operations, which is correct but scalar.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__GNUC__)
+#define VK_INLINE inline __attribute__((always_inline))
+#else
+#define VK_INLINE inline
+#endif
+
+namespace vectkit::internal {
+
+#if defined(__GNUC__)
+// The helpers below pass vectors by value, which GCC warns changes the ABI between
+// baseline and AVX code. They are internal and always inlined, so no call of them
+// crosses that boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double V4 __attribute__((vector_size(32)));
+
+VK_INLINE V4 load4(const double* p) {
+  V4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+VK_INLINE void store4(double* p, const V4& v) { std::memcpy(p, &v, sizeof v); }
+VK_INLINE V4 splat4(double x) { return V4{x, x, x, x}; }
+VK_INLINE V4 reverse4(const V4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+// (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 a2 b0 b2), (a1 a3 b1 b3).
+VK_INLINE void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
+  even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+}
+// The inverse of unzip4.
+VK_INLINE void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
+  lo = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
+  hi = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
+}
+// Rows r0..r3 become columns.
+VK_INLINE void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
+  const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+  const V4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+  const V4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+  const V4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+  r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  r1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  r2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+#else
+struct V4 {
+  double v[4];  // lanes
+  double& operator[](std::size_t i) { return v[i]; }
+  double operator[](std::size_t i) const { return v[i]; }
+};
+inline V4 operator+(const V4& a, const V4& b) { return {{a[0] + b[0], a[1] + b[1], a[2] + b[2], a[3] + b[3]}}; }
+inline V4 operator-(const V4& a, const V4& b) { return {{a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]}}; }
+inline V4 operator*(const V4& a, const V4& b) { return {{a[0] * b[0], a[1] * b[1], a[2] * b[2], a[3] * b[3]}}; }
+inline V4 operator*(double x, const V4& a) { return {{x * a[0], x * a[1], x * a[2], x * a[3]}}; }
+inline V4 operator-(const V4& a) { return {{-a[0], -a[1], -a[2], -a[3]}}; }
+inline V4 load4(const double* p) { return {{p[0], p[1], p[2], p[3]}}; }
+inline void store4(double* p, const V4& v) { std::memcpy(p, v.v, sizeof v.v); }
+inline V4 splat4(double x) { return {{x, x, x, x}}; }
+inline V4 reverse4(const V4& v) { return {{v[3], v[2], v[1], v[0]}}; }
+inline void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
+  even = {{a[0], a[2], b[0], b[2]}};
+  odd = {{a[1], a[3], b[1], b[3]}};
+}
+inline void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
+  lo = {{even[0], odd[0], even[1], odd[1]}};
+  hi = {{even[2], odd[2], even[3], odd[3]}};
+}
+inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
+  const V4 a = r0, b = r1, c = r2, d = r3;
+  r0 = {{a[0], b[0], c[0], d[0]}};
+  r1 = {{a[1], b[1], c[1], d[1]}};
+  r2 = {{a[2], b[2], c[2], d[2]}};
+  r3 = {{a[3], b[3], c[3], d[3]}};
+}
+#endif
+
+}  // namespace vectkit::internal
