@@ -705,12 +705,12 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
 
 // Runs the P-point transform with the given sign from `in` (interleaved or the
 // plan's bufs[0]) to the interleaved `out`, or, with out == nullptr, into scratch,
-// returning there the split result through `re`, `im`.
+// returning there the split result through `re`, `im` (which are then not null).
 void run_complex(const Plan& p, int sign, const Stream& in, const Sink* out, double scale, const double** re,
                  const double** im) {
   if (sign < 0) {
     const int at = fft_forward(p, in, out, scale, p.buf);
-    if (at >= 0) {
+    if (out == nullptr) {  // then fft_forward left the result in scratch `at`
       *re = p.buf[at][0];
       *im = p.buf[at][1];
     }
@@ -720,7 +720,7 @@ void run_complex(const Plan& p, int sign, const Stream& in, const Sink* out, dou
     Sink sout;
     if (out != nullptr) sout = {out->im, out->re, out->stride};
     const int at = fft_forward(p, sin, out != nullptr ? &sout : nullptr, scale, swapped);
-    if (at >= 0) {
+    if (out == nullptr) {  // then fft_forward left the result in scratch `at`
       *re = p.buf[at][0];
       *im = p.buf[at][1];
     }
