@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "container_fixture.h"
+#include "file_fixture.h"
 #include "support/test_support.h"
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
@@ -21,25 +22,10 @@ namespace {
 
 using containers_test::OwnedMatrix;
 using containers_test::OwnedVect;
+using containers_test::SplitHeader;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;
-
-// Checks the parameter header a text file starts with (the time line by pattern,
-// then the default parameter "config") and hands back what follows it.
-::testing::AssertionResult SplitHeader(const std::string& content, std::string* body) {
-  static const std::string kTimeLine = "#\t\t:Aaa Aaa 99 99:99:99 9999 []\n";
-  const std::string kConfigLine = "# -config\t config.dat\n";
-  std::size_t eol = content.find('\n');
-  if (eol == std::string::npos) return ::testing::AssertionFailure() << "no line in: " << content;
-  std::string first = content.substr(0, eol + 1);
-  if (!vectkit_test::has_shape(first, kTimeLine)) return ::testing::AssertionFailure() << "time line: " << first;
-  if (content.compare(eol + 1, kConfigLine.size(), kConfigLine) != 0) {
-    return ::testing::AssertionFailure() << "no config line after the time line in: " << content;
-  }
-  *body = content.substr(eol + 1 + kConfigLine.size());
-  return ::testing::AssertionSuccess();
-}
 
 std::string Bytes(const std::vector<double>& values) {
   return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
