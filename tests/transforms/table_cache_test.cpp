@@ -93,11 +93,14 @@ TEST(TableCacheTest, CallsWithTheCachedLengthDoNotAllocate) {
     std::size_t doubles;  // array size it needs
   };
   // The short lengths written out (8), the two-pass complex transforms (16, 32),
-  // the general passes (1024) and the padded scratch of long ones (8192).
+  // the general passes (1024), the padded scratch of long ones (8192) and lengths
+  // whose tables and scratch run past the first cache levels (65536).
   const Case kCases[] = {
-      {"dct", dct, 8, 8},    {"dct", dct, 16, 16},   {"dct", dct, 1024, 1024},   {"dct", dct, 8192, 8192},
-      {"rfft", rfft, 8, 8},  {"rfft", rfft, 32, 32}, {"rfft", rfft, 1024, 1024}, {"rfft", rfft, 16384, 16384},
-      {"cfft", cfft, 8, 16}, {"cfft", cfft, 16, 32}, {"cfft", cfft, 512, 1024},  {"cfft", cfft, 4096, 8192},
+      {"dct", dct, 8, 8},           {"dct", dct, 16, 16},       {"dct", dct, 1024, 1024},
+      {"dct", dct, 8192, 8192},     {"dct", dct, 65536, 65536}, {"rfft", rfft, 8, 8},
+      {"rfft", rfft, 32, 32},       {"rfft", rfft, 1024, 1024}, {"rfft", rfft, 16384, 16384},
+      {"rfft", rfft, 65536, 65536}, {"cfft", cfft, 8, 16},      {"cfft", cfft, 16, 32},
+      {"cfft", cfft, 512, 1024},    {"cfft", cfft, 4096, 8192}, {"cfft", cfft, 65536, 131072},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.name << " " << c.n);
