@@ -449,10 +449,7 @@ int main(int argc, char** argv) {
   register_set("cfft", ours_cfft, fftw_cfft, bare_cfft, nullptr, pow2);
   // Squares of 8 x 8 to 512 x 512, given by their element count.
   register_set("dct2d", ours_dct2d, fftw_dct2d, nullptr, nullptr, {64, 256, 1024, 4096, 16384, 65536, 262144});
-  // Lengths that are not powers of two take the direct O(n^2) path.
-  register_set(
-      "dct_direct", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct(s, 1); }, nullptr,
-      nullptr, {63, 1000});
+  // Lengths that are not powers of two: transforms_any_length_bench.cpp.
 
   // Medians of five short repetitions unless the command line says otherwise.
   std::vector<char*> args(argv, argv + argc);
