@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vect_i.h"
 #include "vectkit/containers/vects_d.h"
 
 namespace containers_test {
@@ -25,6 +26,19 @@ struct OwnedVect {
   OwnedVect& operator=(const OwnedVect&) = delete;
   static OwnedVect filled(std::uint32_t n, double x) { return OwnedVect(std::vector<double>(n, x)); }
   std::vector<double> values() const { return std::vector<double>(v.vec, v.vec + v.num); }
+};
+
+// A Vect_i allocated to the given values, released at scope end.
+struct OwnedI {
+  Vect_i v;
+  explicit OwnedI(const std::vector<int>& values) {
+    v.alloc(static_cast<std::uint32_t>(values.size()));
+    v.copy_from(values.data());
+  }
+  ~OwnedI() { v.dealloc(); }
+  OwnedI(const OwnedI&) = delete;
+  OwnedI& operator=(const OwnedI&) = delete;
+  std::vector<int> values() const { return std::vector<int>(v.vec, v.vec + v.num); }
 };
 
 // A Vects_d sized to the given rows (all of one length), released at scope end.

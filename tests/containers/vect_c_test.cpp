@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "container_fixture.h"
 #include "file_fixture.h"
 #include "support/test_support.h"
 #include "vectkit/containers/vect_i.h"
@@ -18,6 +19,8 @@
 namespace {
 
 using cd = std::complex<double>;
+using containers_test::OwnedI;
+using containers_test::OwnedVect;
 using containers_test::ReportsFullDevice;
 using containers_test::SplitHeader;
 using vectkit_test::read_file;
@@ -35,30 +38,6 @@ struct OwnedC {
   OwnedC(const OwnedC&) = delete;
   OwnedC& operator=(const OwnedC&) = delete;
   std::vector<cd> values() const { return std::vector<cd>(v.vec, v.vec + v.num); }
-};
-
-struct OwnedD {
-  Vect_d v;
-  explicit OwnedD(const std::vector<double>& values) {
-    v.alloc(static_cast<std::uint32_t>(values.size()));
-    v.copy_from(values.data());
-  }
-  ~OwnedD() { v.dealloc(); }
-  OwnedD(const OwnedD&) = delete;
-  OwnedD& operator=(const OwnedD&) = delete;
-  std::vector<double> values() const { return std::vector<double>(v.vec, v.vec + v.num); }
-};
-
-struct OwnedI {
-  Vect_i v;
-  explicit OwnedI(const std::vector<int>& values) {
-    v.alloc(static_cast<std::uint32_t>(values.size()));
-    v.copy_from(values.data());
-  }
-  ~OwnedI() { v.dealloc(); }
-  OwnedI(const OwnedI&) = delete;
-  OwnedI& operator=(const OwnedI&) = delete;
-  std::vector<int> values() const { return std::vector<int>(v.vec, v.vec + v.num); }
 };
 
 // ---- Life cycle ----
@@ -103,7 +82,7 @@ TEST(VectC, ElementsArePairsOfDoublesRealFirst) {
 
 TEST(VectC, LoadingWritesTheStatedCounts) {
   OwnedC c({{9, 9}, {9, 9}, {9, 9}});
-  OwnedD two({1, 2});
+  OwnedVect two({1, 2});
   c.v.copy_from(two.v);  // (1, 0), (2, 0), element 2 untouched
   EXPECT_EQ(c.values(), (std::vector<cd>{{1, 0}, {2, 0}, {9, 9}}));
 
@@ -120,14 +99,14 @@ TEST(VectC, LoadingWritesTheStatedCounts) {
   c.v.copy_first(1, src.v);
   EXPECT_EQ(c.values(), (std::vector<cd>{{1, -1}, {0, 2}, {0, 3}}));
 
-  OwnedD reals({10, 20, 30});
+  OwnedVect reals({10, 20, 30});
   c.v.real_first(2, reals.v);  // the imaginary parts stay
   EXPECT_EQ(c.values(), (std::vector<cd>{{10, -1}, {20, 2}, {0, 3}}));
 }
 
 TEST(VectC, RealPartsAndPowersIntoVectDAndVectI) {
   OwnedC c({{3, 4}, {-1.5, 2}, {2.5, -7}});
-  OwnedD d({9, 9, 9, 9});
+  OwnedVect d({9, 9, 9, 9});
   d.v.real_part(c.v);  // min(4, 3) elements
   EXPECT_EQ(d.values(), (std::vector<double>{3, -1.5, 2.5, 9}));
   d.v.power_of(c.v);
@@ -135,7 +114,7 @@ TEST(VectC, RealPartsAndPowersIntoVectDAndVectI) {
   d.v.fill(0);
   d.v.real_first(2, c.v);
   EXPECT_EQ(d.values(), (std::vector<double>{3, -1.5, 0, 0}));
-  OwnedD shorter({0, 0});
+  OwnedVect shorter({0, 0});
   shorter.v.power_of(c.v);
   EXPECT_EQ(shorter.values(), (std::vector<double>{25, 6.25}));
 
@@ -169,7 +148,7 @@ TEST(VectC, ArithmeticOnBothPartsOrTheRealPartOnly) {
     SCOPED_TRACE(c.name);
     OwnedC a({{1, 2}, {3, 4}});
     OwnedC b({{0.5, -1}, {2, 0}, {100, 100}});
-    OwnedD r({2, 0});
+    OwnedVect r({2, 0});
     c.op(a.v, b.v, r.v);
     EXPECT_EQ(a.values(), c.expected);
   }
@@ -183,7 +162,7 @@ TEST(VectC, DotProductsAndSums) {
   EXPECT_EQ(i.v.dot(mi.v), -1.0);  // the real part of the product with mi conjugated
 
   OwnedC z({{1, 2}, {-3, 5}});
-  OwnedD r({10, 100, 1000});
+  OwnedVect r({10, 100, 1000});
   EXPECT_EQ(z.v.dot_real(r.v), 10 - 300.0);
 
   // The products are added one at a time in storage order: 1e16, then +1 and +1,

@@ -9,40 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include "container_fixture.h"
 #include "file_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
+using containers_test::OwnedI;
+using containers_test::OwnedVect;
 using containers_test::ReportsFullDevice;
 using containers_test::SplitHeader;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;
-
-struct OwnedI {
-  Vect_i v;
-  explicit OwnedI(const std::vector<int>& values) {
-    v.alloc(static_cast<std::uint32_t>(values.size()));
-    v.copy_from(values.data());
-  }
-  ~OwnedI() { v.dealloc(); }
-  OwnedI(const OwnedI&) = delete;
-  OwnedI& operator=(const OwnedI&) = delete;
-  std::vector<int> values() const { return std::vector<int>(v.vec, v.vec + v.num); }
-};
-
-struct OwnedD {
-  Vect_d v;
-  explicit OwnedD(const std::vector<double>& values) {
-    v.alloc(static_cast<std::uint32_t>(values.size()));
-    v.copy_from(values.data());
-  }
-  ~OwnedD() { v.dealloc(); }
-  OwnedD(const OwnedD&) = delete;
-  OwnedD& operator=(const OwnedD&) = delete;
-  std::vector<double> values() const { return std::vector<double>(v.vec, v.vec + v.num); }
-};
 
 std::string Bytes(const std::vector<int>& values) {
   return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(int));
@@ -75,7 +54,7 @@ TEST(VectI, AllocGivesTheOldStorageBackAndResetFreesNothing) {
 // ---- Loading and rounding ----
 
 TEST(VectI, RoundingIsHalfUpThroughTheFloor) {
-  OwnedD d({0.49, 0.5, -0.5, -0.51, 2.5, -2.5, -2.6, 1e9 + 0.5});
+  OwnedVect d({0.49, 0.5, -0.5, -0.51, 2.5, -2.5, -2.6, 1e9 + 0.5});
   OwnedI i(std::vector<int>(8, 99));
   i.v.round_from(d.v);
   EXPECT_EQ(i.values(), (std::vector<int>{0, 1, 0, -1, 3, -2, -3, 1000000001}));
@@ -98,11 +77,11 @@ TEST(VectI, CopiesRunOverTheirStatedCounts) {
   EXPECT_EQ(five.values(), (std::vector<int>{-1, -2, 3, 4, 5}));
 
   // Into a Vect_d: the smaller count, converted exactly.
-  OwnedD d({9, 9, 9, 9});
+  OwnedVect d({9, 9, 9, 9});
   OwnedI big({INT_MIN, INT_MAX, 3});
   d.v.copy_from(big.v);
   EXPECT_EQ(d.values(), (std::vector<double>{-2147483648.0, 2147483647.0, 3, 9}));
-  OwnedD two({0, 0});
+  OwnedVect two({0, 0});
   two.v.copy_from(big.v);
   EXPECT_EQ(two.values(), (std::vector<double>{-2147483648.0, 2147483647.0}));
 }
