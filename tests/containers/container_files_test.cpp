@@ -12,11 +12,11 @@
 
 #include "container_fixture.h"
 #include "file_fixture.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_table.h"
-#include "vectkit/platform/file_system.h"
 
 namespace {
 

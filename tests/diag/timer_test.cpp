@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cpu_clock.h"
 #include "support/test_support.h"
 #include "vectkit/diag/check_point.h"
 #include "vectkit/diag/cpu_timer.h"
-#include "vectkit/platform/cpu_clock.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "files_test_util.h"
+#include "platform/wide_stream.h"
 #include "support/test_support.h"
-#include "vectkit/platform/wide_stream.h"
 
 using files_test::dirs_here;
 using vectkit_test::ConsoleCapture;

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dir_list.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
 #include "vectkit/files/file_open.h"
-#include "vectkit/platform/dir_list.h"
-#include "vectkit/platform/file_system.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "support/test_support.h"
-#include "vectkit/platform/file_system.h"
 
 namespace files_test {
 

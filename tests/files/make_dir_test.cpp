@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "files_test_util.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
-#include "vectkit/platform/file_system.h"
 
 namespace vi = vectkit::internal;
 using files_test::dirs_here;

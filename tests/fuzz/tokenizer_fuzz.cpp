@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "vectkit/platform/wide_stream.h"
+#include "platform/wide_stream.h"
 #include "vectkit/textin/tokenizer.h"
 
 namespace {

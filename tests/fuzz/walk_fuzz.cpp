@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/console.h"
+#include "platform/file_names.h"
+#include "platform/file_system.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/files/make_dir.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/file_names.h"
-#include "vectkit/platform/file_system.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/time_text.h"
 #include "support/test_support.h"
 #include "vectkit/params/param_table.h"
-#include "vectkit/platform/time_text.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/time_text.h"
+#include "platform/wide_stream.h"
 #include "support/test_support.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
-#include "vectkit/platform/time_text.h"
-#include "vectkit/platform/wide_stream.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "files/files_test_util.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 

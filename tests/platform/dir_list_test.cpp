@@ -1,10 +1,10 @@
-#include "vectkit/platform/dir_list.h"
+#include "platform/dir_list.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "vectkit/platform/file_names.h"
+#include "platform/file_names.h"
 
 namespace {
 

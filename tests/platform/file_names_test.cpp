@@ -1,4 +1,4 @@
-#include "vectkit/platform/file_names.h"
+#include "platform/file_names.h"
 
 #include <string>
 

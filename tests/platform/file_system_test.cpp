@@ -1,4 +1,4 @@
-#include "vectkit/platform/file_system.h"
+#include "platform/file_system.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wide_stream.h"
 #include "support/test_support.h"
-#include "vectkit/platform/wide_stream.h"
 
 namespace vi = vectkit::internal;
 using vectkit_test::ScratchDir;

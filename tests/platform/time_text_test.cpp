@@ -1,4 +1,4 @@
-#include "vectkit/platform/time_text.h"
+#include "platform/time_text.h"
 
 #include <cerrno>
 #include <cstdlib>

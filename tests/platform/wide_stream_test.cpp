@@ -1,4 +1,4 @@
-#include "vectkit/platform/wide_stream.h"
+#include "platform/wide_stream.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
-#include "vectkit/platform/wide_text.h"
+#include "platform/wide_text.h"
 
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
+#include "platform/wide_stream.h"
 #include "support/test_support.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/wide_stream.h"
 
 namespace {
 

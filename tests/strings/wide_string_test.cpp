@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wide_stream.h"
 #include "support/test_support.h"
 #include "textin/text_stream.h"
-#include "vectkit/platform/wide_stream.h"
 
 namespace {
 

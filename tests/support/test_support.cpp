@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "vectkit/platform/console.h"
+#include "platform/console.h"
 
 namespace vectkit_test {
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/wide_stream.h"
 #include "support/test_support.h"
 #include "text_stream.h"
-#include "vectkit/platform/wide_stream.h"
 
 namespace {
 

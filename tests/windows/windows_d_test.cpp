@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "containers/container_fixture.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 #include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
-#include "vectkit/platform/console.h"
 #include "window_fixture.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_system.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
-#include "vectkit/platform/file_system.h"
 
 namespace vectkit::internal {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "vectkit/platform/console.h"
+#include "platform/console.h"
 
 Check_Point::Check_Point() : enabled(1), count(0) {}
 

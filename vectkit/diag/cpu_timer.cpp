@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "vectkit/platform/cpu_clock.h"
+#include "platform/cpu_clock.h"
 
 Cpu_Timer& Cpu_Timer::Start() {
   start = vectkit::internal::cpu_clock();

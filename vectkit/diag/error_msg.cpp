@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/wide_stream.h"
-#include "vectkit/platform/wide_text.h"
+#include "platform/console.h"
+#include "platform/wide_stream.h"
+#include "platform/wide_text.h"
 
 char prog_name[1024];
 wchar_t prog_name_t[1024];

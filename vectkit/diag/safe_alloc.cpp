@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/console.h"
 #include "vectkit/diag/error_msg.h"
-#include "vectkit/platform/console.h"
 
 namespace {
 

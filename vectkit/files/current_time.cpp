@@ -1,6 +1,6 @@
 #include "vectkit/files/current_time.h"
 
-#include "vectkit/platform/time_text.h"
+#include "platform/time_text.h"
 
 std::int64_t current_time() { return vectkit::internal::time_now(); }
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "platform/console.h"
+#include "platform/memory_hint.h"
 #include "vectkit/files/file_open.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/memory_hint.h"
 
 namespace {
 

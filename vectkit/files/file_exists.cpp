@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_names.h"
+#include "platform/file_system.h"
 #include "vectkit/files/file_close.h"
-#include "vectkit/platform/file_names.h"
-#include "vectkit/platform/file_system.h"
 
 namespace vi = vectkit::internal;
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/file_names.h"
+#include "platform/file_system.h"
+#include "platform/wide_stream.h"
+#include "platform/wide_text.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/make_dir.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/file_names.h"
-#include "vectkit/platform/file_system.h"
-#include "vectkit/platform/wide_stream.h"
-#include "vectkit/platform/wide_text.h"
 
 namespace vi = vectkit::internal;
 

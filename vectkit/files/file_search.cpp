@@ -4,8 +4,8 @@
 #include <cwchar>
 #include <string>
 
-#include "vectkit/platform/dir_list.h"
-#include "vectkit/platform/file_names.h"
+#include "platform/dir_list.h"
+#include "platform/file_names.h"
 #include "vectkit/strings/path_parts.h"
 #include "vectkit/strings/str_dup.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "vectkit/platform/file_names.h"
-#include "vectkit/platform/file_system.h"
+#include "platform/file_names.h"
+#include "platform/file_system.h"
 
 namespace vi = vectkit::internal;
 

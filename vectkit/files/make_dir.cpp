@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/file_names.h"
+#include "platform/file_system.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/char_search.h"
-#include "vectkit/platform/file_names.h"
-#include "vectkit/platform/file_system.h"
 
 namespace vi = vectkit::internal;
 

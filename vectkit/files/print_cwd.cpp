@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "vectkit/platform/file_system.h"
+#include "platform/file_system.h"
 
 namespace vi = vectkit::internal;
 

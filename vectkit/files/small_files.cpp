@@ -4,9 +4,9 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/file_system.h"
+#include "platform/wide_stream.h"
 #include "vectkit/files/file_close.h"
-#include "vectkit/platform/file_system.h"
-#include "vectkit/platform/wide_stream.h"
 
 namespace vi = vectkit::internal;
 

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/time_text.h"
+#include "platform/wide_stream.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/params/param_table.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/time_text.h"
-#include "vectkit/platform/wide_stream.h"
 #include "vectkit/textin/tokenizer.h"
 
 namespace vi = vectkit::internal;

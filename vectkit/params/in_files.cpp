@@ -6,13 +6,13 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/file_names.h"
+#include "platform/file_system.h"
+#include "platform/wide_stream.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/files/file_search.h"
 #include "vectkit/params/parse_args.h"
-#include "vectkit/platform/file_names.h"
-#include "vectkit/platform/file_system.h"
-#include "vectkit/platform/wide_stream.h"
 #include "vectkit/strings/path_parts.h"
 #include "vectkit/strings/str_dup.h"
 #include "vectkit/textin/tokenizer.h"

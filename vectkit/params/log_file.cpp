@@ -1,10 +1,10 @@
 #include "vectkit/params/log_file.h"
 
+#include "platform/wide_stream.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/params/param_echo.h"
-#include "vectkit/platform/wide_stream.h"
 #include "vectkit/strings/str_dup.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/time_text.h"
+#include "platform/wide_stream.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
-#include "vectkit/platform/time_text.h"
-#include "vectkit/platform/wide_stream.h"
 
 namespace {
 

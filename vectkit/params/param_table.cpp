@@ -8,10 +8,10 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/console.h"
+#include "platform/wide_stream.h"
+#include "platform/wide_text.h"
 #include "vectkit/diag/error_msg.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/wide_stream.h"
-#include "vectkit/platform/wide_text.h"
 
 char param_name[kParamMax][kParamText] = {"list", "test", "config"};
 char param_value[kParamMax][kParamText] = {"0", "0", "config.dat"};

@@ -6,11 +6,11 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/wide_stream.h"
+#include "platform/wide_text.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/wide_stream.h"
-#include "vectkit/platform/wide_text.h"
 #include "vectkit/strings/str_convert.h"
 #include "vectkit/strings/str_dup.h"
 

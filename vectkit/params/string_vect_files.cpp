@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/console.h"
+#include "platform/wide_stream.h"
+#include "platform/wide_text.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/params/parse_args.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/wide_stream.h"
-#include "vectkit/platform/wide_text.h"
 #include "vectkit/strings/str_list.h"
 #include "vectkit/strings/string_vect.h"
 #include "vectkit/textin/typed_readers.h"

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/wide_stream.h"
 #include "vectkit/files/current_time.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_exists.h"
@@ -14,9 +17,6 @@
 #include "vectkit/files/small_files.h"
 #include "vectkit/params/config_file.h"
 #include "vectkit/params/param_table.h"
-#include "vectkit/platform/console.h"
-#include "vectkit/platform/file_system.h"
-#include "vectkit/platform/wide_stream.h"
 #include "vectkit/strings/str_dup.h"
 #include "vectkit/textin/tokenizer.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "vectkit/platform/console.h"
+#include "platform/console.h"
 
 void print_exit(const char* text) {
   std::printf("%s\n", text);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "platform/wide_text.h"
 #include "vectkit/diag/error_msg.h"
-#include "vectkit/platform/wide_text.h"
 
 using vectkit::internal::narrow_text;
 using vectkit::internal::widen_text;

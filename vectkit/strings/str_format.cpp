@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "vectkit/platform/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cwchar>
 #include <string>
 
-#include "vectkit/platform/wide_stream.h"
-#include "vectkit/platform/wide_text.h"
+#include "platform/wide_stream.h"
+#include "platform/wide_text.h"
 
 namespace {
 

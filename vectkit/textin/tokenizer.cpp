@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
+#include "platform/stream_hold.h"
+#include "platform/wide_stream.h"
 #include "vectkit/diag/error_msg.h"
-#include "vectkit/platform/stream_hold.h"
-#include "vectkit/platform/wide_stream.h"
 #include "vectkit/strings/str_dup.h"
 
 namespace {

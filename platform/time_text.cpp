@@ -1,10 +1,10 @@
-#include "vectkit/platform/time_text.h"
+#include "platform/time_text.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 
-#include "vectkit/platform/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace vectkit::internal {
 namespace {

@@ -1,6 +1,6 @@
-#include "vectkit/platform/file_system.h"
+#include "platform/file_system.h"
 
-#include "vectkit/platform/dir_list.h"
+#include "platform/dir_list.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

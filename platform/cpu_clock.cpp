@@ -1,4 +1,4 @@
-#include "vectkit/platform/cpu_clock.h"
+#include "platform/cpu_clock.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "vectkit/platform/memory_hint.h"
+#include "platform/memory_hint.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "vectkit/platform/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace vectkit::internal {
 

@@ -1,10 +1,10 @@
-#include "vectkit/platform/console.h"
+#include "platform/console.h"
 
 #include <cstdarg>
 #include <string>
 
-#include "vectkit/platform/file_names.h"
-#include "vectkit/platform/wide_stream.h"
+#include "platform/file_names.h"
+#include "platform/wide_stream.h"
 
 namespace vectkit::internal {
 namespace {

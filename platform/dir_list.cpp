@@ -1,4 +1,4 @@
-#include "vectkit/platform/dir_list.h"
+#include "platform/dir_list.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "vectkit/platform/file_system.h"
+#include "platform/file_system.h"
 
 namespace vectkit::internal {
 namespace {

@@ -1,4 +1,4 @@
-// The spectrogram example's WAV reader: 16-bit PCM only, mono or the first channel
+// The sonogram example's WAV reader: 16-bit PCM only, mono or the first channel
 // of an interleaved file. Its own small code, not part of the toolkit.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "vectkit/platform/stream_hold.h"
+#include "platform/stream_hold.h"
 
 namespace vectkit::internal {
 

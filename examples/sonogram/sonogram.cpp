@@ -1,6 +1,6 @@
-// spectrogram: the power-vector pipeline on a signal of your own.
+// sonogram: the power-vector pipeline on a signal of your own.
 //
-//   spectrogram [-dim 512] [-hop 256] [-floor -20] input.wav output
+//   sonogram [-dim 512] [-hop 256] [-floor -20] input.wav output
 //
 // reads a 16-bit PCM WAV file (mono, or the first channel), frames it into rows
 // of `dim` samples every `hop` samples, and runs the record's pipeline on every
@@ -13,7 +13,7 @@
 //               low bins at the bottom, black at the floor, white at the largest
 //               value.
 // The settings are parameters of the toolkit's table, set by option pairs anywhere
-// on the command line ("spectrogram ?" lists them with their defaults); the header
+// on the command line ("sonogram ?" lists them with their defaults); the header
 // of output.txt records them. dim is at least 2, hop at least 1.
 #include <cmath>
 #include <cstdint>
@@ -68,8 +68,8 @@ constexpr std::size_t kMaxValues = std::size_t{1} << 28;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: spectrogram [-dim 512] [-hop 256] [-floor -20] input.wav output\n"
-               "  writes output.txt and output.pgm; \"spectrogram ?\" lists the parameters\n");
+               "usage: sonogram [-dim 512] [-hop 256] [-floor -20] input.wav output\n"
+               "  writes output.txt and output.pgm; \"sonogram ?\" lists the parameters\n");
   return 2;
 }
 
@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
   const int hop = get_param_int("hop");
   const double floor = get_param_double("floor");
   if (dim < 2 || hop < 1 || !std::isfinite(floor)) {
-    std::fprintf(stderr,
-                 "spectrogram: -dim %s -hop %s -floor %s: dim must be 2 or more, hop 1 or more, floor a number\n",
+    std::fprintf(stderr, "sonogram: -dim %s -hop %s -floor %s: dim must be 2 or more, hop 1 or more, floor a number\n",
                  get_param_str("dim"), get_param_str("hop"), get_param_str("floor"));
     return 2;
   }
@@ -105,17 +104,17 @@ int main(int argc, char** argv) {
   WavSamples wav;
   const std::string problem = read_wav16(input, &wav);
   if (!problem.empty()) {
-    std::fprintf(stderr, "spectrogram: %s: %s\n", input.c_str(), problem.c_str());
+    std::fprintf(stderr, "sonogram: %s: %s\n", input.c_str(), problem.c_str());
     return 1;
   }
   if (wav.samples.size() < static_cast<std::size_t>(dim)) {
-    std::fprintf(stderr, "spectrogram: %s: %lu samples, fewer than one frame of %d\n", input.c_str(),
+    std::fprintf(stderr, "sonogram: %s: %lu samples, fewer than one frame of %d\n", input.c_str(),
                  static_cast<unsigned long>(wav.samples.size()), dim);
     return 1;
   }
   const std::size_t frames = 1 + (wav.samples.size() - static_cast<std::size_t>(dim)) / static_cast<std::size_t>(hop);
   if (frames > kMaxValues / static_cast<std::size_t>(dim)) {
-    std::fprintf(stderr, "spectrogram: %s: %lu frames of %d values are too many; raise -hop\n", input.c_str(),
+    std::fprintf(stderr, "sonogram: %s: %lu frames of %d values are too many; raise -hop\n", input.c_str(),
                  static_cast<unsigned long>(frames), dim);
     return 1;
   }

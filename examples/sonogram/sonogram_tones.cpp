@@ -1,8 +1,8 @@
-// The spectrogram example's test tool.
+// The sonogram example's test tool.
 //
-//   spectrogram_tones write out.wav        two tones, 16-bit PCM
-//   spectrogram_tones write8 out.wav       the same header with 8-bit samples
-//   spectrogram_tones check out.txt        peaks of the example's text file
+//   sonogram_tones write out.wav        two tones, 16-bit PCM
+//   sonogram_tones write8 out.wav       the same header with 8-bit samples
+//   sonogram_tones check out.txt        peaks of the example's text file
 //
 // The tones are 1000 Hz and 2500 Hz (the second at half amplitude) at 8000
 // samples per second: DCT bins 128 and 320 of 512-sample frames (64 and 160 of
@@ -127,6 +127,6 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "write") == 0) return write_wav(argv[2], 16);
   if (argc == 3 && std::strcmp(argv[1], "write8") == 0) return write_wav(argv[2], 8);
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return check(argv[2]);
-  std::fprintf(stderr, "usage: spectrogram_tones write|write8 out.wav | check out.txt\n");
+  std::fprintf(stderr, "usage: sonogram_tones write|write8 out.wav | check out.txt\n");
   return 2;
 }

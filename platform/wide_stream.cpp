@@ -1,4 +1,4 @@
-#include "vectkit/platform/wide_stream.h"
+#include "platform/wide_stream.h"
 
 #include <sys/types.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "vectkit/platform/file_system.h"
-#include "vectkit/platform/wide_text.h"
+#include "platform/file_system.h"
+#include "platform/wide_text.h"
 
 namespace vectkit::internal {
 

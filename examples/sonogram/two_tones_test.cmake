@@ -1,4 +1,4 @@
-# cmake -DSPECTROGRAM=... -DTONES=... -DWORK=dir -P two_tones_test.cmake
+# cmake -DSONOGRAM=... -DTONES=... -DWORK=dir -P two_tones_test.cmake
 # A two-tone WAV through the example with the default settings and with options,
 # its peaks checked in the text file each time; then an 8-bit file, which the
 # example must refuse with a clear message.
@@ -18,9 +18,9 @@ run(${TONES} write tones.wav)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "writing tones.wav failed: ${err}")
 endif()
-run(${SPECTROGRAM} tones.wav out/tones)
+run(${SONOGRAM} tones.wav out/tones)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "spectrogram failed (${rc}): ${out}${err}")
+  message(FATAL_ERROR "sonogram failed (${rc}): ${out}${err}")
 endif()
 run(${TONES} check out/tones.txt)
 if(NOT rc EQUAL 0)
@@ -41,9 +41,9 @@ endif()
 
 # Options through the parameter table: half the frame, half the hop. The tones
 # fall on bins 64 and 160 of 256, again whole multiples of 4.
-run(${SPECTROGRAM} -dim 256 tones.wav out/half -hop 128)
+run(${SONOGRAM} -dim 256 tones.wav out/half -hop 128)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "spectrogram -dim 256 -hop 128 failed (${rc}): ${out}${err}")
+  message(FATAL_ERROR "sonogram -dim 256 -hop 128 failed (${rc}): ${out}${err}")
 endif()
 file(READ ${WORK}/out/half.txt text LIMIT 200)
 if(NOT text MATCHES "# -dim\t 256\n# -hop\t 128\n# -floor\t -20\n#\\[255\\]\\[61\\]\n")
@@ -55,13 +55,13 @@ if(NOT rc EQUAL 0)
 endif()
 message(STATUS "${out}")
 
-run(${SPECTROGRAM} -dim 1 tones.wav out/bad)
+run(${SONOGRAM} -dim 1 tones.wav out/bad)
 if(rc EQUAL 0 OR NOT err MATCHES "dim must be 2 or more")
   message(FATAL_ERROR "-dim 1: status ${rc}, ${err}")
 endif()
 
 run(${TONES} write8 eight.wav)
-run(${SPECTROGRAM} eight.wav out/eight)
+run(${SONOGRAM} eight.wav out/eight)
 if(rc EQUAL 0 OR NOT err MATCHES "eight.wav: not 16-bit PCM: 8 bits per sample")
   message(FATAL_ERROR "8-bit file: status ${rc}, ${err}")
 endif()
