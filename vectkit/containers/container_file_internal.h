@@ -16,14 +16,17 @@
 // stream each time. A binary writer calls write_block, a reader read_block.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/file_system.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
+#include "vectkit/params/param_echo.h"
 
 namespace vectkit::internal {
 
@@ -90,6 +93,43 @@ std::size_t read_block(std::FILE* fp, T* dst, std::size_t n) {
     if (got < want) break;
   }
   return done;
+}
+
+// ---- Matrix text ----
+
+// The dimension line of a matrix's text file: "#[cols][rows]".
+template <class Matrix>
+void put_dimensions(std::FILE* fp, const Matrix& m) {
+  std::fprintf(fp, "#[%lu][%lu]\n", static_cast<unsigned long>(m.cols), static_cast<unsigned long>(m.rows));
+}
+
+// The decibel table of a matrix whose element (i, j) has the power
+// power(m.row[i].vec[j]): 10 log10 of it, raised to 10 log10(floor) where smaller
+// (a power of 0 gives -inf and so the floor), each value as "\t%f". The narrow
+// form is the transpose, one line per column read across the rows, after the
+// parameter header and the dimension line; the wide form has neither and keeps
+// the rows as lines.
+template <class Matrix, class Name, class Power>
+void write_db_as(const Matrix& m, Name name, double floor, Power power) {
+  constexpr bool narrow = std::is_same_v<Name, const char*>;
+  std::FILE* fp = open(name, Mode::write_text);
+  if (fp == nullptr) return;
+  if constexpr (narrow) {
+    put_param_header(fp);
+    put_dimensions(fp, m);
+  }
+  const double db_floor = 10.0 * std::log10(floor);
+  const std::uint32_t lines = narrow ? m.cols : m.rows;
+  const std::uint32_t across = narrow ? m.rows : m.cols;
+  bool ok = true;  // false from the first failed write on
+  for (std::uint32_t a = 0; ok && a < lines; a++) {
+    for (std::uint32_t b = 0; ok && b < across; b++) {
+      const double d = 10.0 * std::log10(narrow ? power(m.row[b].vec[a]) : power(m.row[a].vec[b]));
+      ok = std::fprintf(fp, "\t%f", d < db_floor ? db_floor : d) >= 0;
+    }
+    ok = ok && std::fputs("\n", fp) != EOF;
+  }
+  close_written(fp, name);
 }
 
 }  // namespace vectkit::internal

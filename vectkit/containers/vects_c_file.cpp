@@ -1,7 +1,6 @@
 // Vects_c files: the two text layouts of one element per line (real, a tab,
 // imaginary) and the decibel table of the elements' powers, all through the row
 // views. Each is written once as a template over the name's width.
-#include <cmath>
 #include <cstdio>
 
 #include "vectkit/containers/container_file_internal.h"
@@ -13,10 +12,8 @@
 namespace {
 
 using vectkit::internal::Mode;
-
-void put_dimensions(std::FILE* fp, const Vects_c& m) {
-  std::fprintf(fp, "#[%lu][%lu]\n", static_cast<unsigned long>(m.cols), static_cast<unsigned long>(m.rows));
-}
+using vectkit::internal::put_dimensions;
+using vectkit::internal::write_db_as;
 
 // write_txt and write_rows differ only in what ends a row.
 template <class Name>
@@ -52,14 +49,6 @@ void read_txt_as(Vects_c& m, Name name) {
   file_close_read(fp);
 }
 
-// The power re^2 + im^2 in decibels, raised to the floor's where smaller. A power
-// of 0 gives -inf and so the floor.
-double decibels(std::complex<double> x, double db_floor) {
-  double power = x.real() * x.real() + x.imag() * x.imag();
-  double d = 10.0 * std::log10(power);
-  return d < db_floor ? db_floor : d;
-}
-
 }  // namespace
 
 // ---- Text ----
@@ -73,32 +62,10 @@ void Vects_c::write_rows(const wchar_t* name) const { write_lines_as(*this, name
 
 // ---- Decibel table ----
 
-// The narrow form is the transpose: one line per column, read across the rows.
+// The decibels of the power re^2 + im^2 of each element.
 void Vects_c::write_db(const char* name, double floor) const {
-  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
-  put_param_header(fp);
-  put_dimensions(fp, *this);
-  double db_floor = 10.0 * std::log10(floor);
-  bool ok = true;  // false from the first failed write on
-  for (std::uint32_t j = 0; ok && j < cols; j++) {
-    for (std::uint32_t i = 0; ok && i < rows; i++)
-      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
-    ok = ok && std::fputs("\n", fp) != EOF;
-  }
-  vectkit::internal::close_written(fp, name);
+  write_db_as(*this, name, floor, [](std::complex<double> x) { return x.real() * x.real() + x.imag() * x.imag(); });
 }
-
-// The wide form has neither header nor dimension line, and keeps the rows as lines.
 void Vects_c::write_db(const wchar_t* name, double floor) const {
-  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
-  double db_floor = 10.0 * std::log10(floor);
-  bool ok = true;  // false from the first failed write on
-  for (std::uint32_t i = 0; ok && i < rows; i++) {
-    for (std::uint32_t j = 0; ok && j < cols; j++)
-      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
-    ok = ok && std::fputs("\n", fp) != EOF;
-  }
-  vectkit::internal::close_written(fp, name);
+  write_db_as(*this, name, floor, [](std::complex<double> x) { return x.real() * x.real() + x.imag() * x.imag(); });
 }

@@ -3,7 +3,6 @@
 // goes through the row views, binary through the buffer from row 0's vec: after
 // a shift or reshape the two can differ, as the formats intend. Writers stop at
 // the first failed write and report it once as they close.
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 
@@ -17,6 +16,8 @@ namespace {
 
 using vectkit::internal::close_written;
 using vectkit::internal::Mode;
+using vectkit::internal::put_dimensions;
+using vectkit::internal::write_db_as;
 
 std::size_t buffer_count(const Vects_d& m) { return static_cast<std::size_t>(m.rows) * m.cols; }
 
@@ -34,10 +35,6 @@ void read_bin_as(Vects_d& m, Name name) {
   if (fp == nullptr) return;
   if (m.row != nullptr) vectkit::internal::read_block(fp, m.row[0].vec, buffer_count(m));
   file_close_read(fp);
-}
-
-void put_dimensions(std::FILE* fp, const Vects_d& m) {
-  std::fprintf(fp, "#[%lu][%lu]\n", static_cast<unsigned long>(m.cols), static_cast<unsigned long>(m.rows));
 }
 
 // The row-ordered text layouts differ only in the header, the number format and
@@ -70,11 +67,6 @@ void read_txt_as(Vects_d& m, Name name) {
   file_close_read(fp);
 }
 
-double decibels(double v, double db_floor) {
-  double d = 10.0 * std::log10(v);
-  return d < db_floor ? db_floor : d;
-}
-
 }  // namespace
 
 // ---- Binary ----
@@ -100,32 +92,10 @@ void Vects_d::write_table(const wchar_t* name) const { write_rows_as(*this, name
 
 // ---- Decibel table ----
 
-// The narrow form is the transpose: one line per column, read across the rows.
+// The decibels of the values themselves.
 void Vects_d::write_db(const char* name, double floor) const {
-  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
-  put_param_header(fp);
-  put_dimensions(fp, *this);
-  double db_floor = 10.0 * std::log10(floor);
-  bool ok = true;  // false from the first failed write on
-  for (std::uint32_t j = 0; ok && j < cols; j++) {
-    for (std::uint32_t i = 0; ok && i < rows; i++)
-      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
-    ok = ok && std::fputs("\n", fp) != EOF;
-  }
-  close_written(fp, name);
+  write_db_as(*this, name, floor, [](double v) { return v; });
 }
-
-// The wide form has neither header nor dimension line, and keeps the rows as lines.
 void Vects_d::write_db(const wchar_t* name, double floor) const {
-  std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
-  double db_floor = 10.0 * std::log10(floor);
-  bool ok = true;  // false from the first failed write on
-  for (std::uint32_t i = 0; ok && i < rows; i++) {
-    for (std::uint32_t j = 0; ok && j < cols; j++)
-      ok = std::fprintf(fp, "\t%f", decibels(row[i].vec[j], db_floor)) >= 0;
-    ok = ok && std::fputs("\n", fp) != EOF;
-  }
-  close_written(fp, name);
+  write_db_as(*this, name, floor, [](double v) { return v; });
 }
