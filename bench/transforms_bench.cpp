@@ -9,6 +9,10 @@
 // rfft is timed as a forward plus inverse pair per iteration: a repeated forward
 // transform alone would scale the data towards zero (by about sqrt(2/n) per call).
 // The other transforms are orthonormal or unitary and are applied repeatedly.
+//
+// DCT lengths that are not powers of two ("dct_any_fwd", "dct_any_inv") are timed
+// against FFTW's REDFT10/REDFT01 of the same length with the same scaling, and
+// "dct_any_direct" times dct_direct against FFTW's forward transform.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -59,9 +63,20 @@ int side_of(int n) { return static_cast<int>(std::lround(std::sqrt(static_cast<d
 void ours_dct(benchmark::State& state, int dir) {
   const int n = static_cast<int>(state.range(0));
   std::vector<double> a = random_values(static_cast<std::size_t>(n));
-  dct(dir, a.data(), a.data(), n);  // builds the cached tables
+  dct(dir, a.data(), a.data(), n);  // builds the cached tables (or the length's plan)
   for (auto _ : state) {
     dct(dir, a.data(), a.data(), n);
+    benchmark::DoNotOptimize(a.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The O(n^2) path that dct took for lengths that are not powers of two before.
+void ours_direct(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<double> a = random_values(static_cast<std::size_t>(n));
+  for (auto _ : state) {
+    dct_direct(1, a.data(), a.data(), n);
     benchmark::DoNotOptimize(a.data());
     benchmark::ClobberMemory();
   }
@@ -449,7 +464,18 @@ int main(int argc, char** argv) {
   register_set("cfft", ours_cfft, fftw_cfft, bare_cfft, nullptr, pow2);
   // Squares of 8 x 8 to 512 x 512, given by their element count.
   register_set("dct2d", ours_dct2d, fftw_dct2d, nullptr, nullptr, {64, 256, 1024, 4096, 16384, 65536, 262144});
-  // Lengths that are not powers of two: transforms_any_length_bench.cpp.
+  // Lengths that are not powers of two, against FFTW's own DCT of the same length:
+  // 3 * 2^k, products of 3, 5 and 7 (the mixed-radix stages), 1022 = 2 * 7 * 73 and
+  // the primes 4099 and 65537 (Bluestein); dct_direct only at the short ones.
+  const std::vector<long> other = {63, 100, 1000, 1023, 4095, 1536, 3072, 12288, 11025, 1022, 4099, 65537};
+  register_set(
+      "dct_any_fwd", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct(s, 1); }, nullptr,
+      nullptr, other);
+  register_set(
+      "dct_any_inv", [](benchmark::State& s) { ours_dct(s, -1); }, [](benchmark::State& s) { fftw_dct(s, -1); },
+      nullptr, nullptr, other);
+  register_set("dct_any_direct", ours_direct, [](benchmark::State& s) { fftw_dct(s, 1); }, nullptr, nullptr,
+               {63, 100, 1000, 1023});
 
   // Medians of five short repetitions unless the command line says otherwise.
   std::vector<char*> args(argv, argv + argc);
