@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/container_fixture.h"
+#include "containers/file_fixture.h"
 #include "support/test_support.h"
 #include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
@@ -21,9 +22,8 @@ namespace {
 
 using containers_test::OwnedMatrix;
 using containers_test::OwnedVect;
-using testing::internal::CaptureStderr;
+using containers_test::ReportsFullDevice;
 using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 using windows_test::hann_formula;
 using windows_test::kShapeTolerance;
@@ -263,21 +263,9 @@ TEST(WindowD, TextFileHoldsNumValuesInBothNameWidths) {
 TEST(WindowD, WriteToFullDeviceIsReportedOnceInBothNameWidths) {
   OwnedWindow o(200);  // more than one buffer of text, so writes fail before the close
   o.w.hann(200);
-  for (bool wide : {false, true}) {
-    SCOPED_TRACE(wide ? "wide" : "narrow");
-    vectkit_test::feed_stdin("\n\n\n");
-    CaptureStderr();
-    if (wide) {
-      o.w.write_txt(L"/dev/full");
-    } else {
-      o.w.write_txt("/dev/full");
-    }
-    const std::string err = GetCapturedStderr();
-    EXPECT_NE(err.find("/dev/full"), std::string::npos) << err;
-    EXPECT_NE(err.find("write failed"), std::string::npos) << err;
-    EXPECT_EQ(err.find("write failed"), err.rfind("write failed")) << err;
-    EXPECT_EQ(vectkit_test::stdin_unread(), 2) << "one key wait";
-  }
+  // Exactly one "write failed" line about /dev/full, with one key wait.
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { o.w.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { o.w.write_txt(L"/dev/full"); }));
 }
 
 }  // namespace

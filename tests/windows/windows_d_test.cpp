@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/container_fixture.h"
+#include "containers/file_fixture.h"
 #include "platform/console.h"
 #include "support/test_support.h"
 #include "vectkit/containers/vect_c.h"
@@ -21,6 +22,7 @@ namespace {
 
 using containers_test::OwnedMatrix;
 using containers_test::OwnedVect;
+using containers_test::ReportsFullDevice;
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
@@ -246,21 +248,9 @@ TEST(WindowsD, FileThatCannotBeCreatedIsReportedAndNothingWritten) {
 TEST(WindowsD, WriteToFullDeviceIsReportedOnceInBothNameWidths) {
   OwnedBank o(40);  // 40 x 40 values: far more than one buffer of text
   o.b.hann_all();
-  for (bool wide : {false, true}) {
-    SCOPED_TRACE(wide ? "wide" : "narrow");
-    vectkit_test::feed_stdin("\n\n\n");
-    CaptureStderr();
-    if (wide) {
-      o.b.write_txt(L"/dev/full");
-    } else {
-      o.b.write_txt("/dev/full");
-    }
-    const std::string err = GetCapturedStderr();
-    EXPECT_NE(err.find("/dev/full"), std::string::npos) << err;
-    EXPECT_NE(err.find("write failed"), std::string::npos) << err;
-    EXPECT_EQ(err.find("write failed"), err.rfind("write failed")) << err;
-    EXPECT_EQ(vectkit_test::stdin_unread(), 2) << "one key wait";
-  }
+  // Exactly one "write failed" line about /dev/full, with one key wait.
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { o.b.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { o.b.write_txt(L"/dev/full"); }));
 }
 
 }  // namespace
