@@ -1,5 +1,7 @@
 #include "vectkit/files/small_files.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,6 +89,23 @@ TEST(LoadText, WholeFileTerminatedWithItsLength) {
 
   EXPECT_EQ(load_text("missing.txt", &n), nullptr);
   EXPECT_EQ(n, 0u);
+}
+
+TEST(SmallFiles, BackslashSeparatesInTheReaders) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkdir("d", 0777), 0);
+  ASSERT_EQ(::mkdir("d/e", 0777), 0);
+  write_file("d/e/v.txt", "#c 5");
+  char comment[kValueText] = "=";
+  char value[kValueText] = "?";
+  read_value("d\\e\\v.txt", comment, value);
+  EXPECT_EQ(std::string(value), "5");
+  EXPECT_EQ(std::string(comment), "#c\n");
+  std::size_t n = 0;
+  char* text = load_text("d\\e\\v.txt", &n);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text, n), "#c 5");
+  delete[] text;
 }
 
 TEST(PutLineT, OneByteOnTextStreamsUtf16OnWideBinaryOnes) {

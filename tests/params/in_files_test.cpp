@@ -100,6 +100,9 @@ TEST(ExpandInFile, FileFolderOrNothing) {
   EXPECT_EQ(take(expand_in_file_t(L"one.txt", L".txt")), "one.txt");
   EXPECT_EQ(take(expand_in_file("in/deep/x.txt", ".txt")), "in/deep/x.txt/y.txt");
   EXPECT_EQ(take(expand_in_file("none", ".txt")), "");
+  // A backslash separates, in a file's name and in a folder's; the names keep it.
+  EXPECT_EQ(take(expand_in_file("in\\deep\\b.txt", ".dat")), "in\\deep\\b.txt");
+  EXPECT_EQ(take(expand_in_file("in\\deep\\x.txt", ".txt")), "in\\deep\\x.txt/y.txt");
   const std::string long_word(3000, 'w');  // longer than any fixed buffer; names no file
   EXPECT_EQ(take(expand_in_file(long_word.c_str(), ".txt")), "");
 }

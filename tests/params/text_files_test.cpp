@@ -1,7 +1,10 @@
 #include "vectkit/params/text_files.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -241,14 +244,19 @@ const Appender kAppenders[] = {
      "a\tb\tc"},
 };
 
+// An existing file is appended to, also when its name separates with a backslash
+// (taken for a missing file, it would be written over).
 TEST(Append, RecordsOfEveryRoutineJoinWithoutLineEnds) {
   ScratchDir dir;
+  ASSERT_EQ(::mkdir("sub", 0777), 0);
   for (const auto& a : kAppenders) {
-    SCOPED_TRACE(a.name);
-    write_file("r.txt", "old\n");
-    EXPECT_EQ(a.call("r.txt", "a", "b", "c"), 0);
-    EXPECT_EQ(a.call("r.txt", "a", "b", "c"), 0);
-    EXPECT_EQ(read_file("r.txt"), "old\n" + std::string(a.record) + a.record);
+    for (const auto& [name, file] : {std::pair{"r.txt", "r.txt"}, {"sub\\r.txt", "sub/r.txt"}}) {
+      SCOPED_TRACE(std::string(a.name) + " " + name);
+      write_file(file, "old\n");
+      EXPECT_EQ(a.call(name, "a", "b", "c"), 0);
+      EXPECT_EQ(a.call(name, "a", "b", "c"), 0);
+      EXPECT_EQ(read_file(file), "old\n" + std::string(a.record) + a.record);
+    }
   }
 }
 

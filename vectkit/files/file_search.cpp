@@ -90,7 +90,7 @@ struct Walk {
   }
 };
 
-std::string where_of(const char* dir) { return dir; }
+std::string where_of(const char* dir) { return vi::path_of(dir); }
 std::string where_of(const wchar_t* dir) { return vi::path_of(dir); }
 
 template <typename W>

@@ -27,7 +27,7 @@ struct Narrow {
   using List = str_list;
   static constexpr bool kFilesMatchExt = false;  // a named file is kept whatever its extension
   static str_list* parse(int argc, const char* const* argv) { return parse_args_list(argc, argv); }
-  static std::FILE* try_open(const char* name) { return vi::open_file(name, "r"); }
+  static std::FILE* try_open(const char* name) { return vi::open_file(vi::path_of(name).c_str(), "r"); }
   static std::FILE* open_list(const char* name) { return file_open(name, "r"); }
   static int count(const char* dir, const char* ext) { return count_files(dir, ext); }
   static void collect(str_list* l, const char* dir, const char* ext, std::uint32_t room) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/wide_stream.h"
 #include "vectkit/files/current_time.h"
@@ -169,7 +170,7 @@ namespace {
 // Opens `path` for one more record, creating it when it does not exist; null
 // when it cannot be opened (reported by the guarded open).
 std::FILE* open_record(const char* path) {
-  std::FILE* probe = vi::open_file(path, "r");
+  std::FILE* probe = vi::open_file(vi::path_of(path).c_str(), "r");
   if (probe != nullptr) {
     file_close_read(probe);
     return file_open(path, "a");
