@@ -32,6 +32,9 @@ int real_stream_size(std::FILE* fp, std::int64_t* size) {
   struct stat st;
   const int fd = ::fileno(fp);
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  // procfs and sysfs files are regular but report 0 whatever they hold; an empty
+  // file read without a size gives nothing just the same.
+  if (st.st_size == 0) return -1;
   *size = static_cast<std::int64_t>(st.st_size);
   return 0;
 }

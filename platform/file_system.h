@@ -72,8 +72,9 @@ bool return_to_mark(int mark);
 bool is_directory(const char* path);
 
 // The size in bytes of the file open on `fp` into `*size` when it is a regular
-// file: 0 then, and -1 for anything whose size says nothing about what a read
-// gives (a device such as /dev/zero, a pipe, a procfs file that reports 0) and
+// file of some bytes: 0 then, and -1 for anything whose size says nothing about
+// what a read gives (a device such as /dev/zero, a pipe, a regular file that
+// reports 0, as procfs files do whatever they hold) and
 // for a stream with no descriptor of its own (the wide binary streams), whose
 // readers then simply read until the end.
 int regular_file_size(std::FILE* fp, std::int64_t* size);

@@ -462,6 +462,23 @@ TEST(ContainerFiles, BinaryReadOfADeviceFillsTheContainer) {
   EXPECT_EQ(mw.buffer(), std::vector<double>(6, 0.0));
 }
 
+// procfs files report a size of 0 whatever they hold; what they hold is read.
+TEST(ContainerFiles, BinaryReadOfAProcFileTakesWhatItHolds) {
+  std::string bytes;
+  std::FILE* fp = std::fopen("/proc/self/cmdline", "rb");
+  ASSERT_NE(fp, nullptr);
+  for (int c; (c = std::fgetc(fp)) != EOF;) bytes += static_cast<char>(c);
+  std::fclose(fp);
+  const std::size_t n = bytes.size() / sizeof(double);
+  ASSERT_GT(n, 0u);  // the test program's path alone is longer than a double
+  auto v = OwnedVect::filled(static_cast<int>(n), 9.0);
+  v.v.read_bin("/proc/self/cmdline");
+  std::vector<double> expected(n);
+  std::memcpy(expected.data(), bytes.data(), n * sizeof(double));
+  const std::vector<double> got = v.values();
+  EXPECT_EQ(std::memcmp(got.data(), expected.data(), n * sizeof(double)), 0);
+}
+
 // The same reads of input whose end comes first: a regular file made to look like
 // a stream without a size, so the lengths are exact.
 TEST(ContainerFiles, BinaryReadWithoutASizeStopsAtTheEnd) {
