@@ -471,7 +471,7 @@ TEST(ContainerFiles, BinaryReadOfAProcFileTakesWhatItHolds) {
   std::fclose(fp);
   const std::size_t n = bytes.size() / sizeof(double);
   ASSERT_GT(n, 0u);  // the test program's path alone is longer than a double
-  auto v = OwnedVect::filled(static_cast<int>(n), 9.0);
+  auto v = OwnedVect::filled(static_cast<std::uint32_t>(n), 9.0);
   v.v.read_bin("/proc/self/cmdline");
   std::vector<double> expected(n);
   std::memcpy(expected.data(), bytes.data(), n * sizeof(double));

@@ -40,9 +40,8 @@ inline ::testing::AssertionResult ReportsFullDevice(bool wide, const std::functi
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::string want = wide ? "\tError [/dev/full]::[write failed]\n" : "\tError  [/dev/full]::[write failed]\n";
   if (err != want) return ::testing::AssertionFailure() << "stderr: " << err;
-  if (vectkit_test::stdin_unread() != 2) {
-    return ::testing::AssertionFailure() << "key waits: " << 3 - vectkit_test::stdin_unread();
-  }
+  const long unread = vectkit_test::stdin_unread();
+  if (unread != 2) return ::testing::AssertionFailure() << "key waits: " << 3 - unread;
   return ::testing::AssertionSuccess();
 }
 

@@ -1,5 +1,6 @@
 #include "vectkit/files/file_table.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,32 @@ namespace {
 
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
+
+// The table lives for the process. A test that makes one in the test program
+// itself (not in a death test's child) starts without one and gives its table back,
+// so that the tests also pass run one after another in one process.
+class OwnTable {
+ public:
+  OwnTable() : before_(file_table) { file_table = nullptr; }
+  ~OwnTable() {
+    if (File_Table* t = file_table) {
+      const auto n = static_cast<std::uint32_t>(t->num);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        if (t->handles[i] != nullptr) std::fclose(t->handles[i]);
+      }
+      delete[] t->handles;
+      str_list_free(t->names.vec, n);
+      str_list_free(t->modes.vec, n);
+      delete t;
+    }
+    file_table = before_;
+  }
+  OwnTable(const OwnTable&) = delete;
+  OwnTable& operator=(const OwnTable&) = delete;
+
+ private:
+  File_Table* before_;
+};
 
 // The table never closes its streams while the program runs; what reaches the
 // disk is seen from the parent once the child has exited.
@@ -35,6 +62,7 @@ TEST(FileTable, LinesGoToTheNamedFilesAndReachTheDiskAtExit) {
 
 TEST(FileTable, SlotsAreKeptByNameAndKeepTheirFirstMode) {
   ScratchDir dir;
+  OwnTable table;
   file_table_init(3);
   EXPECT_EQ(file_table_open("a.txt", "w"), 0);
   EXPECT_EQ(file_table_open("b.txt", "w"), 1);
@@ -64,6 +92,7 @@ TEST(FileTable, FullTableEndsTheProcessWithoutOpening) {
 
 TEST(FileTable, UsedBeforeInitCreatesTheTable) {
   ScratchDir dir;
+  OwnTable table;
   file_table_puts("early.txt", "x");
   ASSERT_NE(file_table, nullptr);
   EXPECT_EQ(file_table->num, kFileTableDefault);
@@ -72,6 +101,7 @@ TEST(FileTable, UsedBeforeInitCreatesTheTable) {
 
 TEST(FileTable, SlotWithoutAFileDropsItsLines) {
   ScratchDir dir;
+  OwnTable table;
   vectkit_test::write_file("plain", "not a folder");
   vectkit_test::feed_stdin("\n\n\n");
   testing::internal::CaptureStderr();

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <sys/stat.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -85,8 +86,12 @@ void feed_stdin(const std::string& text) {
   std::rewind(f);
   if (dup2(fileno(f), STDIN_FILENO) < 0) throw std::runtime_error("dup2 failed");
   std::fclose(f);
+  // What stdin buffered of the text fed before is dropped, and no seek follows:
+  // the descriptor is at the start of the new text already, and glibc's seek
+  // goes by its own idea of the old file's position (inside the old buffer it
+  // only moves there, and the old text is read again).
+  __fpurge(stdin);
   std::clearerr(stdin);
-  std::rewind(stdin);
 }
 
 long stdin_unread() {

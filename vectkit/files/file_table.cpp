@@ -16,6 +16,7 @@ namespace {
 // could not be written would go unnoticed.
 void close_table() {
   File_Table* t = file_table;
+  if (t == nullptr) return;  // a program (a test) that gave its table back
   for (int i = 0; i < t->num; ++i) {
     if (t->handles[i] != nullptr) file_close(t->handles[i], t->names.vec[i]);
     t->handles[i] = nullptr;
