@@ -9,7 +9,8 @@
 //
 // dct_rows/plain_1024 and dct_rows/power_1023: the row-wise DCT of the plain view
 // and of the power view, where the rows expose 1023 values and the driver takes
-// its direct O(n^2) path. The "per_row" counter is the time per row.
+// its path for lengths that are not powers of two. The "per_row" counter is the
+// time per row.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -117,8 +118,7 @@ void DctRows(benchmark::State& state, bool power_view, std::uint32_t rows) {
 }
 
 void DctRowsPlain(benchmark::State& state) { DctRows(state, false, kRows); }
-// The direct path costs about a thousand times more per row: fewer rows.
-void DctRowsPower(benchmark::State& state) { DctRows(state, true, 100); }
+void DctRowsPower(benchmark::State& state) { DctRows(state, true, kRows); }
 
 BENCHMARK(PipelineRecord)->Name("pipeline/record")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PipelineFlat)->Name("pipeline/flat")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -21,7 +21,7 @@ using testing::internal::CaptureStdout;
 TEST(DCTPowerVect, PowerViewKeepsDim) {
   DCTPowerVect d;
   d.set_size(4);
-  set_values(d.vect, {1, 2, 3, 4});
+  set_values(d.vect, {3, 2, 3, 4});
   double* start = d.vect.vec;
   d.to_power();
   EXPECT_EQ(d.dim, 4) << "only the vector's num is shortened";
@@ -31,7 +31,7 @@ TEST(DCTPowerVect, PowerViewKeepsDim) {
   d.window_dealloc();
   d.restore_dc();
   EXPECT_EQ(d.vect.vec, start);
-  EXPECT_EQ(values(d.vect), (std::vector<double>{1, 4, 9, 16}));
+  EXPECT_EQ(values(d.vect), (std::vector<double>{9, 4, 9, 16})) << "element 0 comes back squared";
   d.to_power();
   d.dealloc_power();  // through the start of the storage, or ASan reports a bad free
   EXPECT_EQ(d.vect.vec, nullptr);

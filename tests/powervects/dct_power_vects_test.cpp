@@ -98,7 +98,7 @@ TEST(DCTPowerVects, PrintShowsTheCountsThenTheMatrix) {
 TEST(DCTPowerVects, PowerViewHidesTheSquaredFirstElementAndRestoresIt) {
   DCTPowerVects p;
   p.set_size(4, 2);
-  set_rows(p.vects, {{1, 2, 3, 4}, {0, 1, 0, 1}});
+  set_rows(p.vects, {{3, 2, 3, 4}, {0, 1, 0, 1}});
   double* start = p.vects.row[0].vec;
   p.to_power();
   EXPECT_EQ(p.dim, 3);
@@ -112,7 +112,7 @@ TEST(DCTPowerVects, PowerViewHidesTheSquaredFirstElementAndRestoresIt) {
   p.restore_dc();
   EXPECT_EQ(p.dim, 4);
   EXPECT_EQ(p.vects.row[0].vec, start);
-  EXPECT_EQ(values(p.vects.row[0]), (std::vector<double>{1, 4, 9, 16})) << "element 0 comes back squared";
+  EXPECT_EQ(values(p.vects.row[0]), (std::vector<double>{9, 4, 9, 16})) << "element 0 comes back squared";
   EXPECT_EQ(values(p.vects.row[1]), (std::vector<double>{0, 1, 0, 1}));
   p.dealloc();
 }
