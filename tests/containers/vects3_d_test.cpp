@@ -65,15 +65,23 @@ TEST(Vects3D, SizeBuildsSeparatePlanesAndGivesTheOldOnesBack) {
   a.dealloc();
 }
 
+// Zero planes still get an (empty) array, so that the release that follows gives
+// it back and a later size starts clean; fill and scale touch nothing.
 TEST(Vects3D, ZeroPlanesSizeFillScaleAndRelease) {
   Vects3_d a;
   a.size(4, 3, 0);
   EXPECT_EQ(a.get_planes(), 0u);
+  EXPECT_EQ(a.get_cols(), 4u);
+  EXPECT_EQ(a.get_rows(), 3u);
+  EXPECT_NE(a.plane, nullptr);
   a.fill(1.0);
   a.scale(2.0);
-  EXPECT_TRUE(elements(a).empty());
   a.dealloc();
   EXPECT_EQ(a.plane, nullptr);
+  a.size(1, 2, 1);
+  a.fill(5.0);
+  EXPECT_EQ(elements(a), (std::vector<double>{5.0, 5.0}));
+  a.dealloc();
 }
 
 TEST(Vects3DFiles, DimensionLinesDifferByNameWidth) {

@@ -162,6 +162,22 @@ TEST(VectsCFiles, TextLayoutsAreExact) {
   EXPECT_EQ(back.buffer(), m.buffer());
 }
 
+// A short file gives 0 for each part it lacks, as for the double matrices.
+TEST(VectsCFiles, ShortTextFileReadsZerosForWhatItLacks) {
+  ScratchDir dir;
+  vectkit_test::write_file("short.txt", "#[2][2]\n1\t2\n3\t4\n#\n5\n");
+  for (const char* name : {"narrow", "wide"}) {
+    SCOPED_TRACE(name);
+    OwnedComplex back(2, 2, cd(7, 7));
+    if (name[0] == 'n') {
+      back.m.read_txt("short.txt");
+    } else {
+      back.m.read_txt(L"short.txt");
+    }
+    EXPECT_EQ(back.buffer(), (std::vector<cd>{{1, 2}, {3, 4}, {5, 0}, {0, 0}}));
+  }
+}
+
 TEST(VectsCFiles, RoundTripKeepsEveryBit) {
   ScratchDir dir;
   const std::vector<cd> kValues = {{1.0 / 3.0, -0.0}, {9007199254740993.0, -2.0 / 3.0}, {1e15 + 0.3, 5e-7}, {-7, 0.1}};

@@ -244,6 +244,12 @@ TEST(VectsIFiles, TextGoesThroughTheViewsBinaryThroughTheBuffer) {
   EXPECT_EQ(body, "#[2][2]\n1\n2\n#\n4\n5\n#\n");
   EXPECT_EQ(read_file("buffer.bin"), Bytes({1, 2, 3, 4}));
 
+  // A short text file gives 0 for each value it lacks, as for the double matrices.
+  write_file("short.txt", "#[2][2]\n1\n2\n#\n3\n");
+  OwnedInts t(2, 2, 9);
+  t.m.read_txt("short.txt");
+  EXPECT_EQ(t.buffer(), (std::vector<int>{1, 2, 3, 0}));
+
   // A short binary file fills the leading whole elements only.
   write_file("short.bin", Bytes({-1, -2}) + std::string("\x05", 1));
   OwnedInts s(2, 2, 9);

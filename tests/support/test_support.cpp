@@ -1,7 +1,7 @@
 #include "support/test_support.h"
 
-#include <sys/stat.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
