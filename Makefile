@@ -19,7 +19,7 @@ build: configure
 # nothing but the program's lines.
 run:
 	@$(MAKE) --no-print-directory build 1>&2
-	@./$(BUILD_DIR)/app/vectkit_demo
+	@$(BUILD_DIR)/app/vectkit_demo
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) < /dev/null
@@ -35,16 +35,16 @@ bench: build
 	done
 
 bench-containers: build
-	./$(BUILD_DIR)/bench/containers_bench --benchmark_counters_tabular=true
+	$(BUILD_DIR)/bench/containers_bench --benchmark_counters_tabular=true
 
 # Repetitions interleaved at random, so that each pair meets the same neighbours on
 # a shared machine; compare the _min rows.
 bench-linalg: build
-	./$(BUILD_DIR)/bench/linalg_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+	$(BUILD_DIR)/bench/linalg_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
 	  --benchmark_report_aggregates_only=true
 
 bench-word-files: build
-	./$(BUILD_DIR)/bench/word_files_bench --benchmark_counters_tabular=true
+	$(BUILD_DIR)/bench/word_files_bench --benchmark_counters_tabular=true
 
 # Reference documentation of the public headers in build/docs/html (needs doxygen);
 # a public name without its contract comment fails the build.
