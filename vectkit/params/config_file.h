@@ -8,7 +8,8 @@
 // comma is written in double quotes, so it reads back as one term; the wide writers
 // quote every value unless it holds a '"' (which cannot stand inside quotes) and
 // none of those separators. Every other value is written as it is. A value holding
-// '#', a line end, or both a '"' and a separator cannot be written so that it reads
+// '#', a line end, or both a '"' and a separator, and a value that starts with '"'
+// (read back as a quoted text, without it), cannot be written so that it reads
 // back the same.
 #pragma once
 
