@@ -161,7 +161,7 @@ TEST(FileCashe, FailedOpensWriteAndReadNothing) {
   EXPECT_EQ(r.get_word(), 0);
   r.close();
   testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(vectkit_test::path_exists("plain/out.bin"));
+  EXPECT_EQ(vectkit_test::read_file("plain"), "x") << "the file in the way is left as it was";
 }
 
 TEST(FileCashe, FullDeviceIsReportedAtTheOwnersClose) {
