@@ -9,27 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "vectkit/transforms/pass_attributes_internal.h"
+
 namespace {
-
-// The stage loops are compiled twice on x86-64 GCC, for the baseline and for
-// AVX2/FMA, and the loader picks one (as in the power-of-two package).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VECTKIT_NO_CLONES)
-#define VK_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define VK_CLONES
-#endif
-
-// The loops over the P points of a butterfly must be unrolled completely so that
-// the points live in registers; -O2 does not do it on its own.
-#if defined(__GNUC__)
-#define VK_INLINE inline __attribute__((always_inline))
-#define VK_RESTRICT __restrict
-#define VK_UNROLL _Pragma("GCC unroll 16")
-#else
-#define VK_INLINE inline
-#define VK_RESTRICT
-#define VK_UNROLL
-#endif
 
 // dct_direct's rounded sqrt(0.5); the results must agree with files it wrote.
 constexpr double kHalfRoot = 0.7071067812;
@@ -105,7 +87,7 @@ struct OddRadix {
   VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
     double tr[H + 1], ti[H + 1], ur[H + 1], ui[H + 1];
     double sr = ar[0], si = ai[0];
-    VK_UNROLL for (std::size_t k = 1; k <= H; ++k) {
+    VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
       tr[k] = ar[k] + ar[P - k];
       ti[k] = ai[k] + ai[P - k];
       ur[k] = ar[k] - ar[P - k];
@@ -118,18 +100,18 @@ struct OddRadix {
     // Cosine sums first, sine sums second: each half keeps only its own folded
     // inputs live, which the larger radices need to stay within the registers.
     double er[H + 1], ei[H + 1];
-    VK_UNROLL for (std::size_t j = 1; j <= H; ++j) {
+    VK_UNROLL16 for (std::size_t j = 1; j <= H; ++j) {
       er[j] = ar[0];
       ei[j] = ai[0];
-      VK_UNROLL for (std::size_t k = 1; k <= H; ++k) {
+      VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
         const std::size_t r = (j * k) % P;
         er[j] += c[r] * tr[k];
         ei[j] += c[r] * ti[k];
       }
     }
-    VK_UNROLL for (std::size_t j = 1; j <= H; ++j) {
+    VK_UNROLL16 for (std::size_t j = 1; j <= H; ++j) {
       double orr = 0.0, ori = 0.0;
-      VK_UNROLL for (std::size_t k = 1; k <= H; ++k) {
+      VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
         const std::size_t r = (j * k) % P;
         orr += s[r] * ur[k];
         ori += s[r] * ui[k];
@@ -173,14 +155,14 @@ VK_INLINE void run_stage(const K& bfly, const Stage& st, std::size_t batch, cons
     // First stage: p is the only loop, the twiddles vary along it.
     for (std::size_t p = 0; p < m; ++p) {
       double ar[P], ai[P], br[P], bi[P];
-      VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
+      VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
         ar[k] = xr[p + m * k];
         ai[k] = xi[p + m * k];
       }
       bfly(ar, ai, br, bi);
       yr[P * p] = br[0];
       yi[P * p] = bi[0];
-      VK_UNROLL for (std::size_t j = 1; j < P; ++j) {
+      VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
         const double wr = twr[(j - 1) * m + p], wi = twi[(j - 1) * m + p];
         yr[P * p + j] = br[j] * wr - bi[j] * wi;
         yi[P * p + j] = br[j] * wi + bi[j] * wr;
@@ -197,12 +179,12 @@ VK_INLINE void run_stage(const K& bfly, const Stage& st, std::size_t batch, cons
     if (p == 0) {
       for (std::size_t q = 0; q < s; ++q) {
         double ar[P], ai[P], br[P], bi[P];
-        VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
+        VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
           ar[k] = x0r[q + s * m * k];
           ai[k] = x0i[q + s * m * k];
         }
         bfly(ar, ai, br, bi);
-        VK_UNROLL for (std::size_t j = 0; j < P; ++j) {
+        VK_UNROLL16 for (std::size_t j = 0; j < P; ++j) {
           y0r[q + s * j] = br[j];
           y0i[q + s * j] = bi[j];
         }
@@ -210,20 +192,20 @@ VK_INLINE void run_stage(const K& bfly, const Stage& st, std::size_t batch, cons
       continue;
     }
     double wr[P], wi[P];
-    VK_UNROLL for (std::size_t j = 1; j < P; ++j) {
+    VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
       wr[j] = twr[(j - 1) * m + p];
       wi[j] = twi[(j - 1) * m + p];
     }
     for (std::size_t q = 0; q < s; ++q) {
       double ar[P], ai[P], br[P], bi[P];
-      VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
+      VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
         ar[k] = x0r[q + s * m * k];
         ai[k] = x0i[q + s * m * k];
       }
       bfly(ar, ai, br, bi);
       y0r[q] = br[0];
       y0i[q] = bi[0];
-      VK_UNROLL for (std::size_t j = 1; j < P; ++j) {
+      VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
         y0r[q + s * j] = br[j] * wr[j] - bi[j] * wi[j];
         y0i[q + s * j] = br[j] * wi[j] + bi[j] * wr[j];
       }
@@ -240,12 +222,12 @@ VK_INLINE void run_last_stage_in_place(const K& bfly, const Stage& st, std::size
   const std::size_t s = st.s * batch;
   for (std::size_t q = 0; q < s; ++q) {
     double ar[P], ai[P], br[P], bi[P];
-    VK_UNROLL for (std::size_t k = 0; k < P; ++k) {
+    VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
       ar[k] = yr[q + s * k];
       ai[k] = yi[q + s * k];
     }
     bfly(ar, ai, br, bi);
-    VK_UNROLL for (std::size_t j = 0; j < P; ++j) {
+    VK_UNROLL16 for (std::size_t j = 0; j < P; ++j) {
       yr[q + s * j] = br[j];
       yi[q + s * j] = bi[j];
     }

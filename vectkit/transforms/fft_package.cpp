@@ -29,31 +29,6 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Portable runtime dispatch: the hot functions are compiled twice on x86-64 GCC,
-// once for the baseline and once for AVX2/FMA, and the loader picks one. Clang
-// and other targets get the baseline only.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VECTKIT_NO_CLONES)
-#define VK_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define VK_CLONES
-#endif
-
-// The loops over the R points of a butterfly must be unrolled completely so that
-// the points live in registers; -O2 unrolls only loops that do not grow the code,
-// so it is asked for here.
-#if defined(__GNUC__)
-#define VK_RESTRICT __restrict
-#define VK_UNROLL _Pragma("GCC unroll 8")
-#define VK_COLD __attribute__((noinline, cold))
-#define VK_UNROLL16 _Pragma("GCC unroll 16")
-#else
-#define VK_UNROLL16
-#define VK_RESTRICT
-#define VK_UNROLL
-#define VK_COLD
-#endif
-
 using std::size_t;
 using namespace vectkit::internal;
 
@@ -290,7 +265,7 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
     double wr[R] = {}, wi[R] = {};
     if constexpr (S == kMiddle) {
       const double* t = tw + 2 * (R - 1) * p;
-      VK_UNROLL
+      VK_UNROLL8
       for (size_t j = 1; j < R; ++j) {
         wr[j] = t[2 * j - 2];
         wi[j] = t[2 * j - 1];
@@ -301,23 +276,23 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
     const size_t out0 = R * s * p;
     for (size_t q = 0; q < s; q += 4) {
       V4 re[R], im[R];
-      VK_UNROLL
+      VK_UNROLL8
       for (size_t j = 0; j < R; ++j) {
         re[j] = load4(ar + q + j * sm);
         im[j] = load4(ai + q + j * sm);
       }
       butterfly<R>(re, im);
       if constexpr (S == kMiddle) {
-        VK_UNROLL
+        VK_UNROLL8
         for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], wr[j], wi[j]);
       } else if constexpr (S == kLastScaled) {
-        VK_UNROLL
+        VK_UNROLL8
         for (size_t j = 0; j < R; ++j) {
           re[j] = scale * re[j];
           im[j] = scale * im[j];
         }
       }
-      VK_UNROLL
+      VK_UNROLL8
       for (size_t j = 0; j < R; ++j) {
         const size_t e = out0 + j * s;  // its s outputs lie in one segment of the next pass
         store_c4<Out>(yr, yi, (S == kMiddle ? padded<Pad>(e, out_shift) : e) + q, re[j], im[j]);
@@ -336,17 +311,17 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
   static_assert(R == 4 || R == 8, "the first pass is radix 4 or 8");
   for (size_t p = 0; p < m; p += 4) {
     V4 re[R], im[R];
-    VK_UNROLL
+    VK_UNROLL8
     for (size_t j = 0; j < R; ++j) load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
     butterfly<R>(re, im);
     const double* t = tw + 2 * (R - 1) * p;  // this block of four p
-    VK_UNROLL
+    VK_UNROLL8
     for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], load4(t + 8 * (j - 1)), load4(t + 8 * (j - 1) + 4));
-    VK_UNROLL
+    VK_UNROLL8
     for (size_t g = 0; g < R; g += 4) {
       transpose4(re[g], re[g + 1], re[g + 2], re[g + 3]);
       transpose4(im[g], im[g + 1], im[g + 2], im[g + 3]);
-      VK_UNROLL
+      VK_UNROLL8
       for (size_t l = 0; l < 4; ++l) {
         const size_t e = padded<Pad>(R * (p + l) + g, out_shift);
         store4(yr + e, re[g + l]);
@@ -361,13 +336,13 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
 template <size_t R>
 void single_pass(const double* xr, const double* xi, size_t is, double* yr, double* yi, size_t os, double scale) {
   double re[R], im[R];
-  VK_UNROLL
+  VK_UNROLL8
   for (size_t j = 0; j < R; ++j) {
     re[j] = xr[is * j];
     im[j] = xi[is * j];
   }
   butterfly<R>(re, im);
-  VK_UNROLL
+  VK_UNROLL8
   for (size_t j = 0; j < R; ++j) {
     yr[os * j] = scale * re[j];
     yi[os * j] = scale * im[j];
@@ -469,26 +444,26 @@ VK_INLINE void two_pass(const double* xr, const double* xi, double* yr, double* 
   constexpr size_t m = R2;  // first pass: element p + m j, lanes along p in blocks of four
   V4 zr[R2], zi[R2];        // second pass inputs p, lanes along q
 
-  VK_UNROLL
+  VK_UNROLL8
   for (size_t b = 0; b < m / 4; ++b) {
     V4 r[4], i[4];
-    VK_UNROLL
+    VK_UNROLL8
     for (size_t j = 0; j < 4; ++j) load_c4<In>(xr, xi, 4 * b + m * j, r[j], i[j]);
     butterfly4(r, i);
     const double* t = tw + 24 * b;
-    VK_UNROLL
+    VK_UNROLL8
     for (size_t j = 1; j < 4; ++j) twiddle(r[j], i[j], load4(t + 8 * (j - 1)), load4(t + 8 * (j - 1) + 4));
     // Lanes p, vectors j become vectors p, lanes j: the second pass's inputs.
     transpose4(r[0], r[1], r[2], r[3]);
     transpose4(i[0], i[1], i[2], i[3]);
-    VK_UNROLL
+    VK_UNROLL8
     for (size_t l = 0; l < 4; ++l) {
       zr[4 * b + l] = r[l];
       zi[4 * b + l] = i[l];
     }
   }
   butterfly<R2>(zr, zi);
-  VK_UNROLL
+  VK_UNROLL8
   for (size_t k = 0; k < R2; ++k) {
     if constexpr (S == kLastScaled) {
       zr[k] = scale * zr[k];
@@ -1284,13 +1259,13 @@ VK_INLINE size_t matrix_batch(const double* t, double* a, size_t count, size_t d
     double* base = a + g * dist;
     V4 x[N];
     if (dist == 1) {
-      VK_UNROLL
+      VK_UNROLL8
       for (size_t j = 0; j < N; ++j) x[j] = load4(base + j * stride);
     } else if constexpr (N % 4 == 0) {
       if (stride == 1) {
-        VK_UNROLL
+        VK_UNROLL8
         for (size_t jb = 0; jb < N; jb += 4) {
-          VK_UNROLL
+          VK_UNROLL8
           for (size_t l = 0; l < 4; ++l) x[jb + l] = load4(base + l * dist + jb);
           transpose4(x[jb], x[jb + 1], x[jb + 2], x[jb + 3]);
         }
@@ -1302,13 +1277,13 @@ VK_INLINE size_t matrix_batch(const double* t, double* a, size_t count, size_t d
     }
     matrix_lanes<N>(t, x, in0, in1, out0, out1);
     if (dist == 1) {
-      VK_UNROLL
+      VK_UNROLL8
       for (size_t j = 0; j < N; ++j) store4(base + j * stride, x[j]);
     } else {
-      VK_UNROLL
+      VK_UNROLL8
       for (size_t jb = 0; jb < N; jb += 4) {
         transpose4(x[jb], x[jb + 1], x[jb + 2], x[jb + 3]);
-        VK_UNROLL
+        VK_UNROLL8
         for (size_t l = 0; l < 4; ++l) store4(base + l * dist + jb, x[jb + l]);
       }
     }

@@ -9,11 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__GNUC__)
-#define VK_INLINE inline __attribute__((always_inline))
-#else
-#define VK_INLINE inline
-#endif
+#include "vectkit/transforms/pass_attributes_internal.h"
 
 namespace vectkit::internal {
 

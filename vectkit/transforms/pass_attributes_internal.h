@@ -1,0 +1,29 @@
+// Compiler hints shared by the transform passes (the power-of-two package and the
+// any-length DCT), so both files are built the same way.
+#pragma once
+
+// Portable runtime dispatch: the hot functions are compiled twice on x86-64 GCC,
+// once for the baseline and once for AVX2/FMA, and the loader picks one. Clang,
+// other targets and a build with VECTKIT_TARGET_CLONES off get the baseline only.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VECTKIT_NO_CLONES)
+#define VK_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VK_CLONES
+#endif
+
+// The loops over the points of a butterfly must be unrolled completely so that the
+// points live in registers; -O2 unrolls only loops that do not grow the code, so it
+// is asked for by count (8 for the radix-8 package, 16 for the any-length radices).
+#if defined(__GNUC__)
+#define VK_INLINE inline __attribute__((always_inline))
+#define VK_RESTRICT __restrict
+#define VK_COLD __attribute__((noinline, cold))
+#define VK_UNROLL8 _Pragma("GCC unroll 8")
+#define VK_UNROLL16 _Pragma("GCC unroll 16")
+#else
+#define VK_INLINE inline
+#define VK_RESTRICT
+#define VK_COLD
+#define VK_UNROLL8
+#define VK_UNROLL16
+#endif
