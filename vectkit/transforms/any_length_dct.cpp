@@ -362,7 +362,10 @@ VK_CLONES void stage13(const Stage& st, std::size_t batch, const double* xr, con
 void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
   // From 7 up the unrolled butterflies run out of registers, and four lanes of the
   // generic one do better wherever there are four q to run (measured).
-  const bool lanes = st.s * batch >= 4;
+  if (st.radix >= 7 && st.s * batch >= 4) {
+    run_stage_generic(st, batch, xr, xi, yr, yi);
+    return;
+  }
   switch (st.radix) {
     case 2:
       stage2(st, batch, xr, xi, yr, yi);
@@ -377,25 +380,13 @@ void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const d
       stage5(st, batch, xr, xi, yr, yi);
       break;
     case 7:
-      if (lanes) {
-        run_stage_generic(st, batch, xr, xi, yr, yi);
-      } else {
-        stage7(st, batch, xr, xi, yr, yi);
-      }
+      stage7(st, batch, xr, xi, yr, yi);
       break;
     case 11:
-      if (lanes) {
-        run_stage_generic(st, batch, xr, xi, yr, yi);
-      } else {
-        stage11(st, batch, xr, xi, yr, yi);
-      }
+      stage11(st, batch, xr, xi, yr, yi);
       break;
     case 13:
-      if (lanes) {
-        run_stage_generic(st, batch, xr, xi, yr, yi);
-      } else {
-        stage13(st, batch, xr, xi, yr, yi);
-      }
+      stage13(st, batch, xr, xi, yr, yi);
       break;
     default:
       run_stage_generic(st, batch, xr, xi, yr, yi);
