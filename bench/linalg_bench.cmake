@@ -2,6 +2,8 @@
 # flat array and, when CMake finds LAPACK (Debian liblapack-dev, or OpenBLAS),
 # beside dgetrf + dgetri; without LAPACK that part is left out.
 vectkit_add_bench(linalg_bench linalg_bench.cpp)
+# The literal/ elimination is the tests' reference, shared from tests/.
+target_include_directories(linalg_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 find_package(LAPACK QUIET)
 if(LAPACK_FOUND)
   target_compile_definitions(linalg_bench PRIVATE VECTKIT_BENCH_LAPACK)

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "containers/linalg_reference.h"
 #include "vectkit/containers/vects_d.h"
 
 #ifdef VECTKIT_BENCH_LAPACK
@@ -126,35 +127,12 @@ void FlatInvert(benchmark::State& state) {
   SetFlops(state, invert_flops(f.n));
 }
 
-// The elimination as defined: column by column, rows ascending.
-double literal_invert(double* a, std::uint32_t n) {
-  double det = 1.0;
-  for (std::uint32_t i = 0; i < n; i++) {
-    double t = a[i * n + i];
-    for (std::uint32_t j = 0; j < n; j++) a[j * n + i] /= t;
-    a[i * n + i] = 1 / t;
-    for (std::uint32_t j = 0; j < n; j++) {
-      if (j == i) continue;
-      double u = a[i * n + j];
-      for (std::uint32_t k = 0; k < n; k++) {
-        if (k == i) {
-          a[i * n + j] = -u / t;
-        } else {
-          a[k * n + j] -= a[k * n + i] * u;
-        }
-      }
-    }
-    det *= t;
-  }
-  return det;
-}
-
 void LiteralInvert(benchmark::State& state) {
   Matrices f(static_cast<std::uint32_t>(state.range(0)));
   double* a = f.m.row[0].vec;
   for (auto _ : state) {
     f.load();
-    benchmark::DoNotOptimize(literal_invert(a, f.n));
+    benchmark::DoNotOptimize(containers_test::invert_by_columns(a, f.n));
     benchmark::ClobberMemory();
   }
   SetFlops(state, invert_flops(f.n));

@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "container_fixture.h"
+#include "linalg_reference.h"
 #include "support/test_support.h"
 #include "vectkit/containers/vects_d.h"
 
 namespace {
 
+using containers_test::invert_by_columns;
 using containers_test::OwnedMatrix;
 using containers_test::OwnedVect;
 
@@ -67,29 +69,6 @@ long double lu_det(Flat a, std::uint32_t n) {
       long double f = m[k * n + i] / m[i * n + i];
       for (std::uint32_t j = i; j < n; j++) m[k * n + j] -= f * m[i * n + j];
     }
-  }
-  return det;
-}
-
-// invert() as defined: column by column, rows ascending, no pivot search.
-double invert_by_columns(Flat& a, std::uint32_t n) {
-  double det = 1.0;
-  for (std::uint32_t i = 0; i < n; i++) {
-    double t = a[i * n + i];
-    for (std::uint32_t j = 0; j < n; j++) a[j * n + i] /= t;
-    a[i * n + i] = 1 / t;
-    for (std::uint32_t j = 0; j < n; j++) {
-      if (j == i) continue;
-      double u = a[i * n + j];
-      for (std::uint32_t k = 0; k < n; k++) {
-        if (k == i) {
-          a[i * n + j] = -u / t;
-        } else {
-          a[k * n + j] -= a[k * n + i] * u;
-        }
-      }
-    }
-    det *= t;
   }
   return det;
 }
@@ -266,7 +245,7 @@ TEST(VectsDLinalg, ResultsMatchTheColumnByColumnEliminationsBitForBit) {
     const Flat a = m.buffer();
 
     Flat want = a;
-    double want_det = invert_by_columns(want, n);
+    double want_det = invert_by_columns(want.data(), n);
     OwnedMatrix inv(n, n, 0.0);
     inv.m.copy_from(m.m);
     double got_det = inv.m.invert();
