@@ -125,7 +125,26 @@ void ours_dct2d(benchmark::State& state) {
 // FFTW doing the same: the orthonormal DCT as REDFT10 / REDFT01 plus one scaling
 // loop, the real pair as r2c / c2r on a padded array with one 1/n loop, the unitary
 // complex FFT with a 1/sqrt(N) loop.
+//
+// With Bare, FFTW's plans alone, without the scaling that makes them our
+// transforms. Unscaled, the data grow with every call (by about sqrt(2n) for the
+// DCTs, sqrt(N) for the complex FFT, n for the real pair), so every 16th iteration
+// multiplies them by the inverse of 16 calls' growth: a sixteenth of a scaling
+// loop, which keeps them finite and costs well under the noise of the figures.
 
+constexpr unsigned kRenormEvery = 16;
+
+// Counts the bare calls and renormalises every kRenormEvery-th.
+struct Renormaliser {
+  double factor;  // the inverse of kRenormEvery calls' growth
+  unsigned calls = 0;
+  void after_call(double* a, std::size_t count) {
+    if (++calls % kRenormEvery != 0) return;
+    for (std::size_t k = 0; k < count; ++k) a[k] *= factor;
+  }
+};
+
+template <bool Bare>
 void fftw_dct(benchmark::State& state, int dir) {
   const int n = static_cast<int>(state.range(0));
   const std::size_t len = static_cast<std::size_t>(n);
@@ -134,9 +153,13 @@ void fftw_dct(benchmark::State& state, int dir) {
   b.refill(len);
   const double s = 1.0 / std::sqrt(2.0 * n);
   const double s0 = dir == 1 ? s * std::sqrt(0.5) : 1.0 / std::sqrt(static_cast<double>(n));
+  Renormaliser renorm{std::pow(2.0 * n, -0.5 * kRenormEvery)};
   double* a = b.p;
   for (auto _ : state) {
-    if (dir == 1) {
+    if constexpr (Bare) {
+      fftw_execute(plan);
+      renorm.after_call(a, len);
+    } else if (dir == 1) {
       fftw_execute(plan);
       a[0] *= s0;
       for (std::size_t k = 1; k < len; ++k) a[k] *= s;
@@ -151,6 +174,7 @@ void fftw_dct(benchmark::State& state, int dir) {
   fftw_destroy_plan(plan);
 }
 
+template <bool Bare>
 void fftw_rfft(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::size_t len = static_cast<std::size_t>(n) + 2;
@@ -160,11 +184,15 @@ void fftw_rfft(benchmark::State& state) {
   fftw_plan inv = fftw_plan_dft_c2r_1d(n, c, b.p, FFTW_MEASURE);
   b.refill(len);
   const double s = 1.0 / n;
+  Renormaliser renorm{std::pow(static_cast<double>(n), -1.0 * kRenormEvery)};
   double* a = b.p;
   for (auto _ : state) {
     fftw_execute(fwd);
-    for (std::size_t k = 0; k < len; ++k) a[k] *= s;
+    if constexpr (!Bare) {
+      for (std::size_t k = 0; k < len; ++k) a[k] *= s;
+    }
     fftw_execute(inv);
+    if constexpr (Bare) renorm.after_call(a, len);
     benchmark::DoNotOptimize(a);
     benchmark::ClobberMemory();
   }
@@ -172,6 +200,7 @@ void fftw_rfft(benchmark::State& state) {
   fftw_destroy_plan(inv);
 }
 
+template <bool Bare>
 void fftw_cfft(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::size_t len = 2 * static_cast<std::size_t>(n);
@@ -180,10 +209,15 @@ void fftw_cfft(benchmark::State& state) {
   fftw_plan plan = fftw_plan_dft_1d(n, c, c, FFTW_FORWARD, FFTW_MEASURE);
   b.refill(len);
   const double s = 1.0 / std::sqrt(static_cast<double>(n));
+  Renormaliser renorm{std::pow(static_cast<double>(n), -0.5 * kRenormEvery)};
   double* a = b.p;
   for (auto _ : state) {
     fftw_execute(plan);
-    for (std::size_t k = 0; k < len; ++k) a[k] *= s;
+    if constexpr (Bare) {
+      renorm.after_call(a, len);
+    } else {
+      for (std::size_t k = 0; k < len; ++k) a[k] *= s;
+    }
     benchmark::DoNotOptimize(a);
     benchmark::ClobberMemory();
   }
@@ -207,75 +241,6 @@ void fftw_dct2d(benchmark::State& state) {
     for (std::size_t c = 0; c < cols; ++c) a[c] *= r;
     for (std::size_t k = 0; k < len; k += cols) a[k] *= r;
     benchmark::DoNotOptimize(a);
-    benchmark::ClobberMemory();
-  }
-  fftw_destroy_plan(plan);
-}
-
-// ---------------------------------------------------------------------------
-// FFTW's plans alone, without the scaling that makes them our transforms. Unscaled,
-// the data grow with every call (by about sqrt(2n) for the DCTs, sqrt(N) for the
-// complex FFT, n for the real pair), so every 16th iteration multiplies them by the
-// inverse of 16 calls' growth: a sixteenth of a scaling loop, which keeps them finite
-// and costs well under the noise of the figures.
-
-constexpr unsigned kRenormEvery = 16;
-
-void renormalise(double* a, std::size_t count, double factor) {
-  for (std::size_t k = 0; k < count; ++k) a[k] *= factor;
-}
-
-void bare_dct(benchmark::State& state, int dir) {
-  const int n = static_cast<int>(state.range(0));
-  const std::size_t len = static_cast<std::size_t>(n);
-  FftwBuffer b(len);
-  fftw_plan plan = fftw_plan_r2r_1d(n, b.p, b.p, dir == 1 ? FFTW_REDFT10 : FFTW_REDFT01, FFTW_MEASURE);
-  b.refill(len);
-  const double factor = std::pow(2.0 * n, -0.5 * kRenormEvery);
-  unsigned calls = 0;
-  for (auto _ : state) {
-    fftw_execute(plan);
-    if (++calls % kRenormEvery == 0) renormalise(b.p, len, factor);
-    benchmark::DoNotOptimize(b.p);
-    benchmark::ClobberMemory();
-  }
-  fftw_destroy_plan(plan);
-}
-
-void bare_rfft(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::size_t len = static_cast<std::size_t>(n) + 2;
-  FftwBuffer b(len);
-  fftw_complex* c = reinterpret_cast<fftw_complex*>(b.p);
-  fftw_plan fwd = fftw_plan_dft_r2c_1d(n, b.p, c, FFTW_MEASURE);
-  fftw_plan inv = fftw_plan_dft_c2r_1d(n, c, b.p, FFTW_MEASURE);
-  b.refill(len);
-  const double factor = std::pow(static_cast<double>(n), -1.0 * kRenormEvery);
-  unsigned calls = 0;
-  for (auto _ : state) {
-    fftw_execute(fwd);
-    fftw_execute(inv);
-    if (++calls % kRenormEvery == 0) renormalise(b.p, len, factor);
-    benchmark::DoNotOptimize(b.p);
-    benchmark::ClobberMemory();
-  }
-  fftw_destroy_plan(fwd);
-  fftw_destroy_plan(inv);
-}
-
-void bare_cfft(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::size_t len = 2 * static_cast<std::size_t>(n);
-  FftwBuffer b(len);
-  fftw_complex* c = reinterpret_cast<fftw_complex*>(b.p);
-  fftw_plan plan = fftw_plan_dft_1d(n, c, c, FFTW_FORWARD, FFTW_MEASURE);
-  b.refill(len);
-  const double factor = std::pow(static_cast<double>(n), -0.5 * kRenormEvery);
-  unsigned calls = 0;
-  for (auto _ : state) {
-    fftw_execute(plan);
-    if (++calls % kRenormEvery == 0) renormalise(b.p, len, factor);
-    benchmark::DoNotOptimize(b.p);
     benchmark::ClobberMemory();
   }
   fftw_destroy_plan(plan);
@@ -455,13 +420,13 @@ int main(int argc, char** argv) {
   std::vector<long> pow2;
   for (long n = 8; n <= 262144; n *= 2) pow2.push_back(n);
   register_set(
-      "dct_fwd", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct(s, 1); },
-      [](benchmark::State& s) { bare_dct(s, 1); }, [](benchmark::State& s) { r2c_dct(s, 1); }, pow2);
+      "dct_fwd", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct<false>(s, 1); },
+      [](benchmark::State& s) { fftw_dct<true>(s, 1); }, [](benchmark::State& s) { r2c_dct(s, 1); }, pow2);
   register_set(
-      "dct_inv", [](benchmark::State& s) { ours_dct(s, -1); }, [](benchmark::State& s) { fftw_dct(s, -1); },
-      [](benchmark::State& s) { bare_dct(s, -1); }, [](benchmark::State& s) { r2c_dct(s, -1); }, pow2);
-  register_set("rfft_pair", ours_rfft, fftw_rfft, bare_rfft, nullptr, pow2);
-  register_set("cfft", ours_cfft, fftw_cfft, bare_cfft, nullptr, pow2);
+      "dct_inv", [](benchmark::State& s) { ours_dct(s, -1); }, [](benchmark::State& s) { fftw_dct<false>(s, -1); },
+      [](benchmark::State& s) { fftw_dct<true>(s, -1); }, [](benchmark::State& s) { r2c_dct(s, -1); }, pow2);
+  register_set("rfft_pair", ours_rfft, fftw_rfft<false>, fftw_rfft<true>, nullptr, pow2);
+  register_set("cfft", ours_cfft, fftw_cfft<false>, fftw_cfft<true>, nullptr, pow2);
   // Squares of 8 x 8 to 512 x 512, given by their element count.
   register_set("dct2d", ours_dct2d, fftw_dct2d, nullptr, nullptr, {64, 256, 1024, 4096, 16384, 65536, 262144});
   // Lengths that are not powers of two, against FFTW's own DCT of the same length:
@@ -469,12 +434,12 @@ int main(int argc, char** argv) {
   // the primes 4099 and 65537 (Bluestein); dct_direct only at the short ones.
   const std::vector<long> other = {63, 100, 1000, 1023, 4095, 1536, 3072, 12288, 11025, 1022, 4099, 65537};
   register_set(
-      "dct_any_fwd", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct(s, 1); }, nullptr,
-      nullptr, other);
-  register_set(
-      "dct_any_inv", [](benchmark::State& s) { ours_dct(s, -1); }, [](benchmark::State& s) { fftw_dct(s, -1); },
+      "dct_any_fwd", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct<false>(s, 1); },
       nullptr, nullptr, other);
-  register_set("dct_any_direct", ours_direct, [](benchmark::State& s) { fftw_dct(s, 1); }, nullptr, nullptr,
+  register_set(
+      "dct_any_inv", [](benchmark::State& s) { ours_dct(s, -1); }, [](benchmark::State& s) { fftw_dct<false>(s, -1); },
+      nullptr, nullptr, other);
+  register_set("dct_any_direct", ours_direct, [](benchmark::State& s) { fftw_dct<false>(s, 1); }, nullptr, nullptr,
                {63, 100, 1000, 1023});
 
   // Medians of five short repetitions unless the command line says otherwise.
