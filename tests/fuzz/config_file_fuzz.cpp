@@ -145,8 +145,7 @@ void round_trip(const Table& t, bool wide) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vectkit_fuzz::quiet_stdin();
-  char dir[] = "/tmp/vectkit-fuzz-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+  if (chdir(vectkit_fuzz::scratch_dir("vectkit-config").c_str()) != 0) std::abort();
   return 0;
 }
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,14 +31,8 @@ constexpr double kUnread = -7.25;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vectkit_fuzz::quiet_stdin();
-  std::string templ = (std::filesystem::temp_directory_path() / "vectkit-readers-XXXXXX").string();
-  if (mkdtemp(templ.data()) == nullptr) std::abort();
-  file_name = templ + "/m.txt";
+  file_name = vectkit_fuzz::scratch_dir("vectkit-readers") + "/m.txt";
   file_name_t.assign(file_name.begin(), file_name.end());
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::path(file_name).parent_path(), ec);
-  });
   return 0;
 }
 

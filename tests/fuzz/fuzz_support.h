@@ -1,10 +1,14 @@
 // Shared pieces of the fuzz targets: a stream over the fuzz input, a check that
-// crashes (so libFuzzer keeps the input), and a quiet standard input.
+// crashes (so libFuzzer keeps the input), a quiet standard input and a scratch
+// folder.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace vectkit_fuzz {
@@ -41,6 +45,20 @@ class MemStream {
 // wait returns at once, also when the fuzzer is started from a terminal.
 inline void quiet_stdin() {
   if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
+}
+
+// Makes a folder of its own under the temp directory, named `stem` and a unique
+// suffix, for the files of this run; it is removed with what it holds when the
+// program exits. Once per program. Returns its path.
+inline std::string scratch_dir(const char* stem) {
+  static std::string made;
+  made = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+  if (mkdtemp(made.data()) == nullptr) std::abort();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(made, ec);
+  });
+  return made;
 }
 
 }  // namespace vectkit_fuzz

@@ -152,8 +152,7 @@ void utf16_readers(const std::string& body, std::uint32_t count, std::uint32_t f
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vectkit_fuzz::quiet_stdin();
   // The readers take paths: the files live in a folder of their own.
-  char dir[] = "/tmp/vectkit-fuzz-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+  if (chdir(vectkit_fuzz::scratch_dir("vectkit-strings").c_str()) != 0) std::abort();
   return 0;
 }
 

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -218,13 +217,7 @@ void binary_stream(const unsigned char* data, std::size_t size, bool with_bom) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vectkit_fuzz::quiet_stdin();
-  std::string templ = (std::filesystem::temp_directory_path() / "vectkit-tokenizer-XXXXXX").string();
-  if (mkdtemp(templ.data()) == nullptr) std::abort();
-  binary_file = templ + "/wide.bin";
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::path(binary_file).parent_path(), ec);
-  });
+  binary_file = vectkit_fuzz::scratch_dir("vectkit-tokenizer") + "/wide.bin";
   return 0;
 }
 

@@ -146,15 +146,9 @@ bool is_regular_file(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vectkit_fuzz::quiet_stdin();
-  std::string templ = (std::filesystem::temp_directory_path() / "vectkit-walk-XXXXXX").string();
-  if (mkdtemp(templ.data()) == nullptr) std::abort();
-  root = std::filesystem::canonical(templ).string();
+  root = std::filesystem::canonical(vectkit_fuzz::scratch_dir("vectkit-walk")).string();
   home = std::filesystem::current_path().string();
   start = root + "/a/b/c";
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  });
   report_fd = ::dup(STDERR_FILENO);
   quiet_fd = ::open("/dev/null", O_WRONLY);
   if (report_fd < 0 || quiet_fd < 0) std::abort();
