@@ -22,6 +22,7 @@ namespace {
 
 using containers_test::OwnedMatrix;
 using containers_test::OwnedVect;
+using containers_test::ReportsMissingFiles;
 using containers_test::SplitHeader;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
@@ -321,21 +322,16 @@ TEST(ContainerFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   ScratchDir dir;
-  vectkit_test::ConsoleCapture console;
-  vectkit_test::feed_stdin("abcd");
   auto v = OwnedVect::filled(2, 1.0);
   OwnedMatrix m(2, 2, 1.0);
-  v.v.read_txt(L"gone_v.txt");
-  v.v.read_bin(L"gone_v.bin");
-  m.m.read_txt(L"gone_m.txt");
-  m.m.read_bin(L"gone_m.bin");
+  EXPECT_TRUE(ReportsMissingFiles({"gone_v.txt", "gone_v.bin", "gone_m.txt", "gone_m.bin"}, [&] {
+    v.v.read_txt(L"gone_v.txt");
+    v.v.read_bin(L"gone_v.bin");
+    m.m.read_txt(L"gone_m.txt");
+    m.m.read_bin(L"gone_m.bin");
+  }));
   EXPECT_EQ(v.values(), (std::vector<double>{1, 1}));
   EXPECT_EQ(m.buffer(), (std::vector<double>{1, 1, 1, 1}));
-  // One can't-open line and one key wait per read.
-  EXPECT_EQ(vectkit_test::stdin_unread(), 0);
-  EXPECT_EQ(console.text(),
-            "\tfile_open_t can't open [gone_v.txt]\n\tfile_open_t can't open [gone_v.bin]\n"
-            "\tfile_open_t can't open [gone_m.txt]\n\tfile_open_t can't open [gone_m.bin]\n");
 }
 
 TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {

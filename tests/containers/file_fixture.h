@@ -1,11 +1,13 @@
 // Helpers for the file tests of the int, complex and three-dimensional
-// containers: the parameter header a text file starts with, and the report a
-// writer gives when its device refuses the data.
+// containers: the parameter header a text file starts with, the report a writer
+// gives when its device refuses the data, and the reports of wide-name reads of
+// missing files.
 #pragma once
 
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,21 @@ inline ::testing::AssertionResult ReportsFullDevice(bool wide, const std::functi
   if (err != want) return ::testing::AssertionFailure() << "stderr: " << err;
   const long unread = vectkit_test::stdin_unread();
   if (unread != 2) return ::testing::AssertionFailure() << "key waits: " << 3 - unread;
+  return ::testing::AssertionSuccess();
+}
+
+// Runs `reads`, wide-name reads of the missing files `names` in that order, and
+// checks that each printed its can't-open line on the console and took one key.
+inline ::testing::AssertionResult ReportsMissingFiles(const std::vector<std::string>& names,
+                                                      const std::function<void()>& reads) {
+  vectkit_test::ConsoleCapture console;
+  vectkit_test::feed_stdin(std::string(names.size(), 'k'));
+  reads();
+  std::string want;
+  for (const std::string& name : names) want += "\tfile_open_t can't open [" + name + "]\n";
+  if (console.text() != want) return ::testing::AssertionFailure() << "console: " << console.text();
+  const long unread = vectkit_test::stdin_unread();
+  if (unread != 0) return ::testing::AssertionFailure() << "keys left: " << unread;
   return ::testing::AssertionSuccess();
 }
 

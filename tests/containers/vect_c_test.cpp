@@ -22,6 +22,7 @@ using cd = std::complex<double>;
 using containers_test::OwnedI;
 using containers_test::OwnedVect;
 using containers_test::ReportsFullDevice;
+using containers_test::ReportsMissingFiles;
 using containers_test::SplitHeader;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
@@ -247,13 +248,9 @@ TEST(VectCFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(VectCFiles, WideReadOfMissingFileLeavesTheVector) {
   ScratchDir dir;
-  vectkit_test::ConsoleCapture console;
-  vectkit_test::feed_stdin("a");
   OwnedC v(std::vector<cd>{cd(1, 2)});
-  v.v.read_txt(L"gone_c.txt");
+  EXPECT_TRUE(ReportsMissingFiles({"gone_c.txt"}, [&] { v.v.read_txt(L"gone_c.txt"); }));
   EXPECT_EQ(v.values(), (std::vector<cd>{{1, 2}}));
-  EXPECT_EQ(vectkit_test::stdin_unread(), 0);
-  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone_c.txt]\n");
 }
 
 TEST(VectCFiles, FailedWriteIsReportedOnceInEitherWidth) {

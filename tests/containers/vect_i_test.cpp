@@ -18,6 +18,7 @@ namespace {
 using containers_test::OwnedI;
 using containers_test::OwnedVect;
 using containers_test::ReportsFullDevice;
+using containers_test::ReportsMissingFiles;
 using containers_test::SplitHeader;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
@@ -215,14 +216,12 @@ TEST(VectIFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(VectIFiles, WideReadOfMissingFileLeavesTheVector) {
   ScratchDir dir;
-  vectkit_test::ConsoleCapture console;
-  vectkit_test::feed_stdin("ab");
   OwnedI v({1, 2});
-  EXPECT_EQ(v.v.read_bin(L"gone.bin"), 0u);
-  v.v.read_txt(L"gone.txt");
+  EXPECT_TRUE(ReportsMissingFiles({"gone.bin", "gone.txt"}, [&] {
+    EXPECT_EQ(v.v.read_bin(L"gone.bin"), 0u);
+    v.v.read_txt(L"gone.txt");
+  }));
   EXPECT_EQ(v.values(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(vectkit_test::stdin_unread(), 0);
-  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone.bin]\n\tfile_open_t can't open [gone.txt]\n");
 }
 
 TEST(VectIFiles, FailedWritesAreReportedOnceInEitherWidth) {

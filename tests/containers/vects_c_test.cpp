@@ -19,6 +19,7 @@ namespace {
 
 using cd = std::complex<double>;
 using containers_test::ReportsFullDevice;
+using containers_test::ReportsMissingFiles;
 using containers_test::SplitHeader;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
@@ -213,13 +214,9 @@ TEST(VectsCFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(VectsCFiles, WideReadOfMissingFileLeavesTheMatrix) {
   ScratchDir dir;
-  vectkit_test::ConsoleCapture console;
-  vectkit_test::feed_stdin("a");
   OwnedComplex m(1, 2, cd(3, 4));
-  m.m.read_txt(L"gone.txt");
+  EXPECT_TRUE(ReportsMissingFiles({"gone.txt"}, [&] { m.m.read_txt(L"gone.txt"); }));
   EXPECT_EQ(m.buffer(), (std::vector<cd>(2, cd(3, 4))));
-  EXPECT_EQ(vectkit_test::stdin_unread(), 0);
-  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone.txt]\n");
 }
 
 TEST(VectsCFiles, FailedWritesAreReportedOnceInEitherWidth) {

@@ -18,6 +18,7 @@
 namespace {
 
 using containers_test::ReportsFullDevice;
+using containers_test::ReportsMissingFiles;
 using containers_test::SplitHeader;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
@@ -266,14 +267,12 @@ TEST(VectsIFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
 
 TEST(VectsIFiles, WideReadOfMissingFileLeavesTheMatrix) {
   ScratchDir dir;
-  vectkit_test::ConsoleCapture console;
-  vectkit_test::feed_stdin("ab");
   OwnedInts m(2, 1, 3);
-  m.m.read_txt(L"gone.txt");
-  m.m.read_bin(L"gone.bin");
+  EXPECT_TRUE(ReportsMissingFiles({"gone.txt", "gone.bin"}, [&] {
+    m.m.read_txt(L"gone.txt");
+    m.m.read_bin(L"gone.bin");
+  }));
   EXPECT_EQ(m.buffer(), (std::vector<int>{3, 3}));
-  EXPECT_EQ(vectkit_test::stdin_unread(), 0);
-  EXPECT_EQ(console.text(), "\tfile_open_t can't open [gone.txt]\n\tfile_open_t can't open [gone.bin]\n");
 }
 
 TEST(VectsIFiles, FailedWritesAreReportedOnceInEitherWidth) {
