@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/dir_list.h"
+#include "platform/file_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,6 +80,8 @@ std::FILE* open_file(const char* path, const char* mode) {
   }
   return fp;
 }
+
+std::FILE* open_named(const char* name, const char* mode) { return open_file(path_of(name).c_str(), mode); }
 
 int mark_dir() { return system_calls().mark_dir(); }
 

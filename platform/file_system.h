@@ -60,6 +60,10 @@ int stat_size(const char* path, std::int64_t* size);
 // (errno EISDIR), which no mode opens as a file.
 std::FILE* open_file(const char* path, const char* mode);
 
+// open_file of the toolkit file name `name` made a path by path_of: the quiet
+// open for readers that report nothing of their own.
+std::FILE* open_named(const char* name, const char* mode);
+
 // A handle on the working directory, to come back to it later. Invalid (-1) when
 // it could not be taken; return_to_mark then does nothing and returns false.
 int mark_dir();

@@ -4,7 +4,6 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/wide_stream.h"
 #include "vectkit/files/file_close.h"
@@ -35,7 +34,7 @@ bool next_word(std::FILE* fp, char* word) {
 
 void read_value(const char* path, char* comment, char* value) {
   std::memcpy(value, "0", 2);
-  std::FILE* fp = vi::open_file(vi::path_of(path).c_str(), "r");
+  std::FILE* fp = vi::open_named(path, "r");
   if (fp == nullptr) return;
   char word[kValueText];
   while (next_word(fp, word)) {
@@ -61,7 +60,7 @@ char* temp_name(const char* base, unsigned long number, const char* ext) {
 // read, and a byte 0xFF is a byte like any other.
 char* load_text(const char* path, std::size_t* size) {
   if (size != nullptr) *size = 0;
-  std::FILE* fp = vi::open_file(vi::path_of(path).c_str(), "r");
+  std::FILE* fp = vi::open_named(path, "r");
   if (fp == nullptr) return nullptr;
   std::string bytes;
   char chunk[65536];

@@ -6,10 +6,9 @@
 #include <cwchar>
 #include <vector>
 
-#include "platform/file_names.h"
-#include "platform/file_system.h"
 #include "platform/wide_stream.h"
 #include "vectkit/files/file_close.h"
+#include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/files/file_search.h"
 #include "vectkit/params/parse_args.h"
@@ -27,7 +26,7 @@ struct Narrow {
   using List = str_list;
   static constexpr bool kFilesMatchExt = false;  // a named file is kept whatever its extension
   static str_list* parse(int argc, const char* const* argv) { return parse_args_list(argc, argv); }
-  static std::FILE* try_open(const char* name) { return vi::open_file(vi::path_of(name).c_str(), "r"); }
+  static int exists(const char* name) { return file_exists(name); }
   static std::FILE* open_list(const char* name) { return file_open(name, "r"); }
   static int count(const char* dir, const char* ext) { return count_files(dir, ext); }
   static void collect(str_list* l, const char* dir, const char* ext, std::uint32_t room) {
@@ -46,7 +45,7 @@ struct Wide {
   using List = str_list_t;
   static constexpr bool kFilesMatchExt = true;
   static str_list_t* parse(int argc, const wchar_t* const* argv) { return parse_args_list_t(argc, argv); }
-  static std::FILE* try_open(const wchar_t* name) { return vi::open_file(vi::path_of(name).c_str(), "r"); }
+  static int exists(const wchar_t* name) { return file_exists_t(name); }
   static std::FILE* open_list(const wchar_t* name) { return file_open_t(name, L"r"); }
   static int count(const wchar_t* dir, const wchar_t* ext) { return count_files_t(dir, ext); }
   static void collect(str_list_t* l, const wchar_t* dir, const wchar_t* ext, std::uint32_t room) {
@@ -78,9 +77,8 @@ typename W::List* list_of(std::vector<typename W::Char*>& names) {
 template <typename W>
 typename W::List* expand(const typename W::Char* word, const typename W::Char* ext) {
   std::vector<typename W::Char*> names;
-  // The platform's open refuses a folder, which a plain fopen here would open.
-  if (std::FILE* fp = W::try_open(word)) {
-    file_close_read(fp);
+  // A folder is no file here (it is searched below).
+  if (W::exists(word)) {
     if (!W::kFilesMatchExt || matches<W>(word, ext)) names.push_back(W::copy(word));
     return list_of<W>(names);
   }

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/file_names.h"
-#include "platform/file_system.h"
 #include "platform/wide_stream.h"
 #include "vectkit/files/current_time.h"
 #include "vectkit/files/file_close.h"
@@ -170,11 +168,7 @@ namespace {
 // Opens `path` for one more record, creating it when it does not exist; null
 // when it cannot be opened (reported by the guarded open).
 std::FILE* open_record(const char* path) {
-  std::FILE* probe = vi::open_file(vi::path_of(path).c_str(), "r");
-  if (probe != nullptr) {
-    file_close_read(probe);
-    return file_open(path, "a");
-  }
+  if (file_exists(path)) return file_open(path, "a");
   std::FILE* fp = file_open(path, "w");
   if (fp != nullptr) put_config_param_t(L"");
   return fp;
