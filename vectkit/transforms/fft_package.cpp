@@ -256,11 +256,84 @@ VK_INLINE size_t padded(size_t e, unsigned shift) {
   }
 }
 
+// The pointer itself, which the compiler may no longer assume to be the same: loads
+// through it are neither merged with earlier loads of the same address nor hoisted
+// out of the loop that calls this.
+template <class T>
+VK_INLINE T* unproven(T* p) {
+#if defined(__GNUC__)
+  asm volatile("" : "+r"(p));
+#endif
+  return p;
+}
+
+// The radix-8 butterfly of a middle pass with lanes along q, twiddled and stored,
+// in two halves of four outputs: the even ones from the sums x_j + x_{j+4},
+// then the odd ones from the differences times W8^j. The second half loads its
+// inputs again (they are in L1) instead of keeping them: all sixteen vectors of a
+// whole butterfly fill the register file, and the twiddles and temporaries then
+// spill. Each twiddle is broadcast from the table where it is used.
+template <bool Pad>
+VK_INLINE void butterfly8_q(const double* ar, const double* ai, size_t sm, const double* t, double* yr, double* yi,
+                            size_t out0, size_t s, unsigned out_shift) {
+  constexpr double h = 0.70710678118654752440;  // sqrt(1/2)
+  VK_UNROLL8
+  for (size_t half = 0; half < 2; ++half) {
+    const double* br = half == 0 ? ar : unproven(ar);
+    const double* bi = half == 0 ? ai : unproven(ai);
+    V4 ur[4], ui[4];
+    VK_UNROLL8
+    for (size_t j = 0; j < 4; ++j) {
+      const V4 xr = load4(br + j * sm), xi = load4(bi + j * sm);
+      const V4 zr = load4(br + (j + 4) * sm), zi = load4(bi + (j + 4) * sm);
+      ur[j] = half == 0 ? xr + zr : xr - zr;
+      ui[j] = half == 0 ? xi + zi : xi - zi;
+    }
+    if (half == 1) {
+      // W8^1 = (1 - i) h, W8^2 = -i, W8^3 = -(1 + i) h.
+      const V4 r1 = h * (ur[1] + ui[1]), i1 = h * (ui[1] - ur[1]);
+      const V4 r2 = ui[2], i2 = -ur[2];
+      const V4 r3 = h * (ui[3] - ur[3]), i3 = -h * (ui[3] + ur[3]);
+      ur[1] = r1;
+      ui[1] = i1;
+      ur[2] = r2;
+      ui[2] = i2;
+      ur[3] = r3;
+      ui[3] = i3;
+    }
+    butterfly4(ur, ui);
+    VK_UNROLL8
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t j = 2 * k + half;  // output index
+      if (j > 0) twiddle(ur[k], ui[k], splat4(t[2 * j - 2]), splat4(t[2 * j - 1]));
+      const size_t e = padded<Pad>(out0 + j * s, out_shift);  // within one segment of the next pass
+      store4(yr + e, ur[k]);
+      store4(yi + e, ui[k]);
+    }
+  }
+}
+
 template <size_t R, Layout Out, Step S, bool Pad>
 VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
                             double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw, double scale,
                             unsigned out_shift) {
   const size_t sm = s * m + (Pad ? kSegmentPad : 0);  // from one input segment to the next
+  // Radix-8 middle passes go through butterfly8_q, except at s = 4 (one vector per
+  // twiddle set), which measured no faster that way; nor did the last pass.
+  if constexpr (R == 8 && S == kMiddle) {
+    if (s != 4) {
+      for (size_t p = 0; p < m; ++p) {
+        const double* ar = xr + s * p;
+        const double* ai = xi + s * p;
+        const size_t out0 = R * s * p;
+        for (size_t q = 0; q < s; q += 4) {
+          const double* t = unproven(tw) + 2 * (R - 1) * p;
+          butterfly8_q<Pad>(ar + q, ai + q, sm, t, yr, yi, out0 + q, s, out_shift);
+        }
+      }
+      return;
+    }
+  }
   for (size_t p = 0; p < m; ++p) {
     double wr[R] = {}, wi[R] = {};
     if constexpr (S == kMiddle) {
