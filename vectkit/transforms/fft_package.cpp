@@ -507,6 +507,42 @@ VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* 
   last_pass<4>(out, s, xr, xi, yr, yi, scale, pad);
 }
 
+// 64 points: both radix-8 passes in one call, through the scratch z, with the layouts
+// and the scaling chosen once for the two.
+template <Layout In, Layout Out>
+VK_INLINE void fft64(const double* xr, const double* xi, double* zr, double* zi, double* yr, double* yi,
+                     const double* tw, double scale) {
+  pass_lanes_p<8, In, false>(8, xr, xi, zr, zi, tw, 0);
+  if (scale == 1.0) {
+    pass_lanes_q<8, Out, kLast, false>(1, 8, zr, zi, yr, yi, nullptr, scale, 0);
+  } else {
+    pass_lanes_q<8, Out, kLastScaled, false>(1, 8, zr, zi, yr, yi, nullptr, scale, 0);
+  }
+}
+
+template <Layout In>
+VK_INLINE void fft64(Layout out, const double* xr, const double* xi, double* zr, double* zi, double* yr, double* yi,
+                     const double* tw, double scale) {
+  if (out == kInterleaved) {
+    fft64<In, kInterleaved>(xr, xi, zr, zi, yr, yi, tw, scale);
+  } else if (out == kSwapped) {
+    fft64<In, kSwapped>(xr, xi, zr, zi, yr, yi, tw, scale);
+  } else {
+    fft64<In, kSplit>(xr, xi, zr, zi, yr, yi, tw, scale);
+  }
+}
+
+VK_CLONES void fft64(Layout in, Layout out, const double* xr, const double* xi, double* zr, double* zi, double* yr,
+                     double* yi, const double* tw, double scale) {
+  if (in == kInterleaved) {
+    fft64<kInterleaved>(out, xr, xi, zr, zi, yr, yi, tw, scale);
+  } else if (in == kSwapped) {
+    fft64<kSwapped>(out, xr, xi, zr, zi, yr, yi, tw, scale);
+  } else {
+    fft64<kSplit>(out, xr, xi, zr, zi, yr, yi, tw, scale);
+  }
+}
+
 // Transforms of 16 and 32 points, whose two passes (radix 4, then radix 4 or 8) run
 // in registers: the first pass's outputs are transposed into the second pass's
 // inputs without going through memory. The first pass's twiddles are those of the
@@ -704,6 +740,20 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
     return out != nullptr ? -1 : next;
   }
   const size_t pad = points >= kPadFrom ? kSegmentPad : 0;
+  if (points == 64) {
+    double* zr = bufs[next][0];
+    double* zi = bufs[next][1];
+    Layout out_layout = kSplit;
+    double* yr = bufs[next ^ 1][0];
+    double* yi = bufs[next ^ 1][1];
+    if (out != nullptr) {
+      out_layout = layout_of(out->re, out->im, out->stride);
+      yr = out_layout == kSplit ? out->re : std::min(out->re, out->im);
+      yi = out->im;
+    }
+    fft64(in_layout, out_layout, in_base, in.im, zr, zi, yr, yi, tw, scale);
+    return out != nullptr ? -1 : next ^ 1;
+  }
   int last_buf = -1;
   size_t s = 1;
   size_t len = points;
