@@ -229,6 +229,24 @@ VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4&
   }
 }
 
+// Stores 4 complex values at element e of an interleaved stream (addressed by its
+// first double, y) whose lanes hold elements e, e + 2, e + 1, e + 3 (see
+// pass_lanes_p): in that order re and im pair up without crossing the halves of the
+// vectors, which store_c4's zip must do.
+template <Layout L>
+VK_INLINE void store_c4_0213(double* y, size_t e, const V4& r, const V4& i) {
+  static_assert(L != kSplit, "split stores take the lanes in order");
+  const V4& a = L == kInterleaved ? r : i;
+  const V4& b = L == kInterleaved ? i : r;
+#if defined(__GNUC__)
+  store4(y + 2 * e, __builtin_shufflevector(a, b, 0, 4, 2, 6));
+  store4(y + 2 * e + 4, __builtin_shufflevector(a, b, 1, 5, 3, 7));
+#else
+  store4(y + 2 * e, V4{{a[0], b[0], a[2], b[2]}});
+  store4(y + 2 * e + 4, V4{{a[1], b[1], a[3], b[3]}});
+#endif
+}
+
 // A pass after the first (s >= 4, a multiple of 4): the lanes run along q, the
 // twiddles are broadcast. A middle pass twiddles its outputs; the last one (m == 1)
 // has no twiddles, and multiplies by `scale` if it is told to. Which of the three it
@@ -368,7 +386,11 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
       VK_UNROLL8
       for (size_t j = 0; j < R; ++j) {
         const size_t e = out0 + j * s;  // its s outputs lie in one segment of the next pass
-        store_c4<Out>(yr, yi, (S == kMiddle ? padded<Pad>(e, out_shift) : e) + q, re[j], im[j]);
+        if constexpr (S != kMiddle && Out != kSplit) {
+          store_c4_0213<Out>(yr, e + q, re[j], im[j]);
+        } else {
+          store_c4<Out>(yr, yi, (S == kMiddle ? padded<Pad>(e, out_shift) : e) + q, re[j], im[j]);
+        }
       }
     }
   }
@@ -376,8 +398,12 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
 
 // The first pass (s = 1, m >= 4 a multiple of 4, and at least one pass follows):
 // the lanes run along p, so the outputs R p + j of four butterflies are transposed
-// into place.
-template <size_t R, Layout In, bool Pad>
+// into place. With Perm, outputs j and j + 1 trade places for j = 1 mod 4 (each four
+// stored in the order 0 2 1 3). The later passes run along q in lanes that never
+// mix, so their output vectors come out in that order too, which is the order in
+// which the last pass interleaves re and im cheaply (store_c4_0213); hence Perm
+// when, and only when, the transform's output is interleaved.
+template <size_t R, Layout In, bool Pad, bool Perm>
 VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
                             double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
                             unsigned out_shift) {
@@ -392,13 +418,15 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
     for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], load4(t + 8 * (j - 1)), load4(t + 8 * (j - 1) + 4));
     VK_UNROLL8
     for (size_t g = 0; g < R; g += 4) {
-      transpose4(re[g], re[g + 1], re[g + 2], re[g + 3]);
-      transpose4(im[g], im[g + 1], im[g + 2], im[g + 3]);
+      constexpr size_t c1 = Perm ? 2 : 1, c2 = Perm ? 1 : 2;  // columns of outputs g + 1, g + 2
+      transpose4(re[g], re[g + c1], re[g + c2], re[g + 3]);
+      transpose4(im[g], im[g + c1], im[g + c2], im[g + 3]);
       VK_UNROLL8
       for (size_t l = 0; l < 4; ++l) {
+        const size_t row = l == 1 ? c1 : l == 2 ? c2 : l;  // where transpose4 left lane l
         const size_t e = padded<Pad>(R * (p + l) + g, out_shift);
-        store4(yr + e, re[g + l]);
-        store4(yi + e, im[g + l]);
+        store4(yr + e, re[g + row]);
+        store4(yi + e, im[g + row]);
       }
     }
   }
@@ -424,34 +452,37 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
 
 // The dispatched entry points, one per pass shape. Short strides are made
 // constants so the inner loop unrolls into whole vectors.
-template <size_t R>
+template <size_t R, bool Perm>
 VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
                           const double* tw, size_t pad, unsigned out_shift) {
   if (pad != 0) {
     if (in == kInterleaved) {
-      pass_lanes_p<R, kInterleaved, true>(m, xr, xi, yr, yi, tw, out_shift);
+      pass_lanes_p<R, kInterleaved, true, Perm>(m, xr, xi, yr, yi, tw, out_shift);
     } else if (in == kSwapped) {
-      pass_lanes_p<R, kSwapped, true>(m, xr, xi, yr, yi, tw, out_shift);
+      pass_lanes_p<R, kSwapped, true, Perm>(m, xr, xi, yr, yi, tw, out_shift);
     } else {
-      pass_lanes_p<R, kSplit, true>(m, xr, xi, yr, yi, tw, out_shift);
+      pass_lanes_p<R, kSplit, true, Perm>(m, xr, xi, yr, yi, tw, out_shift);
     }
   } else if (in == kInterleaved) {
-    pass_lanes_p<R, kInterleaved, false>(m, xr, xi, yr, yi, tw, out_shift);
+    pass_lanes_p<R, kInterleaved, false, Perm>(m, xr, xi, yr, yi, tw, out_shift);
   } else if (in == kSwapped) {
-    pass_lanes_p<R, kSwapped, false>(m, xr, xi, yr, yi, tw, out_shift);
+    pass_lanes_p<R, kSwapped, false, Perm>(m, xr, xi, yr, yi, tw, out_shift);
   } else {
-    pass_lanes_p<R, kSplit, false>(m, xr, xi, yr, yi, tw, out_shift);
+    pass_lanes_p<R, kSplit, false, Perm>(m, xr, xi, yr, yi, tw, out_shift);
   }
 }
 
+// `perm`: the transform's output is interleaved (see pass_lanes_p).
 VK_CLONES void first_pass8(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
-                           const double* tw, size_t pad, unsigned out_shift) {
-  first_pass<8>(in, m, xr, xi, yr, yi, tw, pad, out_shift);
+                           const double* tw, size_t pad, unsigned out_shift, bool perm) {
+  perm ? first_pass<8, true>(in, m, xr, xi, yr, yi, tw, pad, out_shift)
+       : first_pass<8, false>(in, m, xr, xi, yr, yi, tw, pad, out_shift);
 }
 
 VK_CLONES void first_pass4(Layout in, size_t m, const double* xr, const double* xi, double* yr, double* yi,
-                           const double* tw, size_t pad, unsigned out_shift) {
-  first_pass<4>(in, m, xr, xi, yr, yi, tw, pad, out_shift);
+                           const double* tw, size_t pad, unsigned out_shift, bool perm) {
+  perm ? first_pass<4, true>(in, m, xr, xi, yr, yi, tw, pad, out_shift)
+       : first_pass<4, false>(in, m, xr, xi, yr, yi, tw, pad, out_shift);
 }
 
 VK_CLONES void middle_pass8(size_t m, size_t s, const double* xr, const double* xi, double* yr, double* yi,
@@ -512,7 +543,7 @@ VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* 
 template <Layout In, Layout Out>
 VK_INLINE void fft64(const double* xr, const double* xi, double* zr, double* zi, double* yr, double* yi,
                      const double* tw, double scale) {
-  pass_lanes_p<8, In, false>(8, xr, xi, zr, zi, tw, 0);
+  pass_lanes_p<8, In, false, Out != kSplit>(8, xr, xi, zr, zi, tw, 0);
   if (scale == 1.0) {
     pass_lanes_q<8, Out, kLast, false>(1, 8, zr, zi, yr, yi, nullptr, scale, 0);
   } else {
@@ -759,6 +790,7 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
   size_t len = points;
   const double* src_re = nullptr;
   const double* src_im = nullptr;
+  const bool perm = out != nullptr && layout_of(out->re, out->im, out->stride) != kSplit;
   // At 1024 points (four passes) the passes that would write the second scratch
   // buffer write the output array instead, as split data: all the input has been
   // read by then, and the next pass reads it before the last pass writes the result
@@ -788,9 +820,9 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
         pass + 1 < passes ? static_cast<unsigned>(std::countr_zero(points / static_cast<size_t>(radix[pass + 1]))) : 0;
     if (pass == 0) {
       if (r == 8) {
-        first_pass8(in_layout, m, in_base, in.im, dst_re, dst_im, tw, pad, out_shift);
+        first_pass8(in_layout, m, in_base, in.im, dst_re, dst_im, tw, pad, out_shift, perm);
       } else {
-        first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw, pad, out_shift);
+        first_pass4(in_layout, m, in_base, in.im, dst_re, dst_im, tw, pad, out_shift, perm);
       }
     } else if (pass + 1 < passes) {
       // Radix 4 comes only first and last, so every middle pass is radix 8.
