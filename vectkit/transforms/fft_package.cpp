@@ -80,9 +80,10 @@ size_t twiddle_size(size_t points, const int radix[], int passes) {
 // Fills the twiddles for the forward (exp(-i...)) transform: per pass, re and im of
 // W_len^(j p) for j = 1 .. R-1 and p < m, stored in the order the pass reads them.
 // The first pass takes four p at a time into the vector lanes: per block of four p,
-// for each j, four re then four im. A later pass broadcasts one p at a time: per p,
-// for each j, re then im. Either way a pass reads its twiddles as one sequential
-// stream. Angles are taken in long double so the tables carry no error of their
+// for each j, four re then four im, from 64 points on in the lane order 0 2 1 3 of
+// pass_lanes_p (two_pass, for 16 and 32 points, reads them in order). A later pass
+// broadcasts one p at a time: per p, for each j, re then im. Either way a pass reads
+// its twiddles as one sequential stream. Angles are taken in long double so the tables carry no error of their
 // own beyond the final rounding.
 void build_twiddles(size_t points, const int radix[], int passes, double* tw) {
   size_t len = points;
@@ -92,7 +93,8 @@ void build_twiddles(size_t points, const int radix[], int passes, double* tw) {
     for (size_t p = 0; p < m; ++p) {
       for (size_t j = 1; j < r; ++j) {
         const long double angle = 2 * kPi * static_cast<long double>(j * p) / static_cast<long double>(len);
-        const size_t at = i == 0 ? 2 * (r - 1) * (p - p % 4) + 8 * (j - 1) + p % 4 : 2 * (r - 1) * p + 2 * (j - 1);
+        const size_t lane = points >= 64 && (p % 4 == 1 || p % 4 == 2) ? 3 - p % 4 : p % 4;
+        const size_t at = i == 0 ? 2 * (r - 1) * (p - p % 4) + 8 * (j - 1) + lane : 2 * (r - 1) * p + 2 * (j - 1);
         const size_t im_step = i == 0 ? 4 : 1;
         tw[at] = static_cast<double>(std::cos(angle));
         tw[at + im_step] = static_cast<double>(-std::sin(angle));
@@ -229,22 +231,48 @@ VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4&
   }
 }
 
-// Stores 4 complex values at element e of an interleaved stream (addressed by its
-// first double, y) whose lanes hold elements e, e + 2, e + 1, e + 3 (see
-// pass_lanes_p): in that order re and im pair up without crossing the halves of the
-// vectors, which store_c4's zip must do.
+// Vectors in the lane order 0 2 1 3, which is how 4 complex values of an interleaved
+// stream separate into re and im, and join again, without crossing the halves of
+// the vectors (which unzip4 and zip4 must do). The first pass takes its interleaved
+// input so, and leaves its outputs so for an interleaved output (see pass_lanes_p).
+//
+// (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 b0 a2 b2), (a1 b1 a3 b3); its own inverse.
+VK_INLINE void pair_lanes(const V4& a, const V4& b, V4& lo, V4& hi) {
+#if defined(__GNUC__)
+  lo = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+  hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+#else
+  lo = V4{{a[0], b[0], a[2], b[2]}};
+  hi = V4{{a[1], b[1], a[3], b[3]}};
+#endif
+}
+
+// (v0 v1 v2 v3) -> (v0 v2 v1 v3), its own inverse.
+VK_INLINE V4 lanes0213(const V4& v) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(v, v, 0, 2, 1, 3);
+#else
+  return V4{{v[0], v[2], v[1], v[3]}};
+#endif
+}
+
+// Elements e, e + 2, e + 1, e + 3 of an interleaved stream (addressed by its first
+// double, x) into the lanes of r and i.
+template <Layout L>
+VK_INLINE void load_c4_0213(const double* x, size_t e, V4& r, V4& i) {
+  static_assert(L != kSplit, "split loads take the lanes in order");
+  L == kInterleaved ? pair_lanes(load4(x + 2 * e), load4(x + 2 * e + 4), r, i)
+                    : pair_lanes(load4(x + 2 * e), load4(x + 2 * e + 4), i, r);
+}
+
+// Stores lanes holding elements e, e + 2, e + 1, e + 3 into an interleaved stream.
 template <Layout L>
 VK_INLINE void store_c4_0213(double* y, size_t e, const V4& r, const V4& i) {
   static_assert(L != kSplit, "split stores take the lanes in order");
-  const V4& a = L == kInterleaved ? r : i;
-  const V4& b = L == kInterleaved ? i : r;
-#if defined(__GNUC__)
-  store4(y + 2 * e, __builtin_shufflevector(a, b, 0, 4, 2, 6));
-  store4(y + 2 * e + 4, __builtin_shufflevector(a, b, 1, 5, 3, 7));
-#else
-  store4(y + 2 * e, V4{{a[0], b[0], a[2], b[2]}});
-  store4(y + 2 * e + 4, V4{{a[1], b[1], a[3], b[3]}});
-#endif
+  V4 lo, hi;
+  L == kInterleaved ? pair_lanes(r, i, lo, hi) : pair_lanes(i, r, lo, hi);
+  store4(y + 2 * e, lo);
+  store4(y + 2 * e + 4, hi);
 }
 
 // A pass after the first (s >= 4, a multiple of 4): the lanes run along q, the
@@ -403,6 +431,10 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
 // mix, so their output vectors come out in that order too, which is the order in
 // which the last pass interleaves re and im cheaply (store_c4_0213); hence Perm
 // when, and only when, the transform's output is interleaved.
+//
+// An interleaved input is read with its lanes along p in the order 0 2 1 3
+// (load_c4_0213), as are the twiddles in the table; a split input reads the lanes in
+// order, and the twiddles are put back in order for it.
 template <size_t R, Layout In, bool Pad, bool Perm>
 VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
                             double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
@@ -411,11 +443,24 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
   for (size_t p = 0; p < m; p += 4) {
     V4 re[R], im[R];
     VK_UNROLL8
-    for (size_t j = 0; j < R; ++j) load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
+    for (size_t j = 0; j < R; ++j) {
+      if constexpr (In == kSplit) {
+        load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
+      } else {
+        load_c4_0213<In>(xr, p + j * m, re[j], im[j]);
+      }
+    }
     butterfly<R>(re, im);
     const double* t = tw + 2 * (R - 1) * p;  // this block of four p
     VK_UNROLL8
-    for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], load4(t + 8 * (j - 1)), load4(t + 8 * (j - 1) + 4));
+    for (size_t j = 1; j < R; ++j) {
+      const V4 wr = load4(t + 8 * (j - 1)), wi = load4(t + 8 * (j - 1) + 4);
+      if constexpr (In == kSplit) {
+        twiddle(re[j], im[j], lanes0213(wr), lanes0213(wi));
+      } else {
+        twiddle(re[j], im[j], wr, wi);
+      }
+    }
     VK_UNROLL8
     for (size_t g = 0; g < R; g += 4) {
       constexpr size_t c1 = Perm ? 2 : 1, c2 = Perm ? 1 : 2;  // columns of outputs g + 1, g + 2
@@ -423,8 +468,9 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
       transpose4(im[g], im[g + c1], im[g + c2], im[g + 3]);
       VK_UNROLL8
       for (size_t l = 0; l < 4; ++l) {
-        const size_t row = l == 1 ? c1 : l == 2 ? c2 : l;  // where transpose4 left lane l
-        const size_t e = padded<Pad>(R * (p + l) + g, out_shift);
+        const size_t row = l == 1 ? c1 : l == 2 ? c2 : l;                // where transpose4 left lane l
+        const size_t pl = In == kSplit || l == 0 || l == 3 ? l : 3 - l;  // lane l holds p + pl
+        const size_t e = padded<Pad>(R * (p + pl) + g, out_shift);
         store4(yr + e, re[g + row]);
         store4(yi + e, im[g + row]);
       }
