@@ -837,30 +837,11 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
   const double* src_re = nullptr;
   const double* src_im = nullptr;
   const bool perm = out != nullptr && layout_of(out->re, out->im, out->stride) != kSplit;
-  // At 1024 points (four passes) the passes that would write the second scratch
-  // buffer write the output array instead, as split data: all the input has been
-  // read by then, and the next pass reads it before the last pass writes the result
-  // there. A transform then sweeps two arrays instead of three, and these fit in L1.
-  // At 2048 points they do not either, and the output's halves, which cannot be
-  // spaced apart like the scratch buffers, measured 4 % slower; an odd number of
-  // passes would need the second buffer anyway.
-  double* out_re = nullptr;
-  double* out_im = nullptr;
-  if (out != nullptr && points == 1024) {
-    if (layout_of(out->re, out->im, out->stride) == kSplit) {
-      out_re = out->re;
-      out_im = out->im;
-    } else {
-      out_re = std::min(out->re, out->im);
-      out_im = out_re + points;
-    }
-  }
   for (int pass = 0; pass < passes; ++pass) {
     const size_t r = static_cast<size_t>(radix[pass]);
     const size_t m = len / r;
-    const bool to_out = out_re != nullptr && pass + 1 < passes && (passes - pass) % 2 == 1;
-    double* dst_re = to_out ? out_re : bufs[next][0];
-    double* dst_im = to_out ? out_im : bufs[next][1];
+    double* dst_re = bufs[next][0];
+    double* dst_im = bufs[next][1];
     // Segments of the scratch this pass writes: P / (radix of the next pass).
     const unsigned out_shift =
         pass + 1 < passes ? static_cast<unsigned>(std::countr_zero(points / static_cast<size_t>(radix[pass + 1]))) : 0;
@@ -893,7 +874,7 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
     s *= r;
     src_re = dst_re;
     src_im = dst_im;
-    if (out_re == nullptr) next ^= 1;
+    next ^= 1;
   }
   return last_buf;
 }
