@@ -83,8 +83,8 @@ size_t twiddle_size(size_t points, const int radix[], int passes) {
 // for each j, four re then four im, from 64 points on in the lane order 0 2 1 3 of
 // pass_lanes_p (two_pass, for 16 and 32 points, reads them in order). A later pass
 // broadcasts one p at a time: per p, for each j, re then im. Either way a pass reads
-// its twiddles as one sequential stream. Angles are taken in long double so the tables carry no error of their
-// own beyond the final rounding.
+// its twiddles as one sequential stream. Angles are taken in long double so the
+// tables carry no error of their own beyond the final rounding.
 void build_twiddles(size_t points, const int radix[], int passes, double* tw) {
   size_t len = points;
   for (int i = 0; i + 1 < passes; ++i) {
