@@ -939,6 +939,7 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
   const double* tc = sc;           // cos(pi k / 2n)
   const double* ts = sc + scount;  // sin(pi k / 2n)
   const double half = 0.5 * scale;
+  constexpr double root = 0.70710678118654752440;  // sqrt(1/2)
   a[0] = scale0 * (zr[0] + zi[0]);
   a[h] = scale * tc[h] * (zr[0] - zi[0]);
   size_t k0 = 1;
@@ -953,9 +954,11 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
     const V4 vr = er + tr, vi = ei + ti;
     const V4 ur = er - tr, ui = ti - ei;
     const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
-    const V4 tcj = reverse4(load4(tc + j0)), tsj = reverse4(load4(ts + j0));
     const V4 ar = tck * vr + tsk * vi, ai = tck * vi - tsk * vr;
-    const V4 br = tcj * ur + tsj * ui, bi = tcj * ui - tsj * ur;
+    // The shift at h - k is pi/4 less that at k: tc[h-k] = r (tck + tsk) and
+    // ts[h-k] = r (tck - tsk) with r = sqrt(1/2), one table stream fewer.
+    const V4 pu = root * (ur + ui), mu = root * (ur - ui);
+    const V4 br = tck * pu + tsk * mu, bi = tsk * pu - tck * mu;
     store4(a + k0, ar);
     store4(a + n - k0 - 3, -reverse4(ai));
     store4(a + j0, reverse4(br));
@@ -994,6 +997,7 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
   const double* ts = sc + scount;
   // V'[0] = a[0], V'[h] = a[h] / sqrt(2) (real); Zin[0] = (V'0 + V'h) + i (V'0 - V'h).
   const double half = 0.5 * scale;
+  const double half_root = 0.70710678118654752440 * half;  // half times sqrt(1/2)
   const double a0 = scale0 * a[0];
   const double vh = scale * tc[h] * a[h];
   zr[0] = a0 + vh;
@@ -1004,9 +1008,10 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
     const V4 xk = load4(a + k0), xnk = reverse4(load4(a + n - k0 - 3));
     const V4 xj = reverse4(load4(a + j0)), xnj = load4(a + h + k0);
     const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
-    const V4 tcj = reverse4(load4(tc + j0)), tsj = reverse4(load4(ts + j0));
     const V4 ar = half * (tck * xk + tsk * xnk), ai = half * (tsk * xk - tck * xnk);
-    const V4 br = half * (tcj * xj + tsj * xnj), bi = half * (tsj * xj - tcj * xnj);
+    // The shift at h - k from that at k, as in dct2_post.
+    const V4 px = half_root * (xj + xnj), mx = half_root * (xj - xnj);
+    const V4 br = tck * px + tsk * mx, bi = tck * mx - tsk * px;
     const V4 sr = ar + br, si = ai - bi;
     const V4 dr = ar - br, di = ai + bi;
     const V4 ck = load4(c + k0), sk = load4(s + k0);
