@@ -194,7 +194,9 @@ VK_INLINE void twiddle(T& re, T& im, const W& wr, const W& wi) {
 // may read, and the last pass write, the caller's interleaved array instead; an
 // interleaved array can be "swapped" (imaginary part first), which is how the
 // inverse transform runs through the forward passes.
-enum Layout { kSplit, kInterleaved, kSwapped };
+// The first pass may also gather the cosine transform's reordered input itself
+// (kGather, see load_gathered).
+enum Layout { kSplit, kInterleaved, kSwapped, kGather };
 
 // Loads 4 complex values at element e of a stream.
 template <Layout L>
@@ -226,6 +228,25 @@ VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4&
     }
     store4(re + 2 * e, lo);
     store4(re + 2 * e + 4, hi);
+  }
+}
+
+// Loads four values of the DCT-II's half-length input z straight from its n = 2h
+// values a (a to end = a + n), in the grouping dct2_pre describes: z[e .. e+3] of
+// the lower half, z[e] = a[4e] + i a[4e+2], or (`upper`) z[h/2 + e .. h/2 + e+3],
+// z[h/2 + e] = end[-4e-1] + i end[-4e-3]. Each 32-byte group gives two values to
+// this block and two to its mirror, so only the 16-byte halves used are loaded; the
+// mirror block loads the others when its turn comes. e must be a multiple of 4
+// below h/2. Only the first pass of a plan of three or more passes reads so.
+VK_INLINE void load_gathered(const double* a, const double* end, size_t e, bool upper, V4& r, V4& i) {
+  if (!upper) {
+    const double* g = a + 4 * e;  // groups of e .. e+3 at g, g + 4, g + 8, g + 12
+    r = pair_even(load2x2(g, g + 8), load2x2(g + 4, g + 12));
+    i = pair_even(load2x2(g + 2, g + 10), load2x2(g + 6, g + 14));
+  } else {
+    const double* g = end - 4 * e - 4;  // group of e; that of e + l at g - 4 l
+    r = pair_odd(load2x2(g + 2, g - 6), load2x2(g - 2, g - 10));
+    i = pair_odd(load2x2(g, g - 8), load2x2(g - 4, g - 12));
   }
 }
 
@@ -312,7 +333,14 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
   for (size_t p = 0; p < m; p += 4) {
     V4 re[R], im[R];
     VK_UNROLL8
-    for (size_t j = 0; j < R; ++j) load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
+    for (size_t j = 0; j < R; ++j) {
+      if constexpr (In == kGather) {
+        // Element p + j m; the upper half starts at j = R/2.
+        load_gathered(xr, xi, 2 * j < R ? p + j * m : p + (j - R / 2) * m, 2 * j >= R, re[j], im[j]);
+      } else {
+        load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
+      }
+    }
     butterfly<R>(re, im);
     const double* t = tw + 2 * (R - 1) * p;  // this block of four p
     VK_UNROLL8
@@ -359,6 +387,8 @@ VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* x
       pass_lanes_p<R, kInterleaved, true>(m, xr, xi, yr, yi, tw, out_shift);
     } else if (in == kSwapped) {
       pass_lanes_p<R, kSwapped, true>(m, xr, xi, yr, yi, tw, out_shift);
+    } else if (in == kGather) {
+      pass_lanes_p<R, kGather, true>(m, xr, xi, yr, yi, tw, out_shift);
     } else {
       pass_lanes_p<R, kSplit, true>(m, xr, xi, yr, yi, tw, out_shift);
     }
@@ -366,6 +396,8 @@ VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* x
     pass_lanes_p<R, kInterleaved, false>(m, xr, xi, yr, yi, tw, out_shift);
   } else if (in == kSwapped) {
     pass_lanes_p<R, kSwapped, false>(m, xr, xi, yr, yi, tw, out_shift);
+  } else if (in == kGather) {
+    pass_lanes_p<R, kGather, false>(m, xr, xi, yr, yi, tw, out_shift);
   } else {
     pass_lanes_p<R, kSplit, false>(m, xr, xi, yr, yi, tw, out_shift);
   }
@@ -517,7 +549,8 @@ VK_CLONES void fft32(Layout in, Layout out, const double* xr, const double* xi, 
 }
 
 // Complex data as the passes see it: real and imaginary parts with an element
-// stride (1 split, 2 interleaved; an interleaved stream with re = im + 1 is swapped).
+// stride (1 split, 2 interleaved; an interleaved stream with re = im + 1 is swapped;
+// 0 the cosine transform's input from re to im, gathered by the first pass).
 struct Stream {
   const double* re;
   const double* im;
@@ -531,6 +564,7 @@ struct Sink {
 
 // The layout of a stream and the pointer its passes address it by.
 Layout layout_of(const double* re, const double* im, size_t stride) {
+  if (stride == 0) return kGather;  // re = a, im = a + n of the cosine transform's input
   if (stride == 1) return kSplit;
   return re < im ? kInterleaved : kSwapped;
 }
@@ -1429,8 +1463,15 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
   const double* re = nullptr;
   const double* im = nullptr;
   if (sign < 0) {
-    dct2_pre(len, a, p.buf[0][0], p.buf[0][1]);
-    run_complex(p, -1, gathered, nullptr, 1.0, &re, &im);
+    // From 2048 values on the first pass gathers a itself, one sweep of the data
+    // fewer. Below, where everything stays in L1, its twice as many loads measured
+    // slower than the separate gather.
+    if (len >= 2048) {
+      run_complex(p, -1, Stream{a, a + len, 0}, nullptr, 1.0, &re, &im);
+    } else {
+      dct2_pre(len, a, p.buf[0][0], p.buf[0][1]);
+      run_complex(p, -1, gathered, nullptr, 1.0, &re, &im);
+    }
     dct2_post(len, re, im, p.real_tw, p.shift_tw, a, scale0, scale);
   } else {
     dct3_pre(len, a, p.real_tw, p.shift_tw, p.buf[0][0], p.buf[0][1], scale0, scale);
