@@ -466,6 +466,59 @@ VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* 
   last_pass<4>(out, s, xr, xi, yr, yi, scale, pad);
 }
 
+// The last pass of the cosine transform's inverse (from 64 points, s >= 8), which
+// writes its result straight to the n = 2P values a in the grouping dct3_post
+// describes: the group of element e < P/2 holds e and its mirror P-1-e, which the
+// butterfly of the mirrored block s-4-q computes. So the blocks q and s-4-q run
+// together and their outputs are transposed into groups. The transform runs
+// swapped (see fft_forward), so the pass's real parts are zi and its imaginary
+// parts zr. Unscaled.
+template <size_t R, bool Pad>
+VK_INLINE void scatter_pass(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                            double* VK_RESTRICT a) {
+  const size_t sm = s + (Pad ? kSegmentPad : 0);  // from one input segment to the next
+  for (size_t q = 0; q < s / 2; q += 4) {
+    const size_t qm = s - 4 - q;    // the mirrored block
+    V4 ui[R], ur[R], wi[R], wr[R];  // zi and zr of block q (u) and of block qm (w)
+    VK_UNROLL8
+    for (size_t j = 0; j < R; ++j) {
+      ui[j] = load4(xr + q + j * sm);
+      ur[j] = load4(xi + q + j * sm);
+      wi[j] = load4(xr + qm + j * sm);
+      wr[j] = load4(xi + qm + j * sm);
+    }
+    butterfly<R>(ui, ur);
+    butterfly<R>(wi, wr);
+    VK_UNROLL8
+    for (size_t j = 0; j < R / 2; ++j) {
+      // Elements j s + q + l (lower half) with mirrors (R-1-j) s + qm + 3 - l, and
+      // the same with the two blocks exchanged.
+      V4 g0 = ur[j], g1 = reverse4(wi[R - 1 - j]), g2 = ui[j], g3 = reverse4(wr[R - 1 - j]);
+      transpose4(g0, g1, g2, g3);
+      double* at = a + 4 * (j * s + q);
+      store4(at, g0);
+      store4(at + 4, g1);
+      store4(at + 8, g2);
+      store4(at + 12, g3);
+      V4 h0 = wr[j], h1 = reverse4(ui[R - 1 - j]), h2 = wi[j], h3 = reverse4(ur[R - 1 - j]);
+      transpose4(h0, h1, h2, h3);
+      at = a + 4 * (j * s + qm);
+      store4(at, h0);
+      store4(at + 4, h1);
+      store4(at + 8, h2);
+      store4(at + 12, h3);
+    }
+  }
+}
+
+VK_CLONES void scatter_pass8(size_t s, const double* xr, const double* xi, double* a, size_t pad) {
+  pad != 0 ? scatter_pass<8, true>(s, xr, xi, a) : scatter_pass<8, false>(s, xr, xi, a);
+}
+
+VK_CLONES void scatter_pass4(size_t s, const double* xr, const double* xi, double* a, size_t pad) {
+  pad != 0 ? scatter_pass<4, true>(s, xr, xi, a) : scatter_pass<4, false>(s, xr, xi, a);
+}
+
 // Transforms of 16 and 32 points, whose two passes (radix 4, then radix 4 or 8) run
 // in registers: the first pass's outputs are transposed into the second pass's
 // inputs without going through memory. The first pass's twiddles are those of the
@@ -550,7 +603,8 @@ VK_CLONES void fft32(Layout in, Layout out, const double* xr, const double* xi, 
 
 // Complex data as the passes see it: real and imaginary parts with an element
 // stride (1 split, 2 interleaved; an interleaved stream with re = im + 1 is swapped;
-// 0 the cosine transform's input from re to im, gathered by the first pass).
+// 0 the cosine transform's input from re to im, gathered by the first pass, or its
+// output, scattered by the last).
 struct Stream {
   const double* re;
   const double* im;
@@ -696,7 +750,9 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
       } else {
         last_buf = next;
       }
-      if (r == 8) {
+      if (out_layout == kGather) {
+        r == 8 ? scatter_pass8(s, src_re, src_im, dst_re, pad) : scatter_pass4(s, src_re, src_im, dst_re, pad);
+      } else if (r == 8) {
         last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
       } else {
         last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
@@ -1475,8 +1531,14 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
     dct2_post(len, re, im, p.real_tw, p.shift_tw, a, scale0, scale);
   } else {
     dct3_pre(len, a, p.real_tw, p.shift_tw, p.buf[0][0], p.buf[0][1], scale0, scale);
-    run_complex(p, +1, gathered, nullptr, 1.0, &re, &im);
-    dct3_post(len, re, im, a);
+    // The last pass scatters to a itself from the same length on as the gather.
+    if (len >= 2048) {
+      const Sink scattered = {a, a + len, 0};
+      run_complex(p, +1, gathered, &scattered, 1.0, nullptr, nullptr);
+    } else {
+      run_complex(p, +1, gathered, nullptr, 1.0, &re, &im);
+      dct3_post(len, re, im, a);
+    }
   }
 }
 
