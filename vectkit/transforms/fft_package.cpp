@@ -1531,8 +1531,9 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
     dct2_post(len, re, im, p.real_tw, p.shift_tw, a, scale0, scale);
   } else {
     dct3_pre(len, a, p.real_tw, p.shift_tw, p.buf[0][0], p.buf[0][1], scale0, scale);
-    // The last pass scatters to a itself from the same length on as the gather.
-    if (len >= 2048) {
+    // The last pass scatters to a itself from 1024 values on (equal below, down
+    // to 128, as measured; the shorter lengths keep the separate pass).
+    if (len >= 1024) {
       const Sink scattered = {a, a + len, 0};
       run_complex(p, +1, gathered, &scattered, 1.0, nullptr, nullptr);
     } else {
