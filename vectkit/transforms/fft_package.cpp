@@ -1520,8 +1520,8 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
   const double* im = nullptr;
   if (sign < 0) {
     // From 2048 values on the first pass gathers a itself, one sweep of the data
-    // fewer. Below, where everything stays in L1, its twice as many loads measured
-    // slower than the separate gather.
+    // fewer. Below, where everything stays in L1, its four 16-byte loads per vector
+    // (against one whole one) measured slower than the separate gather.
     if (len >= 2048) {
       run_complex(p, -1, Stream{a, a + len, 0}, nullptr, 1.0, &re, &im);
     } else {
