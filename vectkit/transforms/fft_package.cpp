@@ -196,7 +196,9 @@ VK_INLINE void twiddle(T& re, T& im, const W& wr, const W& wi) {
 // may read, and the last pass write, the caller's interleaved array instead; an
 // interleaved array can be "swapped" (imaginary part first), which is how the
 // inverse transform runs through the forward passes.
-enum Layout { kSplit, kInterleaved, kSwapped };
+// The first pass may also gather the cosine transform's reordered input itself
+// (kGather, see load_gathered).
+enum Layout { kSplit, kInterleaved, kSwapped, kGather };
 
 // Loads 4 complex values at element e of a stream.
 template <Layout L>
@@ -273,6 +275,25 @@ VK_INLINE void store_c4_0213(double* y, size_t e, const V4& r, const V4& i) {
   L == kInterleaved ? pair_lanes(r, i, lo, hi) : pair_lanes(i, r, lo, hi);
   store4(y + 2 * e, lo);
   store4(y + 2 * e + 4, hi);
+}
+
+// Loads four values of the DCT-II's half-length input z straight from its n = 2h
+// values a (a to end = a + n), in the grouping dct2_pre describes: z[e .. e+3] of
+// the lower half, z[e] = a[4e] + i a[4e+2], or (`upper`) z[h/2 + e .. h/2 + e+3],
+// z[h/2 + e] = end[-4e-1] + i end[-4e-3]. Each 32-byte group gives two values to
+// this block and two to its mirror, so only the 16-byte halves used are loaded; the
+// mirror block loads the others when its turn comes. e must be a multiple of 4
+// below h/2. Only the first pass of a plan of three or more passes reads so.
+VK_INLINE void load_gathered(const double* a, const double* end, size_t e, bool upper, V4& r, V4& i) {
+  if (!upper) {
+    const double* g = a + 4 * e;  // groups of e .. e+3 at g, g + 4, g + 8, g + 12
+    r = pair_even(load2x2(g, g + 8), load2x2(g + 4, g + 12));
+    i = pair_even(load2x2(g + 2, g + 10), load2x2(g + 6, g + 14));
+  } else {
+    const double* g = end - 4 * e - 4;  // group of e; that of e + l at g - 4 l
+    r = pair_odd(load2x2(g + 2, g - 6), load2x2(g - 2, g - 10));
+    i = pair_odd(load2x2(g, g - 8), load2x2(g - 4, g - 12));
+  }
 }
 
 // A pass after the first (s >= 4, a multiple of 4): the lanes run along q, the
@@ -440,11 +461,15 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
                             double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
                             unsigned out_shift) {
   static_assert(R == 4 || R == 8, "the first pass is radix 4 or 8");
+  constexpr bool kInOrder = In == kSplit || In == kGather;  // lanes along p in order
   for (size_t p = 0; p < m; p += 4) {
     V4 re[R], im[R];
     VK_UNROLL8
     for (size_t j = 0; j < R; ++j) {
-      if constexpr (In == kSplit) {
+      if constexpr (In == kGather) {
+        // Element p + j m; the upper half starts at j = R/2.
+        load_gathered(xr, xi, 2 * j < R ? p + j * m : p + (j - R / 2) * m, 2 * j >= R, re[j], im[j]);
+      } else if constexpr (In == kSplit) {
         load_c4<In>(xr, xi, p + j * m, re[j], im[j]);
       } else {
         load_c4_0213<In>(xr, p + j * m, re[j], im[j]);
@@ -455,7 +480,7 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
     VK_UNROLL8
     for (size_t j = 1; j < R; ++j) {
       const V4 wr = load4(t + 8 * (j - 1)), wi = load4(t + 8 * (j - 1) + 4);
-      if constexpr (In == kSplit) {
+      if constexpr (kInOrder) {
         twiddle(re[j], im[j], lanes0213(wr), lanes0213(wi));
       } else {
         twiddle(re[j], im[j], wr, wi);
@@ -469,7 +494,7 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
       VK_UNROLL8
       for (size_t l = 0; l < 4; ++l) {
         const size_t row = l == 1 ? c1 : l == 2 ? c2 : l;                // where transpose4 left lane l
-        const size_t pl = In == kSplit || l == 0 || l == 3 ? l : 3 - l;  // lane l holds p + pl
+        const size_t pl = kInOrder || l == 0 || l == 3 ? l : 3 - l;  // lane l holds p + pl
         const size_t e = padded<Pad>(R * (p + pl) + g, out_shift);
         store4(yr + e, re[g + row]);
         store4(yi + e, im[g + row]);
@@ -506,6 +531,8 @@ VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* x
       pass_lanes_p<R, kInterleaved, true, Perm>(m, xr, xi, yr, yi, tw, out_shift);
     } else if (in == kSwapped) {
       pass_lanes_p<R, kSwapped, true, Perm>(m, xr, xi, yr, yi, tw, out_shift);
+    } else if (in == kGather) {
+      pass_lanes_p<R, kGather, true, Perm>(m, xr, xi, yr, yi, tw, out_shift);
     } else {
       pass_lanes_p<R, kSplit, true, Perm>(m, xr, xi, yr, yi, tw, out_shift);
     }
@@ -513,6 +540,8 @@ VK_INLINE void first_pass(Layout in, size_t m, const double* xr, const double* x
     pass_lanes_p<R, kInterleaved, false, Perm>(m, xr, xi, yr, yi, tw, out_shift);
   } else if (in == kSwapped) {
     pass_lanes_p<R, kSwapped, false, Perm>(m, xr, xi, yr, yi, tw, out_shift);
+  } else if (in == kGather) {
+    pass_lanes_p<R, kGather, false, Perm>(m, xr, xi, yr, yi, tw, out_shift);
   } else {
     pass_lanes_p<R, kSplit, false, Perm>(m, xr, xi, yr, yi, tw, out_shift);
   }
@@ -620,6 +649,59 @@ VK_CLONES void fft64(Layout in, Layout out, const double* xr, const double* xi, 
   }
 }
 
+// The last pass of the cosine transform's inverse (from 64 points, s >= 8), which
+// writes its result straight to the n = 2P values a in the grouping dct3_post
+// describes: the group of element e < P/2 holds e and its mirror P-1-e, which the
+// butterfly of the mirrored block s-4-q computes. So the blocks q and s-4-q run
+// together and their outputs are transposed into groups. The transform runs
+// swapped (see fft_forward), so the pass's real parts are zi and its imaginary
+// parts zr. Unscaled.
+template <size_t R, bool Pad>
+VK_INLINE void scatter_pass(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                            double* VK_RESTRICT a) {
+  const size_t sm = s + (Pad ? kSegmentPad : 0);  // from one input segment to the next
+  for (size_t q = 0; q < s / 2; q += 4) {
+    const size_t qm = s - 4 - q;    // the mirrored block
+    V4 ui[R], ur[R], wi[R], wr[R];  // zi and zr of block q (u) and of block qm (w)
+    VK_UNROLL8
+    for (size_t j = 0; j < R; ++j) {
+      ui[j] = load4(xr + q + j * sm);
+      ur[j] = load4(xi + q + j * sm);
+      wi[j] = load4(xr + qm + j * sm);
+      wr[j] = load4(xi + qm + j * sm);
+    }
+    butterfly<R>(ui, ur);
+    butterfly<R>(wi, wr);
+    VK_UNROLL8
+    for (size_t j = 0; j < R / 2; ++j) {
+      // Elements j s + q + l (lower half) with mirrors (R-1-j) s + qm + 3 - l, and
+      // the same with the two blocks exchanged.
+      V4 g0 = ur[j], g1 = reverse4(wi[R - 1 - j]), g2 = ui[j], g3 = reverse4(wr[R - 1 - j]);
+      transpose4(g0, g1, g2, g3);
+      double* at = a + 4 * (j * s + q);
+      store4(at, g0);
+      store4(at + 4, g1);
+      store4(at + 8, g2);
+      store4(at + 12, g3);
+      V4 h0 = wr[j], h1 = reverse4(ui[R - 1 - j]), h2 = wi[j], h3 = reverse4(ur[R - 1 - j]);
+      transpose4(h0, h1, h2, h3);
+      at = a + 4 * (j * s + qm);
+      store4(at, h0);
+      store4(at + 4, h1);
+      store4(at + 8, h2);
+      store4(at + 12, h3);
+    }
+  }
+}
+
+VK_CLONES void scatter_pass8(size_t s, const double* xr, const double* xi, double* a, size_t pad) {
+  pad != 0 ? scatter_pass<8, true>(s, xr, xi, a) : scatter_pass<8, false>(s, xr, xi, a);
+}
+
+VK_CLONES void scatter_pass4(size_t s, const double* xr, const double* xi, double* a, size_t pad) {
+  pad != 0 ? scatter_pass<4, true>(s, xr, xi, a) : scatter_pass<4, false>(s, xr, xi, a);
+}
+
 // Transforms of 16 and 32 points, whose two passes (radix 4, then radix 4 or 8) run
 // in registers: the first pass's outputs are transposed into the second pass's
 // inputs without going through memory. The first pass's twiddles are those of the
@@ -703,7 +785,9 @@ VK_CLONES void fft32(Layout in, Layout out, const double* xr, const double* xi, 
 }
 
 // Complex data as the passes see it: real and imaginary parts with an element
-// stride (1 split, 2 interleaved; an interleaved stream with re = im + 1 is swapped).
+// stride (1 split, 2 interleaved; an interleaved stream with re = im + 1 is swapped;
+// 0 the cosine transform's input from re to im, gathered by the first pass, or its
+// output, scattered by the last).
 struct Stream {
   const double* re;
   const double* im;
@@ -717,6 +801,7 @@ struct Sink {
 
 // The layout of a stream and the pointer its passes address it by.
 Layout layout_of(const double* re, const double* im, size_t stride) {
+  if (stride == 0) return kGather;  // re = a, im = a + n of the cosine transform's input
   if (stride == 1) return kSplit;
   return re < im ? kInterleaved : kSwapped;
 }
@@ -836,7 +921,10 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
   size_t len = points;
   const double* src_re = nullptr;
   const double* src_im = nullptr;
-  const bool perm = out != nullptr && layout_of(out->re, out->im, out->stride) != kSplit;
+  // Only an interleaved output takes the first pass's permuted order; a split or
+  // scattered one (kGather) reads its lanes in order.
+  const Layout out_kind = out != nullptr ? layout_of(out->re, out->im, out->stride) : kSplit;
+  const bool perm = out_kind == kInterleaved || out_kind == kSwapped;
   for (int pass = 0; pass < passes; ++pass) {
     const size_t r = static_cast<size_t>(radix[pass]);
     const size_t m = len / r;
@@ -863,7 +951,9 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
       } else {
         last_buf = next;
       }
-      if (r == 8) {
+      if (out_layout == kGather) {
+        r == 8 ? scatter_pass8(s, src_re, src_im, dst_re, pad) : scatter_pass4(s, src_re, src_im, dst_re, pad);
+      } else if (r == 8) {
         last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
       } else {
         last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
@@ -1140,6 +1230,7 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
   const double* tc = sc;           // cos(pi k / 2n)
   const double* ts = sc + scount;  // sin(pi k / 2n)
   const double half = 0.5 * scale;
+  constexpr double root = 0.70710678118654752440;  // sqrt(1/2)
   a[0] = scale0 * (zr[0] + zi[0]);
   a[h] = scale * tc[h] * (zr[0] - zi[0]);
   size_t k0 = 1;
@@ -1154,9 +1245,11 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
     const V4 vr = er + tr, vi = ei + ti;
     const V4 ur = er - tr, ui = ti - ei;
     const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
-    const V4 tcj = reverse4(load4(tc + j0)), tsj = reverse4(load4(ts + j0));
     const V4 ar = tck * vr + tsk * vi, ai = tck * vi - tsk * vr;
-    const V4 br = tcj * ur + tsj * ui, bi = tcj * ui - tsj * ur;
+    // The shift at h - k is pi/4 less that at k: tc[h-k] = r (tck + tsk) and
+    // ts[h-k] = r (tck - tsk) with r = sqrt(1/2), one table stream fewer.
+    const V4 pu = root * (ur + ui), mu = root * (ur - ui);
+    const V4 br = tck * pu + tsk * mu, bi = tsk * pu - tck * mu;
     store4(a + k0, ar);
     store4(a + n - k0 - 3, -reverse4(ai));
     store4(a + j0, reverse4(br));
@@ -1195,6 +1288,7 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
   const double* ts = sc + scount;
   // V'[0] = a[0], V'[h] = a[h] / sqrt(2) (real); Zin[0] = (V'0 + V'h) + i (V'0 - V'h).
   const double half = 0.5 * scale;
+  const double half_root = 0.70710678118654752440 * half;  // half times sqrt(1/2)
   const double a0 = scale0 * a[0];
   const double vh = scale * tc[h] * a[h];
   zr[0] = a0 + vh;
@@ -1205,9 +1299,10 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
     const V4 xk = load4(a + k0), xnk = reverse4(load4(a + n - k0 - 3));
     const V4 xj = reverse4(load4(a + j0)), xnj = load4(a + h + k0);
     const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
-    const V4 tcj = reverse4(load4(tc + j0)), tsj = reverse4(load4(ts + j0));
     const V4 ar = half * (tck * xk + tsk * xnk), ai = half * (tsk * xk - tck * xnk);
-    const V4 br = half * (tcj * xj + tsj * xnj), bi = half * (tsj * xj - tcj * xnj);
+    // The shift at h - k from that at k, as in dct2_post.
+    const V4 px = half_root * (xj + xnj), mx = half_root * (xj - xnj);
+    const V4 br = tck * px + tsk * mx, bi = tck * mx - tsk * px;
     const V4 sr = ar + br, si = ai - bi;
     const V4 dr = ar - br, di = ai + bi;
     const V4 ck = load4(c + k0), sk = load4(s + k0);
@@ -1625,13 +1720,27 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
   const double* re = nullptr;
   const double* im = nullptr;
   if (sign < 0) {
-    dct2_pre(len, a, p.buf[0][0], p.buf[0][1]);
-    run_complex(p, -1, gathered, nullptr, 1.0, &re, &im);
+    // From 2048 values on the first pass gathers a itself, one sweep of the data
+    // fewer. Below, where everything stays in L1, its four 16-byte loads per vector
+    // (against one whole one) measured slower than the separate gather.
+    if (len >= 2048) {
+      run_complex(p, -1, Stream{a, a + len, 0}, nullptr, 1.0, &re, &im);
+    } else {
+      dct2_pre(len, a, p.buf[0][0], p.buf[0][1]);
+      run_complex(p, -1, gathered, nullptr, 1.0, &re, &im);
+    }
     dct2_post(len, re, im, p.real_tw, p.shift_tw, a, scale0, scale);
   } else {
     dct3_pre(len, a, p.real_tw, p.shift_tw, p.buf[0][0], p.buf[0][1], scale0, scale);
-    run_complex(p, +1, gathered, nullptr, 1.0, &re, &im);
-    dct3_post(len, re, im, a);
+    // The last pass scatters to a itself from 1024 values on (equal below, down
+    // to 128, as measured; the shorter lengths keep the separate pass).
+    if (len >= 1024) {
+      const Sink scattered = {a, a + len, 0};
+      run_complex(p, +1, gathered, &scattered, 1.0, nullptr, nullptr);
+    } else {
+      run_complex(p, +1, gathered, nullptr, 1.0, &re, &im);
+      dct3_post(len, re, im, a);
+    }
   }
 }
 

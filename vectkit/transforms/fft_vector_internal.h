@@ -38,6 +38,18 @@ VK_INLINE void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
   lo = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
   hi = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
 }
+// (lo[0] lo[1] hi[0] hi[1]): two 16-byte loads, for gathers that need half of each
+// line they touch.
+VK_INLINE V4 load2x2(const double* lo, const double* hi) {
+  typedef double V2 __attribute__((vector_size(16)));
+  V2 a, b;
+  std::memcpy(&a, lo, sizeof a);
+  std::memcpy(&b, hi, sizeof b);
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3);
+}
+// (a0 b0 a2 b2) and (a1 b1 a3 b3): the even and odd lanes of each 16-byte half.
+VK_INLINE V4 pair_even(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 0, 4, 2, 6); }
+VK_INLINE V4 pair_odd(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 1, 5, 3, 7); }
 // Rows r0..r3 become columns.
 VK_INLINE void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
   const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
@@ -72,6 +84,9 @@ inline void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
   lo = {{even[0], odd[0], even[1], odd[1]}};
   hi = {{even[2], odd[2], even[3], odd[3]}};
 }
+inline V4 load2x2(const double* lo, const double* hi) { return {{lo[0], lo[1], hi[0], hi[1]}}; }
+inline V4 pair_even(const V4& a, const V4& b) { return {{a[0], b[0], a[2], b[2]}}; }
+inline V4 pair_odd(const V4& a, const V4& b) { return {{a[1], b[1], a[3], b[3]}}; }
 inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
   const V4 a = r0, b = r1, c = r2, d = r3;
   r0 = {{a[0], b[0], c[0], d[0]}};
