@@ -349,6 +349,63 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
   }
 }
 
+// Eight points on the caller's interleaved array, each vector holding two complex
+// values (re, im, re, im): the scalar butterfly above would run on every double
+// with stride 2. Written for latency, since a caller transforming the same array
+// over and over waits on each result. Vector j of the array holds x[2j] and
+// x[2j+1], input j of the 4-point DFTs of the even and of the odd inputs, so both
+// DFTs run in the same vector operations; the scale rides on the twiddles, and
+// only the last step exchanges 128-bit halves.
+VK_INLINE V4 swap_pairs(const V4& v) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+#else
+  return {{v[1], v[0], v[3], v[2]}};
+#endif
+}
+VK_INLINE V4 low_halves(const V4& a, const V4& b) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(a, b, 0, 1, 4, 5);
+#else
+  return {{a[0], a[1], b[0], b[1]}};
+#endif
+}
+VK_INLINE V4 high_halves(const V4& a, const V4& b) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(a, b, 2, 3, 6, 7);
+#else
+  return {{a[2], a[3], b[2], b[3]}};
+#endif
+}
+
+template <int Sign>
+VK_INLINE void fft8_pairs(double* a, double scale) {
+  constexpr double h = 0.70710678118654752440;  // sqrt(1/2)
+  constexpr double u = Sign;                    // W8 = h (1 + u i), W8^2 = u i
+  const V4 v0 = load4(a), v1 = load4(a + 4), v2 = load4(a + 8), v3 = load4(a + 12);
+  // (E_k, O_k), the outputs k of both 4-point DFTs; u z = swap(z) (-u, u).
+  const V4 p = v0 + v2, q = v1 + v3, d = v0 - v2;
+  const V4 r = (swap_pairs(v1) - swap_pairs(v3)) * V4{-u, u, -u, u};
+  const V4 z0 = p + q, z2 = p - q, z1 = d + r, z3 = d - r;
+  // (scale E_k, scale W8^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd half.
+  const V4 sc = splat4(scale);
+  const V4 t0 = sc * z0;
+  const V4 t1 = z1 * (sc * V4{1, 1, h, h}) + swap_pairs(z1) * (sc * V4{0, 0, -u * h, u * h});
+  const V4 t2 = z2 * (sc * V4{1, 1, 0, 0}) + swap_pairs(z2) * (sc * V4{0, 0, -u, u});
+  const V4 t3 = z3 * (sc * V4{1, 1, -h, -h}) + swap_pairs(z3) * (sc * V4{0, 0, -u * h, u * h});
+  // X_k = E_k + W8^k O_k, X_{k+4} = E_k - W8^k O_k.
+  const V4 e01 = low_halves(t0, t1), o01 = high_halves(t0, t1);
+  const V4 e23 = low_halves(t2, t3), o23 = high_halves(t2, t3);
+  store4(a, e01 + o01);
+  store4(a + 4, e23 + o23);
+  store4(a + 8, e01 - o01);
+  store4(a + 12, e23 - o23);
+}
+
+VK_CLONES void fft8_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft8_pairs<-1>(a, scale) : fft8_pairs<+1>(a, scale);
+}
+
 // The dispatched entry points, one per pass shape. Short strides are made
 // constants so the inner loop unrolls into whole vectors.
 template <size_t R>
@@ -1317,9 +1374,9 @@ constexpr double kHalfRoot = 0.70710678118654752440;  // cos(pi / 4)
 void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   ip[0] = n2;
   const size_t points = static_cast<size_t>(n2) / 2;
-  // Up to 8 points the transform is one butterfly, run on the caller's array (the
-  // inverse sign by exchanging re and im, as in run_complex); one point is its own
-  // transform.
+  // Up to 8 points the transform is one butterfly, run on the caller's array (for 2
+  // and 4 points the inverse sign by exchanging re and im, as in run_complex); one
+  // point is its own transform.
   switch (points) {
     case 1:
       a[0] *= scale;
@@ -1332,7 +1389,7 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
       sign < 0 ? single_pass<4>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<4>(a + 1, a, 2, a + 1, a, 2, scale);
       return;
     case 8:
-      sign < 0 ? single_pass<8>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<8>(a + 1, a, 2, a + 1, a, 2, scale);
+      fft8_interleaved(sign, a, scale);
       return;
     case 16:
     case 32: {
