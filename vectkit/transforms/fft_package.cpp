@@ -402,6 +402,71 @@ VK_INLINE void fft8_pairs(double* a, double scale) {
   store4(a + 12, e23 - o23);
 }
 
+// The same for 16 points: vector j holds x[2j] and x[2j+1], so an 8-point DFT of
+// the vectors is both DFTs of the even and of the odd inputs, whose outputs k are
+// then joined by W16^k. The 8-point DFT is split again into even and odd vectors.
+template <int Sign>
+VK_INLINE void dft4_vectors(const V4& c0, const V4& c1, const V4& c2, const V4& c3, V4& y0, V4& y1, V4& y2, V4& y3) {
+  constexpr double u = Sign;
+  const V4 p = c0 + c2, q = c1 + c3, d = c0 - c2;
+  const V4 r = swap_pairs(c1 - c3) * V4{-u, u, -u, u};  // u (c1 - c3)
+  y0 = p + q;
+  y2 = p - q;
+  y1 = d + r;
+  y3 = d - r;
+}
+
+// z w for the complex value w = (re, im) in both halves.
+VK_INLINE V4 times_complex(const V4& z, double re, double im) {
+  return z * splat4(re) + swap_pairs(z) * V4{-im, im, -im, im};
+}
+
+// z (1, w) for the complex value w = (re, im), both halves times `scale` (sc).
+VK_INLINE V4 times_odd(const V4& z, const V4& sc, double re, double im) {
+  return z * (sc * V4{1, 1, re, re}) + swap_pairs(z) * (sc * V4{0, 0, -im, im});
+}
+
+template <int Sign>
+VK_INLINE void fft16_pairs(double* a, double scale) {
+  constexpr double h = 0.70710678118654752440;  // cos(pi / 4)
+  constexpr double c = 0.92387953251128675613;  // cos(pi / 8)
+  constexpr double s = 0.38268343236508977173;  // sin(pi / 8)
+  constexpr double u = Sign;                    // W16 = c + u s i
+  V4 v[8];
+  VK_UNROLL8
+  for (size_t j = 0; j < 8; ++j) v[j] = load4(a + 4 * j);
+  V4 e[4], o[4];
+  dft4_vectors<Sign>(v[0], v[2], v[4], v[6], e[0], e[1], e[2], e[3]);
+  dft4_vectors<Sign>(v[1], v[3], v[5], v[7], o[0], o[1], o[2], o[3]);
+  // y_k, y_{k+4} = e_k +- W8^k o_k.
+  const V4 w1 = times_complex(o[1], h, u * h);
+  const V4 w2 = swap_pairs(o[2]) * V4{-u, u, -u, u};
+  const V4 w3 = times_complex(o[3], -h, u * h);
+  const V4 y[8] = {e[0] + o[0], e[1] + w1, e[2] + w2, e[3] + w3, e[0] - o[0], e[1] - w1, e[2] - w2, e[3] - w3};
+  // (scale E_k, scale W16^k O_k), then X_k = E_k + W16^k O_k, X_{k+8} = E_k - W16^k O_k.
+  const V4 sc = splat4(scale);
+  const V4 t[8] = {
+      sc * y[0],
+      times_odd(y[1], sc, c, u * s),
+      times_odd(y[2], sc, h, u * h),
+      times_odd(y[3], sc, s, u * c),
+      times_odd(y[4], sc, 0, u),
+      times_odd(y[5], sc, -s, u * c),
+      times_odd(y[6], sc, -h, u * h),
+      times_odd(y[7], sc, -c, u * s),
+  };
+  VK_UNROLL8
+  for (size_t m = 0; m < 4; ++m) {
+    const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
+    store4(a + 4 * m, lo + hi);
+    store4(a + 16 + 4 * m, lo - hi);
+  }
+}
+
+VK_CLONES void fft16_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft16_pairs<-1>(a, scale) : fft16_pairs<+1>(a, scale);
+}
+
 VK_CLONES void fft8_interleaved(int sign, double* a, double scale) {
   sign < 0 ? fft8_pairs<-1>(a, scale) : fft8_pairs<+1>(a, scale);
 }
@@ -1392,16 +1457,13 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
       fft8_interleaved(sign, a, scale);
       return;
     case 16:
+      fft16_interleaved(sign, a, scale);
+      return;
     case 32: {
-      // Straight to the two-pass kernels; an interleaved array is addressed by its
+      // Straight to the two-pass kernel; an interleaved array is addressed by its
       // first double, the inverse sign reads it as swapped.
       const Layout layout = sign < 0 ? kInterleaved : kSwapped;
-      const double* tw = plan_for(points).tw;
-      if (points == 16) {
-        fft16(layout, layout, a, a, a, a, tw, scale);
-      } else {
-        fft32(layout, layout, a, a, a, a, tw, scale);
-      }
+      fft32(layout, layout, a, a, a, a, plan_for(points).tw, scale);
       return;
     }
     default:
