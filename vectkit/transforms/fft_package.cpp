@@ -349,13 +349,13 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
   }
 }
 
-// Eight points on the caller's interleaved array, each vector holding two complex
-// values (re, im, re, im): the scalar butterfly above would run on every double
-// with stride 2. Written for latency, since a caller transforming the same array
-// over and over waits on each result. Vector j of the array holds x[2j] and
-// x[2j+1], input j of the 4-point DFTs of the even and of the odd inputs, so both
-// DFTs run in the same vector operations; the scale rides on the twiddles, and
-// only the last step exchanges 128-bit halves.
+// Complex transforms of 8, 16 and 32 points on the caller's interleaved array,
+// each vector holding two complex values (re, im, re, im). Vector j holds x[2j]
+// and x[2j+1], so one DFT of the N/2 vectors is both half-length DFTs, of the even
+// and of the odd inputs; output k of the two is joined by W_N^k, and only that last
+// step exchanges 128-bit halves. Written for latency as well as for the count of
+// operations, since a caller transforming the same array over and over waits on
+// each result; the scale rides on the joining twiddles.
 VK_INLINE V4 swap_pairs(const V4& v) {
 #if defined(__GNUC__)
   return __builtin_shufflevector(v, v, 1, 0, 3, 2);
@@ -378,97 +378,104 @@ VK_INLINE V4 high_halves(const V4& a, const V4& b) {
 #endif
 }
 
-template <int Sign>
-VK_INLINE void fft8_pairs(double* a, double scale) {
-  constexpr double h = 0.70710678118654752440;  // sqrt(1/2)
-  constexpr double u = Sign;                    // W8 = h (1 + u i), W8^2 = u i
-  const V4 v0 = load4(a), v1 = load4(a + 4), v2 = load4(a + 8), v3 = load4(a + 12);
-  // (E_k, O_k), the outputs k of both 4-point DFTs; u z = swap(z) (-u, u).
-  const V4 p = v0 + v2, q = v1 + v3, d = v0 - v2;
-  const V4 r = (swap_pairs(v1) - swap_pairs(v3)) * V4{-u, u, -u, u};
-  const V4 z0 = p + q, z2 = p - q, z1 = d + r, z3 = d - r;
-  // (scale E_k, scale W8^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd half.
-  const V4 sc = splat4(scale);
-  const V4 t0 = sc * z0;
-  const V4 t1 = z1 * (sc * V4{1, 1, h, h}) + swap_pairs(z1) * (sc * V4{0, 0, -u * h, u * h});
-  const V4 t2 = z2 * (sc * V4{1, 1, 0, 0}) + swap_pairs(z2) * (sc * V4{0, 0, -u, u});
-  const V4 t3 = z3 * (sc * V4{1, 1, -h, -h}) + swap_pairs(z3) * (sc * V4{0, 0, -u * h, u * h});
-  // X_k = E_k + W8^k O_k, X_{k+4} = E_k - W8^k O_k.
-  const V4 e01 = low_halves(t0, t1), o01 = high_halves(t0, t1);
-  const V4 e23 = low_halves(t2, t3), o23 = high_halves(t2, t3);
-  store4(a, e01 + o01);
-  store4(a + 4, e23 + o23);
-  store4(a + 8, e01 - o01);
-  store4(a + 12, e23 - o23);
+// cos(pi k / 16) and sin(pi k / 16) for any k >= 0, from the first quadrant.
+constexpr double kCosPi16[9] = {
+    1.0,
+    0.98078528040323044913,
+    0.92387953251128675613,
+    0.83146961230254523708,
+    0.70710678118654752440,
+    0.55557023301960222474,
+    0.38268343236508977173,
+    0.19509032201612826785,
+    0.0,
+};
+constexpr double cos_pi16(size_t k) {
+  k %= 32;
+  if (k > 16) k = 32 - k;
+  return k <= 8 ? kCosPi16[k] : -kCosPi16[16 - k];
 }
+constexpr double sin_pi16(size_t k) { return cos_pi16(k + 24); }
 
-// The same for 16 points: vector j holds x[2j] and x[2j+1], so an 8-point DFT of
-// the vectors is both DFTs of the even and of the odd inputs, whose outputs k are
-// then joined by W16^k. The 8-point DFT is split again into even and odd vectors.
-template <int Sign>
-VK_INLINE void dft4_vectors(const V4& c0, const V4& c1, const V4& c2, const V4& c3, V4& y0, V4& y1, V4& y2, V4& y3) {
-  constexpr double u = Sign;
-  const V4 p = c0 + c2, q = c1 + c3, d = c0 - c2;
-  const V4 r = swap_pairs(c1 - c3) * V4{-u, u, -u, u};  // u (c1 - c3)
-  y0 = p + q;
-  y2 = p - q;
-  y1 = d + r;
-  y3 = d - r;
-}
-
-// z w for the complex value w = (re, im) in both halves.
+// z w for the complex value w = (re, im), in both halves.
 VK_INLINE V4 times_complex(const V4& z, double re, double im) {
   return z * splat4(re) + swap_pairs(z) * V4{-im, im, -im, im};
 }
 
-// z (1, w) for the complex value w = (re, im), both halves times `scale` (sc).
-VK_INLINE V4 times_odd(const V4& z, const V4& sc, double re, double im) {
-  return z * (sc * V4{1, 1, re, re}) + swap_pairs(z) * (sc * V4{0, 0, -im, im});
+// u z for u = Sign i, in both halves.
+template <int Sign>
+VK_INLINE V4 times_i(const V4& z) {
+  constexpr double u = Sign;
+  return swap_pairs(z) * V4{-u, u, -u, u};
 }
 
-template <int Sign>
-VK_INLINE void fft16_pairs(double* a, double scale) {
-  constexpr double h = 0.70710678118654752440;  // cos(pi / 4)
-  constexpr double c = 0.92387953251128675613;  // cos(pi / 8)
-  constexpr double s = 0.38268343236508977173;  // sin(pi / 8)
-  constexpr double u = Sign;                    // W16 = c + u s i
-  V4 v[8];
-  VK_UNROLL8
-  for (size_t j = 0; j < 8; ++j) v[j] = load4(a + 4 * j);
-  V4 e[4], o[4];
-  dft4_vectors<Sign>(v[0], v[2], v[4], v[6], e[0], e[1], e[2], e[3]);
-  dft4_vectors<Sign>(v[1], v[3], v[5], v[7], o[0], o[1], o[2], o[3]);
-  // y_k, y_{k+4} = e_k +- W8^k o_k.
-  const V4 w1 = times_complex(o[1], h, u * h);
-  const V4 w2 = swap_pairs(o[2]) * V4{-u, u, -u, u};
-  const V4 w3 = times_complex(o[3], -h, u * h);
-  const V4 y[8] = {e[0] + o[0], e[1] + w1, e[2] + w2, e[3] + w3, e[0] - o[0], e[1] - w1, e[2] - w2, e[3] - w3};
-  // (scale E_k, scale W16^k O_k), then X_k = E_k + W16^k O_k, X_{k+8} = E_k - W16^k O_k.
-  const V4 sc = splat4(scale);
-  const V4 t[8] = {
-      sc * y[0],
-      times_odd(y[1], sc, c, u * s),
-      times_odd(y[2], sc, h, u * h),
-      times_odd(y[3], sc, s, u * c),
-      times_odd(y[4], sc, 0, u),
-      times_odd(y[5], sc, -s, u * c),
-      times_odd(y[6], sc, -h, u * h),
-      times_odd(y[7], sc, -c, u * s),
-  };
-  VK_UNROLL8
-  for (size_t m = 0; m < 4; ++m) {
-    const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
-    store4(a + 4 * m, lo + hi);
-    store4(a + 16 + 4 * m, lo - hi);
+// DFT of M = 4, 8 or 16 vectors c[j stride] in both halves at once, exponent
+// Sign 2 pi i / M, into y[0 .. M-1] in order.
+template <size_t M, int Sign>
+VK_INLINE void dft_vectors(const V4* c, size_t stride, V4* y) {
+  if constexpr (M == 4) {
+    const V4 p = c[0] + c[2 * stride], q = c[stride] + c[3 * stride], d = c[0] - c[2 * stride];
+    const V4 r = times_i<Sign>(c[stride] - c[3 * stride]);
+    y[0] = p + q;
+    y[2] = p - q;
+    y[1] = d + r;
+    y[3] = d - r;
+  } else {
+    // Even and odd vectors, joined by W_M^k; M / 16 steps of pi / 16 make W_M.
+    constexpr size_t h = M / 2;
+    V4 e[h], o[h];
+    dft_vectors<h, Sign>(c, 2 * stride, e);
+    dft_vectors<h, Sign>(c + stride, 2 * stride, o);
+    VK_UNROLL8
+    for (size_t k = 0; k < h; ++k) {
+      const size_t step = 32 / M * k;
+      V4 w = o[k];
+      if (k == h / 2) {
+        w = times_i<Sign>(w);
+      } else if (k != 0) {
+        w = times_complex(w, cos_pi16(step), Sign * sin_pi16(step));
+      }
+      y[k] = e[k] + w;
+      y[k + h] = e[k] - w;
+    }
   }
 }
 
-VK_CLONES void fft16_interleaved(int sign, double* a, double scale) {
-  sign < 0 ? fft16_pairs<-1>(a, scale) : fft16_pairs<+1>(a, scale);
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs(double* a, double scale) {
+  constexpr size_t h = N / 2;
+  V4 v[h], y[h];
+  VK_UNROLL16
+  for (size_t j = 0; j < h; ++j) v[j] = load4(a + 4 * j);
+  dft_vectors<h, Sign>(v, 1, y);
+  // (scale E_k, scale W_N^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd
+  // half; then X_k = E_k + W_N^k O_k, X_{k+N/2} = E_k - W_N^k O_k.
+  const V4 sc = splat4(scale);
+  V4 t[h];
+  VK_UNROLL16
+  for (size_t k = 0; k < h; ++k) {
+    const size_t step = 32 / N * k;
+    const double re = cos_pi16(step), im = Sign * sin_pi16(step);
+    t[k] = k == 0 ? sc * y[k] : y[k] * (sc * V4{1, 1, re, re}) + swap_pairs(y[k]) * (sc * V4{0, 0, -im, im});
+  }
+  VK_UNROLL8
+  for (size_t m = 0; m < h / 2; ++m) {
+    const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
+    store4(a + 4 * m, lo + hi);
+    store4(a + N + 4 * m, lo - hi);
+  }
 }
 
 VK_CLONES void fft8_interleaved(int sign, double* a, double scale) {
-  sign < 0 ? fft8_pairs<-1>(a, scale) : fft8_pairs<+1>(a, scale);
+  sign < 0 ? fft_pairs<8, -1>(a, scale) : fft_pairs<8, +1>(a, scale);
+}
+
+VK_CLONES void fft16_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<16, -1>(a, scale) : fft_pairs<16, +1>(a, scale);
+}
+
+VK_CLONES void fft32_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<32, -1>(a, scale) : fft_pairs<32, +1>(a, scale);
 }
 
 // The dispatched entry points, one per pass shape. Short strides are made
@@ -1459,13 +1466,9 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
     case 16:
       fft16_interleaved(sign, a, scale);
       return;
-    case 32: {
-      // Straight to the two-pass kernel; an interleaved array is addressed by its
-      // first double, the inverse sign reads it as swapped.
-      const Layout layout = sign < 0 ? kInterleaved : kSwapped;
-      fft32(layout, layout, a, a, a, a, plan_for(points).tw, scale);
+    case 32:
+      fft32_interleaved(sign, a, scale);
       return;
-    }
     default:
       break;
   }
