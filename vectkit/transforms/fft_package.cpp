@@ -349,7 +349,7 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
   }
 }
 
-// Complex transforms of 8, 16 and 32 points on the caller's interleaved array,
+// Complex transforms of 8 to 64 points on the caller's interleaved array,
 // each vector holding two complex values (re, im, re, im). Vector j holds x[2j]
 // and x[2j+1], so one DFT of the N/2 vectors is both half-length DFTs, of the even
 // and of the odd inputs; output k of the two is joined by W_N^k, and only that last
@@ -378,24 +378,40 @@ VK_INLINE V4 high_halves(const V4& a, const V4& b) {
 #endif
 }
 
-// cos(pi k / 16) and sin(pi k / 16) for any k >= 0, from the first quadrant.
-constexpr double kCosPi16[9] = {
+// The loops over the vectors of these kernels run to 32 and must be unrolled
+// completely, for the twiddles to become constants.
+#if defined(__GNUC__)
+#define VK_UNROLL_PAIRS _Pragma("GCC unroll 32")
+#else
+#define VK_UNROLL_PAIRS
+#endif
+
+// cos(pi k / 32) and sin(pi k / 32) for any k >= 0, from the first quadrant.
+constexpr double kCosPi32[17] = {
     1.0,
+    0.99518472667219688624,
     0.98078528040323044913,
+    0.95694033573220886494,
     0.92387953251128675613,
+    0.88192126434835502971,
     0.83146961230254523708,
+    0.77301045336273696081,
     0.70710678118654752440,
+    0.63439328416364549822,
     0.55557023301960222474,
+    0.47139673682599764856,
     0.38268343236508977173,
+    0.29028467725446236764,
     0.19509032201612826785,
+    0.09801714032956060199,
     0.0,
 };
-constexpr double cos_pi16(size_t k) {
-  k %= 32;
-  if (k > 16) k = 32 - k;
-  return k <= 8 ? kCosPi16[k] : -kCosPi16[16 - k];
+constexpr double cos_pi32(size_t k) {
+  k %= 64;
+  if (k > 32) k = 64 - k;
+  return k <= 16 ? kCosPi32[k] : -kCosPi32[32 - k];
 }
-constexpr double sin_pi16(size_t k) { return cos_pi16(k + 24); }
+constexpr double sin_pi32(size_t k) { return cos_pi32(k + 48); }
 
 // z w for the complex value w = (re, im), in both halves.
 VK_INLINE V4 times_complex(const V4& z, double re, double im) {
@@ -409,7 +425,7 @@ VK_INLINE V4 times_i(const V4& z) {
   return swap_pairs(z) * V4{-u, u, -u, u};
 }
 
-// DFT of M = 4, 8 or 16 vectors c[j stride] in both halves at once, exponent
+// DFT of M = 4 .. 32 vectors c[j stride] in both halves at once, exponent
 // Sign 2 pi i / M, into y[0 .. M-1] in order.
 template <size_t M, int Sign>
 VK_INLINE void dft_vectors(const V4* c, size_t stride, V4* y) {
@@ -421,19 +437,19 @@ VK_INLINE void dft_vectors(const V4* c, size_t stride, V4* y) {
     y[1] = d + r;
     y[3] = d - r;
   } else {
-    // Even and odd vectors, joined by W_M^k; M / 16 steps of pi / 16 make W_M.
+    // Even and odd vectors, joined by W_M^k, which is 64 / M steps of pi / 32.
     constexpr size_t h = M / 2;
     V4 e[h], o[h];
     dft_vectors<h, Sign>(c, 2 * stride, e);
     dft_vectors<h, Sign>(c + stride, 2 * stride, o);
-    VK_UNROLL8
+    VK_UNROLL_PAIRS
     for (size_t k = 0; k < h; ++k) {
-      const size_t step = 32 / M * k;
+      const size_t step = 64 / M * k;
       V4 w = o[k];
       if (k == h / 2) {
         w = times_i<Sign>(w);
       } else if (k != 0) {
-        w = times_complex(w, cos_pi16(step), Sign * sin_pi16(step));
+        w = times_complex(w, cos_pi32(step), Sign * sin_pi32(step));
       }
       y[k] = e[k] + w;
       y[k + h] = e[k] - w;
@@ -445,20 +461,20 @@ template <size_t N, int Sign>
 VK_INLINE void fft_pairs(double* a, double scale) {
   constexpr size_t h = N / 2;
   V4 v[h], y[h];
-  VK_UNROLL16
+  VK_UNROLL_PAIRS
   for (size_t j = 0; j < h; ++j) v[j] = load4(a + 4 * j);
   dft_vectors<h, Sign>(v, 1, y);
   // (scale E_k, scale W_N^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd
   // half; then X_k = E_k + W_N^k O_k, X_{k+N/2} = E_k - W_N^k O_k.
   const V4 sc = splat4(scale);
   V4 t[h];
-  VK_UNROLL16
+  VK_UNROLL_PAIRS
   for (size_t k = 0; k < h; ++k) {
-    const size_t step = 32 / N * k;
-    const double re = cos_pi16(step), im = Sign * sin_pi16(step);
+    const size_t step = 64 / N * k;
+    const double re = cos_pi32(step), im = Sign * sin_pi32(step);
     t[k] = k == 0 ? sc * y[k] : y[k] * (sc * V4{1, 1, re, re}) + swap_pairs(y[k]) * (sc * V4{0, 0, -im, im});
   }
-  VK_UNROLL8
+  VK_UNROLL_PAIRS
   for (size_t m = 0; m < h / 2; ++m) {
     const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
     store4(a + 4 * m, lo + hi);
@@ -476,6 +492,10 @@ VK_CLONES void fft16_interleaved(int sign, double* a, double scale) {
 
 VK_CLONES void fft32_interleaved(int sign, double* a, double scale) {
   sign < 0 ? fft_pairs<32, -1>(a, scale) : fft_pairs<32, +1>(a, scale);
+}
+
+VK_CLONES void fft64_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<64, -1>(a, scale) : fft_pairs<64, +1>(a, scale);
 }
 
 // The dispatched entry points, one per pass shape. Short strides are made
@@ -1468,6 +1488,9 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
       return;
     case 32:
       fft32_interleaved(sign, a, scale);
+      return;
+    case 64:
+      fft64_interleaved(sign, a, scale);
       return;
     default:
       break;
