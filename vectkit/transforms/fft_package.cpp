@@ -2,8 +2,8 @@
 // transform of radix-8 passes (radix 4 at the start and end where the length asks
 // for it), and the real DFT and the cosine transforms built on a complex transform
 // of half their length plus one O(n) pass before or after it. The shortest lengths
-// are written out (up to 8 points complex, 16 values real and cosine; 16 and 32
-// complex points with both passes in registers), where the general machinery
+// are written out (up to 64 points complex and 64 values real, in registers on the
+// caller's interleaved array; up to 16 values cosine), where the general machinery
 // would cost more than the arithmetic.
 //
 // Everything a length needs (the plan of passes, its twiddles, the real and cosine
@@ -457,12 +457,12 @@ VK_INLINE void dft_vectors(const V4* c, size_t stride, V4* y) {
   }
 }
 
+// The transform of the N/2 vectors v (the input as the array would hold it),
+// stored to a.
 template <size_t N, int Sign>
-VK_INLINE void fft_pairs(double* a, double scale) {
+VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
   constexpr size_t h = N / 2;
-  V4 v[h], y[h];
-  VK_UNROLL_PAIRS
-  for (size_t j = 0; j < h; ++j) v[j] = load4(a + 4 * j);
+  V4 y[h];
   dft_vectors<h, Sign>(v, 1, y);
   // (scale E_k, scale W_N^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd
   // half; then X_k = E_k + W_N^k O_k, X_{k+N/2} = E_k - W_N^k O_k.
@@ -480,6 +480,14 @@ VK_INLINE void fft_pairs(double* a, double scale) {
     store4(a + 4 * m, lo + hi);
     store4(a + N + 4 * m, lo - hi);
   }
+}
+
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs(double* a, double scale) {
+  V4 v[N / 2];
+  VK_UNROLL_PAIRS
+  for (size_t j = 0; j < N / 2; ++j) v[j] = load4(a + 4 * j);
+  fft_pairs<N, Sign>(v, a, scale);
 }
 
 VK_CLONES void fft8_interleaved(int sign, double* a, double scale) {
@@ -1023,24 +1031,79 @@ void real_dft8(int sign, double* a, double scale) {
   }
 }
 
-// The real DFT of 16 values: the 8-point complex transform and the post- or
-// pre-pass of the general path, on the stack with tables of constants, without
-// the store and the pass machinery, whose cost at this length exceeds the
-// arithmetic.
-void real_dft16(int sign, double* a, double scale) {
-  // cos, then sin, of 2 pi k / 16 for k = 0 .. 4, as build_real_twiddles lays them out.
-  static constexpr double kTwiddles[10] = {
-      1.0, 0.92387953251128675613, 0.70710678118654752440, 0.38268343236508977173, 0.0,
-      0.0, 0.38268343236508977173, 0.70710678118654752440, 0.92387953251128675613, 1.0,
-  };
-  double zr[8], zi[8];
+// Real DFTs of 16, 32 and 64 values: the half-length complex transform in place on
+// the caller's array by the vector-pair kernel, and the post- or pre-pass of the
+// general path written out with its twiddles as constants, without the store and
+// the pass machinery, whose cost at these lengths exceeds the arithmetic. Each k
+// reads its own two slots, k and h - k, before it writes them, so in place is safe.
+template <size_t N>
+VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
+  constexpr size_t h = N / 2;
+  constexpr size_t step = 64 / N;  // 2 pi / N in steps of pi / 32
   if (sign > 0) {
-    // exp(+i...) as the swapped forward transform, as run_complex does.
-    single_pass<8>(a + 1, a, 2, zi, zr, 1, 1.0);
-    real_forward_post(16, zr, zi, kTwiddles, a, scale);
+    fft_pairs<h, +1>(a, 1.0);
+    const double half = 0.5 * scale;
+    const double z0r = a[0], z0i = a[1];
+    a[0] = scale * (z0r + z0i);
+    a[1] = scale * (z0r - z0i);
+    VK_UNROLL_PAIRS
+    for (size_t k = 1; k < h / 2; ++k) {
+      const double c = cos_pi32(step * k), s = sin_pi32(step * k);
+      const size_t j = h - k;
+      const double pr = a[2 * k], pi = a[2 * k + 1], mr = a[2 * j], mi = a[2 * j + 1];
+      const double er = half * (pr + mr), ei = half * (pi - mi);
+      const double or_ = half * (pi + mi), oi = half * (mr - pr);
+      const double tr = c * or_ - s * oi, ti = c * oi + s * or_;
+      a[2 * k] = er + tr;
+      a[2 * k + 1] = ei + ti;
+      a[2 * j] = er - tr;
+      a[2 * j + 1] = ti - ei;
+    }
+    // X[h/2] = Z[h/2].
+    a[h] *= scale;
+    a[h + 1] *= scale;
   } else {
-    real_inverse_pre(16, a, kTwiddles, zr, zi);
-    single_pass<8>(zr, zi, 1, a, a + 1, 2, scale);
+    // The pre-pass hands Zin to the kernel in registers: stored as doubles and
+    // loaded back as vectors, each load would span several stores, which the
+    // processor cannot forward, and wait for them to reach the cache.
+    double z[N];
+    z[0] = 0.5 * (a[0] + a[1]);
+    z[1] = 0.5 * (a[0] - a[1]);
+    VK_UNROLL_PAIRS
+    for (size_t k = 1; k < h / 2; ++k) {
+      const double c = cos_pi32(step * k), s = sin_pi32(step * k);
+      const size_t j = h - k;
+      const double xr = a[2 * k], xi = a[2 * k + 1], yr = a[2 * j], yi = a[2 * j + 1];
+      const double sr = xr + yr, si = xi - yi;
+      const double dr = xr - yr, di = xi + yi;
+      const double pr = c * dr + s * di, pi = c * di - s * dr;  // conj(W^k) D
+      z[2 * k] = 0.5 * (sr - pi);
+      z[2 * k + 1] = 0.5 * (si + pr);
+      z[2 * j] = 0.5 * (sr + pi);
+      z[2 * j + 1] = 0.5 * (pr - si);
+    }
+    z[h] = a[h];  // Zin[h/2] = X[h/2]
+    z[h + 1] = a[h + 1];
+    V4 v[h / 2];
+    VK_UNROLL_PAIRS
+    for (size_t m = 0; m < h / 2; ++m) {
+#if defined(__GNUC__)
+      v[m] = V4{z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]};
+#else
+      v[m] = V4{{z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]}};
+#endif
+    }
+    fft_pairs<h, -1>(v, a, scale);
+  }
+}
+
+VK_CLONES void real_dft_short(size_t n, int sign, double* a, double scale) {
+  if (n == 16) {
+    real_dft_pairs<16>(sign, a, scale);
+  } else if (n == 32) {
+    real_dft_pairs<32>(sign, a, scale);
+  } else {
+    real_dft_pairs<64>(sign, a, scale);
   }
 }
 
@@ -1518,8 +1581,8 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
     real_dft8(sign, a, scale);
     return;
   }
-  if (len == 16) {
-    real_dft16(sign, a, scale);
+  if (len <= 64) {
+    real_dft_short(len, sign, a, scale);
     return;
   }
   const Plan& p = real_plan_for(len, false);
