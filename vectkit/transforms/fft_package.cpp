@@ -1529,9 +1529,9 @@ constexpr double kHalfRoot = 0.70710678118654752440;  // cos(pi / 4)
 void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   ip[0] = n2;
   const size_t points = static_cast<size_t>(n2) / 2;
-  // Up to 8 points the transform is one butterfly, run on the caller's array (for 2
-  // and 4 points the inverse sign by exchanging re and im, as in run_complex); one
-  // point is its own transform.
+  // Up to 64 points the transform is written out and runs on the caller's array:
+  // 2 and 4 points as one butterfly (the inverse sign by exchanging re and im, as
+  // in run_complex), 8 to 64 in vector pairs; one point is its own transform.
   switch (points) {
     case 1:
       a[0] *= scale;
