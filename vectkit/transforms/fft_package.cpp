@@ -457,22 +457,47 @@ VK_INLINE void dft_vectors(const V4* c, size_t stride, V4* y) {
   }
 }
 
+// The factors c and dd of z (1, W_N^k) = z c + swap(z) dd, times sc.
+template <size_t N>
+VK_INLINE V4 join_c(const V4& sc, size_t k) {
+  const double re = cos_pi32(64 / N * k);
+  return sc * V4{1, 1, re, re};
+}
+template <size_t N, int Sign>
+VK_INLINE V4 join_d(const V4& sc, size_t k) {
+  const double im = Sign * sin_pi32(64 / N * k);
+  return sc * V4{0, 0, -im, im};
+}
+
 // The transform of the N/2 vectors v (the input as the array would hold it),
 // stored to a.
 template <size_t N, int Sign>
 VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
   constexpr size_t h = N / 2;
-  V4 y[h];
-  dft_vectors<h, Sign>(v, 1, y);
   // (scale E_k, scale W_N^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd
   // half; then X_k = E_k + W_N^k O_k, X_{k+N/2} = E_k - W_N^k O_k.
   const V4 sc = splat4(scale);
   V4 t[h];
-  VK_UNROLL_PAIRS
-  for (size_t k = 0; k < h; ++k) {
-    const size_t step = 64 / N * k;
-    const double re = cos_pi32(step), im = Sign * sin_pi32(step);
-    t[k] = k == 0 ? sc * y[k] : y[k] * (sc * V4{1, 1, re, re}) + swap_pairs(y[k]) * (sc * V4{0, 0, -im, im});
+  if constexpr (N == 8) {
+    // The odd outputs of the 4-point DFTs, z = d +- u e with d = v0 - v2 and
+    // e = v1 - v3, are twiddled as z c + swap(z) dd = (d c + swap(d) dd) +-
+    // (swap(e) k c - e k dd), where u e = swap(e) k and swap(u e) = -e k: four
+    // products side by side instead of a chain through z and swap(z).
+    constexpr double u = Sign;
+    const V4 k{-u, u, -u, u};
+    const V4 p = v[0] + v[2], q = v[1] + v[3], d = v[0] - v[2], e = v[1] - v[3];
+    const V4 sd = swap_pairs(d), se = swap_pairs(e);
+    const V4 c1 = join_c<N>(sc, 1), d1 = join_d<N, Sign>(sc, 1), c3 = join_c<N>(sc, 3), d3 = join_d<N, Sign>(sc, 3);
+    t[0] = sc * (p + q);
+    t[2] = (p - q) * join_c<N>(sc, 2) + swap_pairs(p - q) * join_d<N, Sign>(sc, 2);
+    t[1] = (d * c1 + sd * d1) + (se * (k * c1) - e * (k * d1));
+    t[3] = (d * c3 + sd * d3) - (se * (k * c3) - e * (k * d3));
+  } else {
+    V4 y[h];
+    dft_vectors<h, Sign>(v, 1, y);
+    VK_UNROLL_PAIRS
+    for (size_t k = 0; k < h; ++k)
+      t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
   }
   VK_UNROLL_PAIRS
   for (size_t m = 0; m < h / 2; ++m) {
