@@ -1362,40 +1362,81 @@ void cosine8(int sign, double* a, double scale0, double scale) {
 }
 
 // The cosine transforms of 16 values: the general path's passes around the 8-point
-// complex transform, on the stack, with the twiddles kept in static storage
-// (worked out once, in long double, as the store's are), without the store and
-// the pass machinery, whose cost at this length exceeds the arithmetic.
-struct Cosine16Twiddles {
-  double real[10];   // cos, then sin, of 2 pi k / 16, k = 0 .. 4
-  double shift[18];  // cos, then sin, of pi k / 32, k = 0 .. 8
-};
+// complex transform, written out with their twiddles as constants, the gathered
+// input handed to the vector-pair kernel in registers, without the store and the
+// pass machinery, whose cost at this length exceeds the arithmetic.
+namespace {
 
-Cosine16Twiddles make_cosine16_twiddles() {
-  Cosine16Twiddles t;
-  for (size_t k = 0; k <= 4; ++k) {
-    const long double angle = 2 * kPi * static_cast<long double>(k) / 16;
-    t.real[k] = static_cast<double>(std::cos(angle));
-    t.real[5 + k] = static_cast<double>(std::sin(angle));
-  }
-  for (size_t k = 0; k <= 8; ++k) {
-    const long double angle = kPi * static_cast<long double>(k) / 32;
-    t.shift[k] = static_cast<double>(std::cos(angle));
-    t.shift[9 + k] = static_cast<double>(std::sin(angle));
-  }
-  return t;
+VK_INLINE V4 four(double x0, double x1, double x2, double x3) {
+#if defined(__GNUC__)
+  return V4{x0, x1, x2, x3};
+#else
+  return V4{{x0, x1, x2, x3}};
+#endif
 }
 
-void cosine16(int sign, double* a, double scale0, double scale) {
-  static const Cosine16Twiddles t = make_cosine16_twiddles();
-  double zr[8], zi[8];
+}  // namespace
+
+VK_CLONES void cosine16(int sign, double* a, double scale0, double scale) {
+  constexpr size_t n = 16, h = 8;
+  // cos and sin of 2 pi k / n (c, s) and of pi k / 2n (tc, ts), in steps of pi / 32.
+  auto c = [](size_t k) { return cos_pi32(4 * k); };
+  auto s = [](size_t k) { return sin_pi32(4 * k); };
+  auto tc = [](size_t k) { return cos_pi32(k); };
+  auto ts = [](size_t k) { return sin_pi32(k); };
+  double z[n];  // the half-length transform's values, interleaved
   if (sign < 0) {
-    dct2_pre(16, a, zr, zi);
-    single_pass<8>(zr, zi, 1, zr, zi, 1, 1.0);
-    dct2_post(16, zr, zi, t.real, t.shift, a, scale0, scale);
+    // z[m] = v[2m] + i v[2m+1] with v[j] = a[2j], v[n-1-j] = a[2j+1].
+    const V4 v[4] = {four(a[0], a[2], a[4], a[6]), four(a[8], a[10], a[12], a[14]), four(a[15], a[13], a[11], a[9]),
+                     four(a[7], a[5], a[3], a[1])};
+    fft_pairs<h, -1>(v, z, 1.0);
+    const double half = 0.5 * scale;
+    a[0] = scale0 * (z[0] + z[1]);
+    a[h] = scale * tc(h) * (z[0] - z[1]);
+    VK_UNROLL8
+    for (size_t k = 1; k <= h / 2; ++k) {
+      const size_t j = h - k;
+      const double pr = z[2 * k], pi = z[2 * k + 1], mr = z[2 * j], mi = z[2 * j + 1];
+      const double er = half * (pr + mr), ei = half * (pi - mi);
+      const double or_ = half * (pi + mi), oi = half * (mr - pr);
+      const double tr = c(k) * or_ + s(k) * oi, ti = c(k) * oi - s(k) * or_;
+      const double vr = er + tr, vi = ei + ti;
+      const double ur = er - tr, ui = ti - ei;
+      a[k] = tc(k) * vr + ts(k) * vi;
+      a[n - k] = ts(k) * vr - tc(k) * vi;
+      a[j] = tc(j) * ur + ts(j) * ui;
+      a[n - j] = ts(j) * ur - tc(j) * ui;
+    }
   } else {
-    dct3_pre(16, a, t.real, t.shift, zr, zi, scale0, scale);
-    single_pass<8>(zi, zr, 1, zi, zr, 1, 1.0);  // exp(+i...) as the swapped forward transform
-    dct3_post(16, zr, zi, a);
+    const double half = 0.5 * scale;
+    const double a0 = scale0 * a[0], vh = scale * tc(h) * a[h];
+    z[0] = a0 + vh;
+    z[1] = a0 - vh;
+    VK_UNROLL8
+    for (size_t k = 1; k <= h / 2; ++k) {
+      const size_t j = h - k;
+      const double ar = half * (tc(k) * a[k] + ts(k) * a[n - k]), ai = half * (ts(k) * a[k] - tc(k) * a[n - k]);
+      const double br = half * (tc(j) * a[j] + ts(j) * a[n - j]), bi = half * (ts(j) * a[j] - tc(j) * a[n - j]);
+      const double sr = ar + br, si = ai - bi;
+      const double dr = ar - br, di = ai + bi;
+      const double pr = c(k) * dr - s(k) * di, pi = c(k) * di + s(k) * dr;
+      z[2 * k] = sr - pi;
+      z[2 * k + 1] = si + pr;
+      z[2 * j] = sr + pi;
+      z[2 * j + 1] = pr - si;
+    }
+    V4 v[4];
+    VK_UNROLL8
+    for (size_t m = 0; m < 4; ++m) v[m] = four(z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]);
+    fft_pairs<h, +1>(v, z, 1.0);
+    // a[4m .. 4m+3] = (zr[m], zi[h-1-m], zi[m], zr[h-1-m]).
+    VK_UNROLL8
+    for (size_t m = 0; m < h / 2; ++m) {
+      a[4 * m] = z[2 * m];
+      a[4 * m + 1] = z[2 * (h - 1 - m) + 1];
+      a[4 * m + 2] = z[2 * m + 1];
+      a[4 * m + 3] = z[2 * (h - 1 - m)];
+    }
   }
 }
 
