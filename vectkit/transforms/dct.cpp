@@ -7,7 +7,6 @@
 #include "vectkit/transforms/any_length_dct_internal.h"
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
-#include "vectkit/transforms/pow2_order.h"
 #include "vectkit/transforms/separable_2d_internal.h"
 #include "vectkit/transforms/table_cache_internal.h"
 
@@ -26,11 +25,16 @@ void copy_if_distinct(const double* src, double* dst, std::size_t count) {
 }
 
 // Makes the cache hold the tables of power-of-two n, with the orthonormal scale
-// sqrt(2/n) worked out with them.
-void fit_dct_cache(int n) {
+// sqrt(2/n) worked out with them. Out of line, so that a call on the cached length
+// pays a compare for it.
+[[gnu::noinline, gnu::cold]] void refit_dct_cache(int n) {
   if (table_cache_fit(dct_cache, n, vectkit::internal::dct_work_ints, vectkit::internal::dct_table_doubles)) {
     dct_cache.scale = std::sqrt(2.0 / n);
   }
+}
+
+void fit_dct_cache(int n) {
+  if (dct_cache.length != n) refit_dct_cache(n);
 }
 
 // Orthonormal scaling: every value by sqrt(2/n), the DC term also by sqrt(0.5);
@@ -40,7 +44,7 @@ double dc_scale() { return std::sqrt(0.5) * dct_cache.scale; }
 
 // dct on `count` power-of-two lines at once, for dct2d; false for other lengths.
 bool dct_batch(int dir, double* a, std::size_t count, std::size_t dist, std::size_t stride, int n, double* line) {
-  if (n <= 0 || pow2_order(static_cast<unsigned>(n)) == 0) return false;
+  if (n <= 0 || !vectkit::internal::cached_length(static_cast<unsigned>(n))) return false;
   fit_dct_cache(n);
   vectkit::internal::cosine_transform_batch(n, dir == 1 ? -1 : +1, a, count, dist, stride, dct_cache.ip, dct_cache.w,
                                             dc_scale(), dct_cache.scale, line);
@@ -56,7 +60,7 @@ int dct(int dir, double* src, double* dst, int n) {
   // A negative length (Vect_d::dct of 2^31 values or more arrives so) is refused
   // before anything is touched.
   if (n < 0) return -1;
-  if (pow2_order(static_cast<unsigned>(n)) == 0) {
+  if (!vectkit::internal::cached_length(static_cast<unsigned>(n))) {
     // n = 1 keeps the direct path, whose rounding the fast one does not reproduce.
     if (n == 1) {
       dct_direct(dir, src, dst, n);

@@ -7,7 +7,6 @@
 
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
-#include "vectkit/transforms/pow2_order.h"
 #include "vectkit/transforms/separable_2d_internal.h"
 #include "vectkit/transforms/table_cache_internal.h"
 
@@ -23,15 +22,26 @@ void copy_if_distinct(const double* src, double* dst, std::size_t count) {
 }
 
 // Makes the cache hold the tables of power-of-two n, with the forward scale 2/n.
-void fit_rfft_cache(int n) {
+// Out of line, so that a call on the cached length pays a compare for it.
+[[gnu::noinline, gnu::cold]] void refit_rfft_cache(int n) {
   if (table_cache_fit(rfft_cache, n, vectkit::internal::rfft_work_ints, vectkit::internal::rfft_table_doubles)) {
     rfft_cache.scale = 2.0 / n;
   }
 }
 
+void fit_rfft_cache(int n) {
+  if (rfft_cache.length != n) refit_rfft_cache(n);
+}
+
+[[gnu::noinline, gnu::cold]] void refit_cfft_cache(int n) {
+  if (table_cache_fit(cfft_cache, n, vectkit::internal::cfft_work_ints, vectkit::internal::cfft_table_doubles)) {
+    cfft_cache.scale = 1.0 / std::sqrt(static_cast<double>(n));
+  }
+}
+
 // rfft on `count` power-of-two lines at once, for rfft2d; false for other lengths.
 bool rfft_batch(int dir, double* a, std::size_t count, std::size_t dist, std::size_t stride, int n, double* line) {
-  if (n <= 0 || pow2_order(static_cast<unsigned>(n)) == 0) return false;
+  if (n <= 0 || !vectkit::internal::cached_length(static_cast<unsigned>(n))) return false;
   fit_rfft_cache(n);
   vectkit::internal::real_dft_batch(n, dir == 1 ? +1 : -1, a, count, dist, stride, rfft_cache.ip, rfft_cache.w,
                                     dir == 1 ? rfft_cache.scale : 1.0, line);
@@ -45,7 +55,7 @@ int rfft(int dir, double* src, double* dst, int n) {
   if (dir < -1 || dir > 1) return -1;
   if (dir == 0) return 0;
   if (n < 0) return -1;  // a length no array has; refused before anything is touched
-  if (pow2_order(static_cast<unsigned>(n)) == 0) return 0;
+  if (!vectkit::internal::cached_length(static_cast<unsigned>(n))) return 0;
   fit_rfft_cache(n);
   const std::size_t len = static_cast<std::size_t>(n);
   if (dir == 1) {
@@ -71,10 +81,8 @@ int cfft(int dir, double* src, double* dst, int N) {
   // negative N) is refused before the arrays or the cache are touched.
   const std::size_t count = 2 * static_cast<std::size_t>(static_cast<unsigned>(N));
   if (N < 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max())) return -1;
-  if (pow2_order(static_cast<unsigned>(N)) == 0) return 0;
-  if (table_cache_fit(cfft_cache, N, vectkit::internal::cfft_work_ints, vectkit::internal::cfft_table_doubles)) {
-    cfft_cache.scale = 1.0 / std::sqrt(static_cast<double>(N));
-  }
+  if (!vectkit::internal::cached_length(static_cast<unsigned>(N))) return 0;
+  if (cfft_cache.length != N) refit_cfft_cache(N);
   // Forward is exp(-i...), the package's sign -1; both directions are scaled by
   // 1/sqrt(N), applied by the package in its last pass.
   vectkit::internal::complex_dft_scaled(static_cast<int>(count), dir == 1 ? -1 : +1, src, cfft_cache.ip, cfft_cache.w,

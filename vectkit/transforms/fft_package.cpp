@@ -2,8 +2,8 @@
 // transform of radix-8 passes (radix 4 at the start and end where the length asks
 // for it), and the real DFT and the cosine transforms built on a complex transform
 // of half their length plus one O(n) pass before or after it. The shortest lengths
-// are written out (up to 8 points complex, 16 values real and cosine; 16 and 32
-// complex points with both passes in registers), where the general machinery
+// are written out (up to 64 points complex and 64 values real, in registers on the
+// caller's interleaved array; up to 16 values cosine), where the general machinery
 // would cost more than the arithmetic.
 //
 // Everything a length needs (the plan of passes, its twiddles, the real and cosine
@@ -519,6 +519,188 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
     yr[os * j] = scale * re[j];
     yi[os * j] = scale * im[j];
   }
+}
+
+// Complex transforms of 8 to 64 points on the caller's interleaved array,
+// each vector holding two complex values (re, im, re, im). Vector j holds x[2j]
+// and x[2j+1], so one DFT of the N/2 vectors is both half-length DFTs, of the even
+// and of the odd inputs; output k of the two is joined by W_N^k, and only that last
+// step exchanges 128-bit halves. Written for latency as well as for the count of
+// operations, since a caller transforming the same array over and over waits on
+// each result; the scale rides on the joining twiddles.
+VK_INLINE V4 swap_pairs(const V4& v) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+#else
+  return {{v[1], v[0], v[3], v[2]}};
+#endif
+}
+VK_INLINE V4 low_halves(const V4& a, const V4& b) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(a, b, 0, 1, 4, 5);
+#else
+  return {{a[0], a[1], b[0], b[1]}};
+#endif
+}
+VK_INLINE V4 high_halves(const V4& a, const V4& b) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(a, b, 2, 3, 6, 7);
+#else
+  return {{a[2], a[3], b[2], b[3]}};
+#endif
+}
+
+// The loops over the vectors of these kernels run to 32 and must be unrolled
+// completely, for the twiddles to become constants.
+#if defined(__GNUC__)
+#define VK_UNROLL_PAIRS _Pragma("GCC unroll 32")
+#else
+#define VK_UNROLL_PAIRS
+#endif
+
+// cos(pi k / 32) and sin(pi k / 32) for any k >= 0, from the first quadrant.
+constexpr double kCosPi32[17] = {
+    1.0,
+    0.99518472667219688624,
+    0.98078528040323044913,
+    0.95694033573220886494,
+    0.92387953251128675613,
+    0.88192126434835502971,
+    0.83146961230254523708,
+    0.77301045336273696081,
+    0.70710678118654752440,
+    0.63439328416364549822,
+    0.55557023301960222474,
+    0.47139673682599764856,
+    0.38268343236508977173,
+    0.29028467725446236764,
+    0.19509032201612826785,
+    0.09801714032956060199,
+    0.0,
+};
+constexpr double cos_pi32(size_t k) {
+  k %= 64;
+  if (k > 32) k = 64 - k;
+  return k <= 16 ? kCosPi32[k] : -kCosPi32[32 - k];
+}
+constexpr double sin_pi32(size_t k) { return cos_pi32(k + 48); }
+
+// z w for the complex value w = (re, im), in both halves.
+VK_INLINE V4 times_complex(const V4& z, double re, double im) {
+  return z * splat4(re) + swap_pairs(z) * V4{-im, im, -im, im};
+}
+
+// u z for u = Sign i, in both halves.
+template <int Sign>
+VK_INLINE V4 times_i(const V4& z) {
+  constexpr double u = Sign;
+  return swap_pairs(z) * V4{-u, u, -u, u};
+}
+
+// DFT of M = 4 .. 32 vectors c[j stride] in both halves at once, exponent
+// Sign 2 pi i / M, into y[0 .. M-1] in order.
+template <size_t M, int Sign>
+VK_INLINE void dft_vectors(const V4* c, size_t stride, V4* y) {
+  if constexpr (M == 4) {
+    const V4 p = c[0] + c[2 * stride], q = c[stride] + c[3 * stride], d = c[0] - c[2 * stride];
+    const V4 r = times_i<Sign>(c[stride] - c[3 * stride]);
+    y[0] = p + q;
+    y[2] = p - q;
+    y[1] = d + r;
+    y[3] = d - r;
+  } else {
+    // Even and odd vectors, joined by W_M^k, which is 64 / M steps of pi / 32.
+    constexpr size_t h = M / 2;
+    V4 e[h], o[h];
+    dft_vectors<h, Sign>(c, 2 * stride, e);
+    dft_vectors<h, Sign>(c + stride, 2 * stride, o);
+    VK_UNROLL_PAIRS
+    for (size_t k = 0; k < h; ++k) {
+      const size_t step = 64 / M * k;
+      V4 w = o[k];
+      if (k == h / 2) {
+        w = times_i<Sign>(w);
+      } else if (k != 0) {
+        w = times_complex(w, cos_pi32(step), Sign * sin_pi32(step));
+      }
+      y[k] = e[k] + w;
+      y[k + h] = e[k] - w;
+    }
+  }
+}
+
+// The factors c and dd of z (1, W_N^k) = z c + swap(z) dd, times sc.
+template <size_t N>
+VK_INLINE V4 join_c(const V4& sc, size_t k) {
+  const double re = cos_pi32(64 / N * k);
+  return sc * V4{1, 1, re, re};
+}
+template <size_t N, int Sign>
+VK_INLINE V4 join_d(const V4& sc, size_t k) {
+  const double im = Sign * sin_pi32(64 / N * k);
+  return sc * V4{0, 0, -im, im};
+}
+
+// The transform of the N/2 vectors v (the input as the array would hold it),
+// stored to a.
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
+  constexpr size_t h = N / 2;
+  // (scale E_k, scale W_N^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd
+  // half; then X_k = E_k + W_N^k O_k, X_{k+N/2} = E_k - W_N^k O_k.
+  const V4 sc = splat4(scale);
+  V4 t[h];
+  if constexpr (N == 8) {
+    // The odd outputs of the 4-point DFTs, z = d +- u e with d = v0 - v2 and
+    // e = v1 - v3, are twiddled as z c + swap(z) dd = (d c + swap(d) dd) +-
+    // (swap(e) k c - e k dd), where u e = swap(e) k and swap(u e) = -e k: four
+    // products side by side instead of a chain through z and swap(z).
+    constexpr double u = Sign;
+    const V4 k{-u, u, -u, u};
+    const V4 p = v[0] + v[2], q = v[1] + v[3], d = v[0] - v[2], e = v[1] - v[3];
+    const V4 sd = swap_pairs(d), se = swap_pairs(e);
+    const V4 c1 = join_c<N>(sc, 1), d1 = join_d<N, Sign>(sc, 1), c3 = join_c<N>(sc, 3), d3 = join_d<N, Sign>(sc, 3);
+    t[0] = sc * (p + q);
+    t[2] = (p - q) * join_c<N>(sc, 2) + swap_pairs(p - q) * join_d<N, Sign>(sc, 2);
+    t[1] = (d * c1 + sd * d1) + (se * (k * c1) - e * (k * d1));
+    t[3] = (d * c3 + sd * d3) - (se * (k * c3) - e * (k * d3));
+  } else {
+    V4 y[h];
+    dft_vectors<h, Sign>(v, 1, y);
+    VK_UNROLL_PAIRS
+    for (size_t k = 0; k < h; ++k)
+      t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
+  }
+  VK_UNROLL_PAIRS
+  for (size_t m = 0; m < h / 2; ++m) {
+    const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
+    store4(a + 4 * m, lo + hi);
+    store4(a + N + 4 * m, lo - hi);
+  }
+}
+
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs(double* a, double scale) {
+  V4 v[N / 2];
+  VK_UNROLL_PAIRS
+  for (size_t j = 0; j < N / 2; ++j) v[j] = load4(a + 4 * j);
+  fft_pairs<N, Sign>(v, a, scale);
+}
+
+VK_CLONES void fft8_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<8, -1>(a, scale) : fft_pairs<8, +1>(a, scale);
+}
+
+VK_CLONES void fft16_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<16, -1>(a, scale) : fft_pairs<16, +1>(a, scale);
+}
+
+VK_CLONES void fft32_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<32, -1>(a, scale) : fft_pairs<32, +1>(a, scale);
+}
+
+VK_CLONES void fft64_interleaved(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<64, -1>(a, scale) : fft_pairs<64, +1>(a, scale);
 }
 
 // The dispatched entry points, one per pass shape. Short strides are made
@@ -1165,24 +1347,79 @@ void real_dft8(int sign, double* a, double scale) {
   }
 }
 
-// The real DFT of 16 values: the 8-point complex transform and the post- or
-// pre-pass of the general path, on the stack with tables of constants, without
-// the store and the pass machinery, whose cost at this length exceeds the
-// arithmetic.
-void real_dft16(int sign, double* a, double scale) {
-  // cos, then sin, of 2 pi k / 16 for k = 0 .. 4, as build_real_twiddles lays them out.
-  static constexpr double kTwiddles[10] = {
-      1.0, 0.92387953251128675613, 0.70710678118654752440, 0.38268343236508977173, 0.0,
-      0.0, 0.38268343236508977173, 0.70710678118654752440, 0.92387953251128675613, 1.0,
-  };
-  double zr[8], zi[8];
+// Real DFTs of 16, 32 and 64 values: the half-length complex transform in place on
+// the caller's array by the vector-pair kernel, and the post- or pre-pass of the
+// general path written out with its twiddles as constants, without the store and
+// the pass machinery, whose cost at these lengths exceeds the arithmetic. Each k
+// reads its own two slots, k and h - k, before it writes them, so in place is safe.
+template <size_t N>
+VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
+  constexpr size_t h = N / 2;
+  constexpr size_t step = 64 / N;  // 2 pi / N in steps of pi / 32
   if (sign > 0) {
-    // exp(+i...) as the swapped forward transform, as run_complex does.
-    single_pass<8>(a + 1, a, 2, zi, zr, 1, 1.0);
-    real_forward_post(16, zr, zi, kTwiddles, a, scale);
+    fft_pairs<h, +1>(a, 1.0);
+    const double half = 0.5 * scale;
+    const double z0r = a[0], z0i = a[1];
+    a[0] = scale * (z0r + z0i);
+    a[1] = scale * (z0r - z0i);
+    VK_UNROLL_PAIRS
+    for (size_t k = 1; k < h / 2; ++k) {
+      const double c = cos_pi32(step * k), s = sin_pi32(step * k);
+      const size_t j = h - k;
+      const double pr = a[2 * k], pi = a[2 * k + 1], mr = a[2 * j], mi = a[2 * j + 1];
+      const double er = half * (pr + mr), ei = half * (pi - mi);
+      const double or_ = half * (pi + mi), oi = half * (mr - pr);
+      const double tr = c * or_ - s * oi, ti = c * oi + s * or_;
+      a[2 * k] = er + tr;
+      a[2 * k + 1] = ei + ti;
+      a[2 * j] = er - tr;
+      a[2 * j + 1] = ti - ei;
+    }
+    // X[h/2] = Z[h/2].
+    a[h] *= scale;
+    a[h + 1] *= scale;
   } else {
-    real_inverse_pre(16, a, kTwiddles, zr, zi);
-    single_pass<8>(zr, zi, 1, a, a + 1, 2, scale);
+    // The pre-pass hands Zin to the kernel in registers: stored as doubles and
+    // loaded back as vectors, each load would span several stores, which the
+    // processor cannot forward, and wait for them to reach the cache.
+    double z[N];
+    z[0] = 0.5 * (a[0] + a[1]);
+    z[1] = 0.5 * (a[0] - a[1]);
+    VK_UNROLL_PAIRS
+    for (size_t k = 1; k < h / 2; ++k) {
+      const double c = cos_pi32(step * k), s = sin_pi32(step * k);
+      const size_t j = h - k;
+      const double xr = a[2 * k], xi = a[2 * k + 1], yr = a[2 * j], yi = a[2 * j + 1];
+      const double sr = xr + yr, si = xi - yi;
+      const double dr = xr - yr, di = xi + yi;
+      const double pr = c * dr + s * di, pi = c * di - s * dr;  // conj(W^k) D
+      z[2 * k] = 0.5 * (sr - pi);
+      z[2 * k + 1] = 0.5 * (si + pr);
+      z[2 * j] = 0.5 * (sr + pi);
+      z[2 * j + 1] = 0.5 * (pr - si);
+    }
+    z[h] = a[h];  // Zin[h/2] = X[h/2]
+    z[h + 1] = a[h + 1];
+    V4 v[h / 2];
+    VK_UNROLL_PAIRS
+    for (size_t m = 0; m < h / 2; ++m) {
+#if defined(__GNUC__)
+      v[m] = V4{z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]};
+#else
+      v[m] = V4{{z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]}};
+#endif
+    }
+    fft_pairs<h, -1>(v, a, scale);
+  }
+}
+
+VK_CLONES void real_dft_short(size_t n, int sign, double* a, double scale) {
+  if (n == 16) {
+    real_dft_pairs<16>(sign, a, scale);
+  } else if (n == 32) {
+    real_dft_pairs<32>(sign, a, scale);
+  } else {
+    real_dft_pairs<64>(sign, a, scale);
   }
 }
 
@@ -1421,40 +1658,81 @@ void cosine8(int sign, double* a, double scale0, double scale) {
 }
 
 // The cosine transforms of 16 values: the general path's passes around the 8-point
-// complex transform, on the stack, with the twiddles kept in static storage
-// (worked out once, in long double, as the store's are), without the store and
-// the pass machinery, whose cost at this length exceeds the arithmetic.
-struct Cosine16Twiddles {
-  double real[10];   // cos, then sin, of 2 pi k / 16, k = 0 .. 4
-  double shift[18];  // cos, then sin, of pi k / 32, k = 0 .. 8
-};
+// complex transform, written out with their twiddles as constants, the gathered
+// input handed to the vector-pair kernel in registers, without the store and the
+// pass machinery, whose cost at this length exceeds the arithmetic.
+namespace {
 
-Cosine16Twiddles make_cosine16_twiddles() {
-  Cosine16Twiddles t;
-  for (size_t k = 0; k <= 4; ++k) {
-    const long double angle = 2 * kPi * static_cast<long double>(k) / 16;
-    t.real[k] = static_cast<double>(std::cos(angle));
-    t.real[5 + k] = static_cast<double>(std::sin(angle));
-  }
-  for (size_t k = 0; k <= 8; ++k) {
-    const long double angle = kPi * static_cast<long double>(k) / 32;
-    t.shift[k] = static_cast<double>(std::cos(angle));
-    t.shift[9 + k] = static_cast<double>(std::sin(angle));
-  }
-  return t;
+VK_INLINE V4 four(double x0, double x1, double x2, double x3) {
+#if defined(__GNUC__)
+  return V4{x0, x1, x2, x3};
+#else
+  return V4{{x0, x1, x2, x3}};
+#endif
 }
 
-void cosine16(int sign, double* a, double scale0, double scale) {
-  static const Cosine16Twiddles t = make_cosine16_twiddles();
-  double zr[8], zi[8];
+}  // namespace
+
+VK_CLONES void cosine16(int sign, double* a, double scale0, double scale) {
+  constexpr size_t n = 16, h = 8;
+  // cos and sin of 2 pi k / n (c, s) and of pi k / 2n (tc, ts), in steps of pi / 32.
+  auto c = [](size_t k) { return cos_pi32(4 * k); };
+  auto s = [](size_t k) { return sin_pi32(4 * k); };
+  auto tc = [](size_t k) { return cos_pi32(k); };
+  auto ts = [](size_t k) { return sin_pi32(k); };
+  double z[n];  // the half-length transform's values, interleaved
   if (sign < 0) {
-    dct2_pre(16, a, zr, zi);
-    single_pass<8>(zr, zi, 1, zr, zi, 1, 1.0);
-    dct2_post(16, zr, zi, t.real, t.shift, a, scale0, scale);
+    // z[m] = v[2m] + i v[2m+1] with v[j] = a[2j], v[n-1-j] = a[2j+1].
+    const V4 v[4] = {four(a[0], a[2], a[4], a[6]), four(a[8], a[10], a[12], a[14]), four(a[15], a[13], a[11], a[9]),
+                     four(a[7], a[5], a[3], a[1])};
+    fft_pairs<h, -1>(v, z, 1.0);
+    const double half = 0.5 * scale;
+    a[0] = scale0 * (z[0] + z[1]);
+    a[h] = scale * tc(h) * (z[0] - z[1]);
+    VK_UNROLL8
+    for (size_t k = 1; k <= h / 2; ++k) {
+      const size_t j = h - k;
+      const double pr = z[2 * k], pi = z[2 * k + 1], mr = z[2 * j], mi = z[2 * j + 1];
+      const double er = half * (pr + mr), ei = half * (pi - mi);
+      const double or_ = half * (pi + mi), oi = half * (mr - pr);
+      const double tr = c(k) * or_ + s(k) * oi, ti = c(k) * oi - s(k) * or_;
+      const double vr = er + tr, vi = ei + ti;
+      const double ur = er - tr, ui = ti - ei;
+      a[k] = tc(k) * vr + ts(k) * vi;
+      a[n - k] = ts(k) * vr - tc(k) * vi;
+      a[j] = tc(j) * ur + ts(j) * ui;
+      a[n - j] = ts(j) * ur - tc(j) * ui;
+    }
   } else {
-    dct3_pre(16, a, t.real, t.shift, zr, zi, scale0, scale);
-    single_pass<8>(zi, zr, 1, zi, zr, 1, 1.0);  // exp(+i...) as the swapped forward transform
-    dct3_post(16, zr, zi, a);
+    const double half = 0.5 * scale;
+    const double a0 = scale0 * a[0], vh = scale * tc(h) * a[h];
+    z[0] = a0 + vh;
+    z[1] = a0 - vh;
+    VK_UNROLL8
+    for (size_t k = 1; k <= h / 2; ++k) {
+      const size_t j = h - k;
+      const double ar = half * (tc(k) * a[k] + ts(k) * a[n - k]), ai = half * (ts(k) * a[k] - tc(k) * a[n - k]);
+      const double br = half * (tc(j) * a[j] + ts(j) * a[n - j]), bi = half * (ts(j) * a[j] - tc(j) * a[n - j]);
+      const double sr = ar + br, si = ai - bi;
+      const double dr = ar - br, di = ai + bi;
+      const double pr = c(k) * dr - s(k) * di, pi = c(k) * di + s(k) * dr;
+      z[2 * k] = sr - pi;
+      z[2 * k + 1] = si + pr;
+      z[2 * j] = sr + pi;
+      z[2 * j + 1] = pr - si;
+    }
+    V4 v[4];
+    VK_UNROLL8
+    for (size_t m = 0; m < 4; ++m) v[m] = four(z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]);
+    fft_pairs<h, +1>(v, z, 1.0);
+    // a[4m .. 4m+3] = (zr[m], zi[h-1-m], zi[m], zr[h-1-m]).
+    VK_UNROLL8
+    for (size_t m = 0; m < h / 2; ++m) {
+      a[4 * m] = z[2 * m];
+      a[4 * m + 1] = z[2 * (h - 1 - m) + 1];
+      a[4 * m + 2] = z[2 * m + 1];
+      a[4 * m + 3] = z[2 * (h - 1 - m)];
+    }
   }
 }
 
@@ -1613,9 +1891,9 @@ constexpr double kHalfRoot = 0.70710678118654752440;  // cos(pi / 4)
 void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip, double*, double scale) {
   ip[0] = n2;
   const size_t points = static_cast<size_t>(n2) / 2;
-  // Up to 8 points the transform is one butterfly, run on the caller's array (the
-  // inverse sign by exchanging re and im, as in run_complex); one point is its own
-  // transform.
+  // Up to 64 points the transform is written out and runs on the caller's array:
+  // 2 and 4 points as one butterfly (the inverse sign by exchanging re and im, as
+  // in run_complex), 8 to 64 in vector pairs; one point is its own transform.
   switch (points) {
     case 1:
       a[0] *= scale;
@@ -1628,21 +1906,17 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
       sign < 0 ? single_pass<4>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<4>(a + 1, a, 2, a + 1, a, 2, scale);
       return;
     case 8:
-      sign < 0 ? single_pass<8>(a, a + 1, 2, a, a + 1, 2, scale) : single_pass<8>(a + 1, a, 2, a + 1, a, 2, scale);
+      fft8_interleaved(sign, a, scale);
       return;
     case 16:
-    case 32: {
-      // Straight to the two-pass kernels; an interleaved array is addressed by its
-      // first double, the inverse sign reads it as swapped.
-      const Layout layout = sign < 0 ? kInterleaved : kSwapped;
-      const double* tw = plan_for(points).tw;
-      if (points == 16) {
-        fft16(layout, layout, a, a, a, a, tw, scale);
-      } else {
-        fft32(layout, layout, a, a, a, a, tw, scale);
-      }
+      fft16_interleaved(sign, a, scale);
       return;
-    }
+    case 32:
+      fft32_interleaved(sign, a, scale);
+      return;
+    case 64:
+      fft64_interleaved(sign, a, scale);
+      return;
     default:
       break;
   }
@@ -1669,8 +1943,8 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
     real_dft8(sign, a, scale);
     return;
   }
-  if (len == 16) {
-    real_dft16(sign, a, scale);
+  if (len <= 64) {
+    real_dft_short(len, sign, a, scale);
     return;
   }
   const Plan& p = real_plan_for(len, false);

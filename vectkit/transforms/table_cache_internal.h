@@ -14,6 +14,10 @@ struct TableCache {
   double scale;  // the driver's normalisation for `length`, worked out once with it
 };
 
+// The lengths with a fast path and a cache entry: powers of two from 2 on, the n
+// with pow2_order(n) != 0. Tested here inline, since every call of a driver asks.
+inline bool cached_length(unsigned n) { return n >= 2 && (n & (n - 1)) == 0; }
+
 // Sizes of the package's work area (ints) and table (doubles) for each driver's
 // length n (for cfft, n complex points).
 inline std::size_t dct_work_ints(std::size_t n) {
