@@ -493,7 +493,7 @@ VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double
       transpose4(im[g], im[g + c1], im[g + c2], im[g + 3]);
       VK_UNROLL8
       for (size_t l = 0; l < 4; ++l) {
-        const size_t row = l == 1 ? c1 : l == 2 ? c2 : l;                // where transpose4 left lane l
+        const size_t row = l == 1 ? c1 : l == 2 ? c2 : l;            // where transpose4 left lane l
         const size_t pl = kInOrder || l == 0 || l == 3 ? l : 3 - l;  // lane l holds p + pl
         const size_t e = padded<Pad>(R * (p + pl) + g, out_shift);
         store4(yr + e, re[g + row]);
