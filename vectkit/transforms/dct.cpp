@@ -7,6 +7,7 @@
 #include "vectkit/transforms/any_length_dct_internal.h"
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
+#include "vectkit/transforms/pass_attributes_internal.h"
 #include "vectkit/transforms/separable_2d_internal.h"
 #include "vectkit/transforms/table_cache_internal.h"
 
@@ -27,7 +28,7 @@ void copy_if_distinct(const double* src, double* dst, std::size_t count) {
 // Makes the cache hold the tables of power-of-two n, with the orthonormal scale
 // sqrt(2/n) worked out with them. Out of line, so that a call on the cached length
 // pays a compare for it.
-[[gnu::noinline, gnu::cold]] void refit_dct_cache(int n) {
+VK_COLD void refit_dct_cache(int n) {
   if (table_cache_fit(dct_cache, n, vectkit::internal::dct_work_ints, vectkit::internal::dct_table_doubles)) {
     dct_cache.scale = std::sqrt(2.0 / n);
   }

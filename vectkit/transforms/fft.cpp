@@ -7,6 +7,7 @@
 
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
+#include "vectkit/transforms/pass_attributes_internal.h"
 #include "vectkit/transforms/separable_2d_internal.h"
 #include "vectkit/transforms/table_cache_internal.h"
 
@@ -23,7 +24,7 @@ void copy_if_distinct(const double* src, double* dst, std::size_t count) {
 
 // Makes the cache hold the tables of power-of-two n, with the forward scale 2/n.
 // Out of line, so that a call on the cached length pays a compare for it.
-[[gnu::noinline, gnu::cold]] void refit_rfft_cache(int n) {
+VK_COLD void refit_rfft_cache(int n) {
   if (table_cache_fit(rfft_cache, n, vectkit::internal::rfft_work_ints, vectkit::internal::rfft_table_doubles)) {
     rfft_cache.scale = 2.0 / n;
   }
@@ -33,7 +34,7 @@ void fit_rfft_cache(int n) {
   if (rfft_cache.length != n) refit_rfft_cache(n);
 }
 
-[[gnu::noinline, gnu::cold]] void refit_cfft_cache(int n) {
+VK_COLD void refit_cfft_cache(int n) {
   if (table_cache_fit(cfft_cache, n, vectkit::internal::cfft_work_ints, vectkit::internal::cfft_table_doubles)) {
     cfft_cache.scale = 1.0 / std::sqrt(static_cast<double>(n));
   }
