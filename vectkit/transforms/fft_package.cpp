@@ -1151,28 +1151,29 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
   return last_buf;
 }
 
-// Runs the P-point transform with the given sign from `in` (interleaved or the
-// plan's bufs[0]) to the interleaved `out`, or, with out == nullptr, into scratch,
-// returning there the split result through `re`, `im` (which are then not null).
-void run_complex(const Plan& p, int sign, const Stream& in, const Sink* out, double scale, const double** re,
-                 const double** im) {
+// The split result of a transform left in scratch.
+struct SplitResult {
+  const double* re;
+  const double* im;
+};
+
+// Runs the P-point transform with the given sign from `in` (interleaved, gathered
+// or the plan's bufs[0]) to `out`; with out == nullptr the result stays in scratch,
+// and the returned pair points at it (otherwise both are null).
+SplitResult run_complex(const Plan& p, int sign, const Stream& in, const Sink* out, double scale) {
+  int at = -1;
   if (sign < 0) {
-    const int at = fft_forward(p, in, out, scale, p.buf);
-    if (out == nullptr) {  // then fft_forward left the result in scratch `at`
-      *re = p.buf[at][0];
-      *im = p.buf[at][1];
-    }
+    at = fft_forward(p, in, out, scale, p.buf);
   } else {
     double* const swapped[2][2] = {{p.buf[0][1], p.buf[0][0]}, {p.buf[1][1], p.buf[1][0]}};
     const Stream sin = {in.im, in.re, in.stride};
     Sink sout;
     if (out != nullptr) sout = {out->im, out->re, out->stride};
-    const int at = fft_forward(p, sin, out != nullptr ? &sout : nullptr, scale, swapped);
-    if (out == nullptr) {  // then fft_forward left the result in scratch `at`
-      *re = p.buf[at][0];
-      *im = p.buf[at][1];
-    }
+    at = fft_forward(p, sin, out != nullptr ? &sout : nullptr, scale, swapped);
   }
+  // fft_forward names the scratch buffer it left the result in, or -1 for `out`.
+  if (at < 0) return {nullptr, nullptr};
+  return {p.buf[at][0], p.buf[at][1]};
 }
 
 // cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT,
@@ -1922,7 +1923,7 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
   }
   const Plan& p = plan_for(points);
   const Sink out = {a, a + 1, 2};
-  run_complex(p, sign, Stream{a, a + 1, 2}, &out, scale, nullptr, nullptr);
+  run_complex(p, sign, Stream{a, a + 1, 2}, &out, scale);
 }
 
 void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
@@ -1949,14 +1950,12 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
   }
   const Plan& p = real_plan_for(len, false);
   if (sign > 0) {
-    const double* re = nullptr;
-    const double* im = nullptr;
-    run_complex(p, +1, Stream{a, a + 1, 2}, nullptr, 1.0, &re, &im);
-    real_forward_post(len, re, im, p.real_tw, a, scale);
+    const SplitResult z = run_complex(p, +1, Stream{a, a + 1, 2}, nullptr, 1.0);
+    real_forward_post(len, z.re, z.im, p.real_tw, a, scale);
   } else {
     real_inverse_pre(len, a, p.real_tw, p.buf[0][0], p.buf[0][1]);
     const Sink out = {a, a + 1, 2};
-    run_complex(p, -1, Stream{p.buf[0][0], p.buf[0][1], 1}, &out, scale, nullptr, nullptr);
+    run_complex(p, -1, Stream{p.buf[0][0], p.buf[0][1], 1}, &out, scale);
   }
 }
 
@@ -1991,29 +1990,28 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
   }
   const Plan& p = real_plan_for(len, true);
   const Stream gathered = {p.buf[0][0], p.buf[0][1], 1};
-  const double* re = nullptr;
-  const double* im = nullptr;
   if (sign < 0) {
     // From 2048 values on the first pass gathers a itself, one sweep of the data
     // fewer. Below, where everything stays in L1, its four 16-byte loads per vector
     // (against one whole one) measured slower than the separate gather.
+    SplitResult z;
     if (len >= 2048) {
-      run_complex(p, -1, Stream{a, a + len, 0}, nullptr, 1.0, &re, &im);
+      z = run_complex(p, -1, Stream{a, a + len, 0}, nullptr, 1.0);
     } else {
       dct2_pre(len, a, p.buf[0][0], p.buf[0][1]);
-      run_complex(p, -1, gathered, nullptr, 1.0, &re, &im);
+      z = run_complex(p, -1, gathered, nullptr, 1.0);
     }
-    dct2_post(len, re, im, p.real_tw, p.shift_tw, a, scale0, scale);
+    dct2_post(len, z.re, z.im, p.real_tw, p.shift_tw, a, scale0, scale);
   } else {
     dct3_pre(len, a, p.real_tw, p.shift_tw, p.buf[0][0], p.buf[0][1], scale0, scale);
     // The last pass scatters to a itself from 1024 values on (equal below, down
     // to 128, as measured; the shorter lengths keep the separate pass).
     if (len >= 1024) {
       const Sink scattered = {a, a + len, 0};
-      run_complex(p, +1, gathered, &scattered, 1.0, nullptr, nullptr);
+      run_complex(p, +1, gathered, &scattered, 1.0);
     } else {
-      run_complex(p, +1, gathered, nullptr, 1.0, &re, &im);
-      dct3_post(len, re, im, a);
+      const SplitResult z = run_complex(p, +1, gathered, nullptr, 1.0);
+      dct3_post(len, z.re, z.im, a);
     }
   }
 }
