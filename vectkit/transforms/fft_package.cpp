@@ -1737,6 +1737,160 @@ VK_CLONES void cosine16(int sign, double* a, double scale0, double scale) {
   }
 }
 
+// The same route for 32 values, on the 16-point pair kernel; its shifts need steps
+// finer than cos_pi32. Written for up to 64 values (steps of pi / 128), but 64 on
+// the 32-point kernel measured slower than the general path in the inverse
+// direction (103 against 92 ns) and no faster forward, so 64 keeps the general path.
+namespace {
+
+constexpr double kCosPi128[65] = {
+    1.00000000000000000000,
+    0.99969881869620422011,
+    0.99879545620517239271,
+    0.99729045667869021613,
+    0.99518472667219688624,
+    0.99247953459870999815,
+    0.98917650996478097345,
+    0.98527764238894124477,
+    0.98078528040323044912,
+    0.97570213003852854446,
+    0.97003125319454399260,
+    0.96377606579543986668,
+    0.95694033573220886493,
+    0.94952818059303666719,
+    0.94154406518302077841,
+    0.93299279883473888771,
+    0.92387953251128675612,
+    0.91420975570353065463,
+    0.90398929312344333158,
+    0.89322430119551532034,
+    0.88192126434835502971,
+    0.87008699110871141865,
+    0.85772861000027206990,
+    0.84485356524970707326,
+    0.83146961230254523707,
+    0.81758481315158369650,
+    0.80320753148064490980,
+    0.78834642762660626200,
+    0.77301045336273696081,
+    0.75720884650648454757,
+    0.74095112535495909117,
+    0.72424708295146692094,
+    0.70710678118654752440,
+    0.68954054473706692461,
+    0.67155895484701840062,
+    0.65317284295377676408,
+    0.63439328416364549821,
+    0.61523159058062684548,
+    0.59569930449243334346,
+    0.57580819141784530074,
+    0.55557023301960222474,
+    0.53499761988709721066,
+    0.51410274419322172659,
+    0.49289819222978403687,
+    0.47139673682599764855,
+    0.44961132965460660004,
+    0.42755509343028209432,
+    0.40524131400498987090,
+    0.38268343236508977172,
+    0.35989503653498814877,
+    0.33688985339222005068,
+    0.31368174039889147665,
+    0.29028467725446236763,
+    0.26671275747489838632,
+    0.24298017990326388994,
+    0.21910124015686979722,
+    0.19509032201612826784,
+    0.17096188876030122636,
+    0.14673047445536175165,
+    0.12241067519921619849,
+    0.09801714032956060199,
+    0.07356456359966742352,
+    0.04906767432741801425,
+    0.02454122852291228803,
+    0.0,
+};
+constexpr double cos_pi128(size_t k) {
+  k %= 256;
+  if (k > 128) k = 256 - k;
+  return k <= 64 ? kCosPi128[k] : -kCosPi128[128 - k];
+}
+constexpr double sin_pi128(size_t k) { return cos_pi128(k + 192); }
+
+template <size_t N>
+VK_INLINE void cosine_pairs(int sign, double* a, double scale0, double scale) {
+  constexpr size_t n = N, h = N / 2, q = N / 4;
+  auto c = [](size_t k) { return cos_pi128(256 / n * k); };
+  auto s = [](size_t k) { return sin_pi128(256 / n * k); };
+  auto tc = [](size_t k) { return cos_pi128(64 / n * k); };
+  auto ts = [](size_t k) { return sin_pi128(64 / n * k); };
+  double z[n];
+  if (sign < 0) {
+    // v[j] = a[2j] and v[n-1-j] = a[2j+1]: the even lanes of each eight values go
+    // to the front of v, the odd ones reversed to the back.
+    V4 v[q];
+    VK_UNROLL16
+    for (size_t r = 0; r < q / 2; ++r) {
+      V4 even, odd;
+      unzip4(load4(a + 8 * r), load4(a + 8 * r + 4), even, odd);
+      v[r] = even;
+      v[q - 1 - r] = reverse4(odd);
+    }
+    fft_pairs<h, -1>(v, z, 1.0);
+    const double half = 0.5 * scale;
+    a[0] = scale0 * (z[0] + z[1]);
+    a[h] = scale * tc(h) * (z[0] - z[1]);
+    VK_UNROLL16
+    for (size_t k = 1; k <= h / 2; ++k) {
+      const size_t j = h - k;
+      const double pr = z[2 * k], pi = z[2 * k + 1], mr = z[2 * j], mi = z[2 * j + 1];
+      const double er = half * (pr + mr), ei = half * (pi - mi);
+      const double or_ = half * (pi + mi), oi = half * (mr - pr);
+      const double tr = c(k) * or_ + s(k) * oi, ti = c(k) * oi - s(k) * or_;
+      const double vr = er + tr, vi = ei + ti;
+      const double ur = er - tr, ui = ti - ei;
+      a[k] = tc(k) * vr + ts(k) * vi;
+      a[n - k] = ts(k) * vr - tc(k) * vi;
+      a[j] = tc(j) * ur + ts(j) * ui;
+      a[n - j] = ts(j) * ur - tc(j) * ui;
+    }
+  } else {
+    const double half = 0.5 * scale;
+    const double a0 = scale0 * a[0], vh = scale * tc(h) * a[h];
+    z[0] = a0 + vh;
+    z[1] = a0 - vh;
+    VK_UNROLL16
+    for (size_t k = 1; k <= h / 2; ++k) {
+      const size_t j = h - k;
+      const double ar = half * (tc(k) * a[k] + ts(k) * a[n - k]), ai = half * (ts(k) * a[k] - tc(k) * a[n - k]);
+      const double br = half * (tc(j) * a[j] + ts(j) * a[n - j]), bi = half * (ts(j) * a[j] - tc(j) * a[n - j]);
+      const double sr = ar + br, si = ai - bi;
+      const double dr = ar - br, di = ai + bi;
+      const double pr = c(k) * dr - s(k) * di, pi = c(k) * di + s(k) * dr;
+      z[2 * k] = sr - pi;
+      z[2 * k + 1] = si + pr;
+      z[2 * j] = sr + pi;
+      z[2 * j + 1] = pr - si;
+    }
+    V4 v[q];
+    VK_UNROLL16
+    for (size_t m = 0; m < q; ++m) v[m] = load4(z + 4 * m);
+    fft_pairs<h, +1>(v, z, 1.0);
+    // a[4m .. 4m+3] = (zr[m], zi[h-1-m], zi[m], zr[h-1-m]).
+    VK_UNROLL16
+    for (size_t m = 0; m < h / 2; ++m) {
+      a[4 * m] = z[2 * m];
+      a[4 * m + 1] = z[2 * (h - 1 - m) + 1];
+      a[4 * m + 2] = z[2 * m + 1];
+      a[4 * m + 3] = z[2 * (h - 1 - m)];
+    }
+  }
+}
+
+}  // namespace
+
+VK_CLONES void cosine32(int sign, double* a, double scale0, double scale) { cosine_pairs<32>(sign, a, scale0, scale); }
+
 // ---------------------------------------------------------------------------
 // Batches of short real and cosine transforms, four at a time in the vector lanes,
 // for the two-dimensional drivers. Up to 16 values four transforms cost less as
@@ -1986,6 +2140,10 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
   }
   if (len == 16) {
     cosine16(sign, a, scale0, scale);
+    return;
+  }
+  if (len == 32) {
+    cosine32(sign, a, scale0, scale);
     return;
   }
   const Plan& p = real_plan_for(len, true);
