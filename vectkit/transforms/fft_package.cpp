@@ -1171,9 +1171,8 @@ SplitResult run_complex(const Plan& p, int sign, const Stream& in, const Sink* o
     if (out != nullptr) sout = {out->im, out->re, out->stride};
     at = fft_forward(p, sin, out != nullptr ? &sout : nullptr, scale, swapped);
   }
-  // fft_forward names the scratch buffer it left the result in, or -1 for `out`.
-  if (at < 0) return {nullptr, nullptr};
-  return {p.buf[at][0], p.buf[at][1]};
+  if (out != nullptr) return {nullptr, nullptr};
+  return {p.buf[at][0], p.buf[at][1]};  // the scratch buffer fft_forward left it in
 }
 
 // cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT,
