@@ -558,32 +558,83 @@ VK_INLINE V4 high_halves(const V4& a, const V4& b) {
 #define VK_UNROLL_PAIRS
 #endif
 
-// cos(pi k / 32) and sin(pi k / 32) for any k >= 0, from the first quadrant.
-constexpr double kCosPi32[17] = {
-    1.0,
+// cos(pi k / 128) and sin(pi k / 128) for any k >= 0, from the first quadrant, and
+// the same in steps of pi / 32.
+constexpr double kCosPi128[65] = {
+    1.00000000000000000000,
+    0.99969881869620422011,
+    0.99879545620517239271,
+    0.99729045667869021613,
     0.99518472667219688624,
-    0.98078528040323044913,
-    0.95694033573220886494,
-    0.92387953251128675613,
+    0.99247953459870999815,
+    0.98917650996478097345,
+    0.98527764238894124477,
+    0.98078528040323044912,
+    0.97570213003852854446,
+    0.97003125319454399260,
+    0.96377606579543986668,
+    0.95694033573220886493,
+    0.94952818059303666719,
+    0.94154406518302077841,
+    0.93299279883473888771,
+    0.92387953251128675612,
+    0.91420975570353065463,
+    0.90398929312344333158,
+    0.89322430119551532034,
     0.88192126434835502971,
-    0.83146961230254523708,
+    0.87008699110871141865,
+    0.85772861000027206990,
+    0.84485356524970707326,
+    0.83146961230254523707,
+    0.81758481315158369650,
+    0.80320753148064490980,
+    0.78834642762660626200,
     0.77301045336273696081,
+    0.75720884650648454757,
+    0.74095112535495909117,
+    0.72424708295146692094,
     0.70710678118654752440,
-    0.63439328416364549822,
+    0.68954054473706692461,
+    0.67155895484701840062,
+    0.65317284295377676408,
+    0.63439328416364549821,
+    0.61523159058062684548,
+    0.59569930449243334346,
+    0.57580819141784530074,
     0.55557023301960222474,
-    0.47139673682599764856,
-    0.38268343236508977173,
-    0.29028467725446236764,
-    0.19509032201612826785,
+    0.53499761988709721066,
+    0.51410274419322172659,
+    0.49289819222978403687,
+    0.47139673682599764855,
+    0.44961132965460660004,
+    0.42755509343028209432,
+    0.40524131400498987090,
+    0.38268343236508977172,
+    0.35989503653498814877,
+    0.33688985339222005068,
+    0.31368174039889147665,
+    0.29028467725446236763,
+    0.26671275747489838632,
+    0.24298017990326388994,
+    0.21910124015686979722,
+    0.19509032201612826784,
+    0.17096188876030122636,
+    0.14673047445536175165,
+    0.12241067519921619849,
     0.09801714032956060199,
+    0.07356456359966742352,
+    0.04906767432741801425,
+    0.02454122852291228803,
     0.0,
 };
-constexpr double cos_pi32(size_t k) {
-  k %= 64;
-  if (k > 32) k = 64 - k;
-  return k <= 16 ? kCosPi32[k] : -kCosPi32[32 - k];
+constexpr double cos_pi128(size_t k) {
+  k %= 256;
+  if (k > 128) k = 256 - k;
+  return k <= 64 ? kCosPi128[k] : -kCosPi128[128 - k];
 }
-constexpr double sin_pi32(size_t k) { return cos_pi32(k + 48); }
+constexpr double sin_pi128(size_t k) { return cos_pi128(k + 192); }
+constexpr double cos_pi32(size_t k) { return cos_pi128(4 * k); }
+constexpr double sin_pi32(size_t k) { return sin_pi128(4 * k); }
 
 // z w for the complex value w = (re, im), in both halves.
 VK_INLINE V4 times_complex(const V4& z, double re, double im) {
@@ -1657,164 +1708,15 @@ void cosine8(int sign, double* a, double scale0, double scale) {
   }
 }
 
-// The cosine transforms of 16 values: the general path's passes around the 8-point
-// complex transform, written out with their twiddles as constants, the gathered
-// input handed to the vector-pair kernel in registers, without the store and the
-// pass machinery, whose cost at this length exceeds the arithmetic.
+// The cosine transforms of 16 and 32 values: the general path's passes around the
+// complex transform of half the length, written out with their twiddles as
+// constants, the gathered input handed to the vector-pair kernel in registers,
+// without the store and the pass machinery, whose cost at these lengths exceeds the
+// arithmetic. The shifts of 32 values need steps of pi / 128. The route is written
+// for up to 64 values, but 64 on the 32-point kernel measured slower than the
+// general path in the inverse direction (103 against 92 ns) and no faster forward,
+// so 64 keeps the general path.
 namespace {
-
-VK_INLINE V4 four(double x0, double x1, double x2, double x3) {
-#if defined(__GNUC__)
-  return V4{x0, x1, x2, x3};
-#else
-  return V4{{x0, x1, x2, x3}};
-#endif
-}
-
-}  // namespace
-
-VK_CLONES void cosine16(int sign, double* a, double scale0, double scale) {
-  constexpr size_t n = 16, h = 8;
-  // cos and sin of 2 pi k / n (c, s) and of pi k / 2n (tc, ts), in steps of pi / 32.
-  auto c = [](size_t k) { return cos_pi32(4 * k); };
-  auto s = [](size_t k) { return sin_pi32(4 * k); };
-  auto tc = [](size_t k) { return cos_pi32(k); };
-  auto ts = [](size_t k) { return sin_pi32(k); };
-  double z[n];  // the half-length transform's values, interleaved
-  if (sign < 0) {
-    // z[m] = v[2m] + i v[2m+1] with v[j] = a[2j], v[n-1-j] = a[2j+1].
-    const V4 v[4] = {four(a[0], a[2], a[4], a[6]), four(a[8], a[10], a[12], a[14]), four(a[15], a[13], a[11], a[9]),
-                     four(a[7], a[5], a[3], a[1])};
-    fft_pairs<h, -1>(v, z, 1.0);
-    const double half = 0.5 * scale;
-    a[0] = scale0 * (z[0] + z[1]);
-    a[h] = scale * tc(h) * (z[0] - z[1]);
-    VK_UNROLL8
-    for (size_t k = 1; k <= h / 2; ++k) {
-      const size_t j = h - k;
-      const double pr = z[2 * k], pi = z[2 * k + 1], mr = z[2 * j], mi = z[2 * j + 1];
-      const double er = half * (pr + mr), ei = half * (pi - mi);
-      const double or_ = half * (pi + mi), oi = half * (mr - pr);
-      const double tr = c(k) * or_ + s(k) * oi, ti = c(k) * oi - s(k) * or_;
-      const double vr = er + tr, vi = ei + ti;
-      const double ur = er - tr, ui = ti - ei;
-      a[k] = tc(k) * vr + ts(k) * vi;
-      a[n - k] = ts(k) * vr - tc(k) * vi;
-      a[j] = tc(j) * ur + ts(j) * ui;
-      a[n - j] = ts(j) * ur - tc(j) * ui;
-    }
-  } else {
-    const double half = 0.5 * scale;
-    const double a0 = scale0 * a[0], vh = scale * tc(h) * a[h];
-    z[0] = a0 + vh;
-    z[1] = a0 - vh;
-    VK_UNROLL8
-    for (size_t k = 1; k <= h / 2; ++k) {
-      const size_t j = h - k;
-      const double ar = half * (tc(k) * a[k] + ts(k) * a[n - k]), ai = half * (ts(k) * a[k] - tc(k) * a[n - k]);
-      const double br = half * (tc(j) * a[j] + ts(j) * a[n - j]), bi = half * (ts(j) * a[j] - tc(j) * a[n - j]);
-      const double sr = ar + br, si = ai - bi;
-      const double dr = ar - br, di = ai + bi;
-      const double pr = c(k) * dr - s(k) * di, pi = c(k) * di + s(k) * dr;
-      z[2 * k] = sr - pi;
-      z[2 * k + 1] = si + pr;
-      z[2 * j] = sr + pi;
-      z[2 * j + 1] = pr - si;
-    }
-    V4 v[4];
-    VK_UNROLL8
-    for (size_t m = 0; m < 4; ++m) v[m] = four(z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]);
-    fft_pairs<h, +1>(v, z, 1.0);
-    // a[4m .. 4m+3] = (zr[m], zi[h-1-m], zi[m], zr[h-1-m]).
-    VK_UNROLL8
-    for (size_t m = 0; m < h / 2; ++m) {
-      a[4 * m] = z[2 * m];
-      a[4 * m + 1] = z[2 * (h - 1 - m) + 1];
-      a[4 * m + 2] = z[2 * m + 1];
-      a[4 * m + 3] = z[2 * (h - 1 - m)];
-    }
-  }
-}
-
-// The same route for 32 values, on the 16-point pair kernel; its shifts need steps
-// finer than cos_pi32. Written for up to 64 values (steps of pi / 128), but 64 on
-// the 32-point kernel measured slower than the general path in the inverse
-// direction (103 against 92 ns) and no faster forward, so 64 keeps the general path.
-namespace {
-
-constexpr double kCosPi128[65] = {
-    1.00000000000000000000,
-    0.99969881869620422011,
-    0.99879545620517239271,
-    0.99729045667869021613,
-    0.99518472667219688624,
-    0.99247953459870999815,
-    0.98917650996478097345,
-    0.98527764238894124477,
-    0.98078528040323044912,
-    0.97570213003852854446,
-    0.97003125319454399260,
-    0.96377606579543986668,
-    0.95694033573220886493,
-    0.94952818059303666719,
-    0.94154406518302077841,
-    0.93299279883473888771,
-    0.92387953251128675612,
-    0.91420975570353065463,
-    0.90398929312344333158,
-    0.89322430119551532034,
-    0.88192126434835502971,
-    0.87008699110871141865,
-    0.85772861000027206990,
-    0.84485356524970707326,
-    0.83146961230254523707,
-    0.81758481315158369650,
-    0.80320753148064490980,
-    0.78834642762660626200,
-    0.77301045336273696081,
-    0.75720884650648454757,
-    0.74095112535495909117,
-    0.72424708295146692094,
-    0.70710678118654752440,
-    0.68954054473706692461,
-    0.67155895484701840062,
-    0.65317284295377676408,
-    0.63439328416364549821,
-    0.61523159058062684548,
-    0.59569930449243334346,
-    0.57580819141784530074,
-    0.55557023301960222474,
-    0.53499761988709721066,
-    0.51410274419322172659,
-    0.49289819222978403687,
-    0.47139673682599764855,
-    0.44961132965460660004,
-    0.42755509343028209432,
-    0.40524131400498987090,
-    0.38268343236508977172,
-    0.35989503653498814877,
-    0.33688985339222005068,
-    0.31368174039889147665,
-    0.29028467725446236763,
-    0.26671275747489838632,
-    0.24298017990326388994,
-    0.21910124015686979722,
-    0.19509032201612826784,
-    0.17096188876030122636,
-    0.14673047445536175165,
-    0.12241067519921619849,
-    0.09801714032956060199,
-    0.07356456359966742352,
-    0.04906767432741801425,
-    0.02454122852291228803,
-    0.0,
-};
-constexpr double cos_pi128(size_t k) {
-  k %= 256;
-  if (k > 128) k = 256 - k;
-  return k <= 64 ? kCosPi128[k] : -kCosPi128[128 - k];
-}
-constexpr double sin_pi128(size_t k) { return cos_pi128(k + 192); }
 
 template <size_t N>
 VK_INLINE void cosine_pairs(int sign, double* a, double scale0, double scale) {
@@ -1887,6 +1789,8 @@ VK_INLINE void cosine_pairs(int sign, double* a, double scale0, double scale) {
 }
 
 }  // namespace
+
+VK_CLONES void cosine16(int sign, double* a, double scale0, double scale) { cosine_pairs<16>(sign, a, scale0, scale); }
 
 VK_CLONES void cosine32(int sign, double* a, double scale0, double scale) { cosine_pairs<32>(sign, a, scale0, scale); }
 
