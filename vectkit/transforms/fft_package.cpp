@@ -3,7 +3,7 @@
 // for it), and the real DFT and the cosine transforms built on a complex transform
 // of half their length plus one O(n) pass before or after it. The shortest lengths
 // are written out (up to 64 points complex and 64 values real, in registers on the
-// caller's interleaved array; up to 16 values cosine), where the general machinery
+// caller's interleaved array; up to 32 values cosine), where the general machinery
 // would cost more than the arithmetic.
 //
 // Everything a length needs (the plan of passes, its twiddles, the real and cosine
@@ -81,7 +81,7 @@ size_t twiddle_size(size_t points, const int radix[], int passes) {
 // W_len^(j p) for j = 1 .. R-1 and p < m, stored in the order the pass reads them.
 // The first pass takes four p at a time into the vector lanes: per block of four p,
 // for each j, four re then four im, from 64 points on in the lane order 0 2 1 3 of
-// pass_lanes_p (two_pass, for 16 and 32 points, reads them in order). A later pass
+// pass_lanes_p (two_pass, for 32 points, reads them in order). A later pass
 // broadcasts one p at a time: per p, for each j, re then im. Either way a pass reads
 // its twiddles as one sequential stream. Angles are taken in long double so the
 // tables carry no error of their own beyond the final rounding.
@@ -935,11 +935,11 @@ VK_CLONES void scatter_pass4(size_t s, const double* xr, const double* xi, doubl
   pad != 0 ? scatter_pass<4, true>(s, xr, xi, a) : scatter_pass<4, false>(s, xr, xi, a);
 }
 
-// Transforms of 16 and 32 points, whose two passes (radix 4, then radix 4 or 8) run
-// in registers: the first pass's outputs are transposed into the second pass's
-// inputs without going through memory. The first pass's twiddles are those of the
-// two-pass plan, read as first_pass reads them. Every input is loaded before any
-// output is stored, so `in` may be `out` (the caller's array, in place).
+// The transform of 32 points (the cosine transform of 64 values runs it on split
+// scratch), whose two passes (radix 4, then radix 8) run in registers: the first pass's outputs are transposed into the
+// second pass's inputs without going through memory. The first pass's twiddles are those of the two-pass plan, read as
+// first_pass reads them. Every input is loaded before any output is stored, so `in` may be `out` (the caller's array,
+// in place).
 template <size_t R2, Layout In, Layout Out, Step S>
 VK_INLINE void two_pass(const double* xr, const double* xi, double* yr, double* yi, const double* tw, double scale) {
   constexpr size_t m = R2;  // first pass: element p + m j, lanes along p in blocks of four
@@ -1005,11 +1005,6 @@ VK_INLINE void two_pass(Layout in, Layout out, const double* xr, const double* x
   } else {
     two_pass<R2, kSplit>(out, xr, xi, yr, yi, tw, scale);
   }
-}
-
-VK_CLONES void fft16(Layout in, Layout out, const double* xr, const double* xi, double* yr, double* yi,
-                     const double* tw, double scale) {
-  two_pass<4>(in, out, xr, xi, yr, yi, tw, scale);
 }
 
 VK_CLONES void fft32(Layout in, Layout out, const double* xr, const double* xi, double* yr, double* yi,
@@ -1090,7 +1085,8 @@ VK_INLINE Plan& plan_for(size_t points) {
   return p.points != 0 ? p : build_plan(points);
 }
 
-// Forward transform of P >= 2 points from `in` to `out`, result times `scale`.
+// Forward transform of P >= 32 points from `in` to `out`, result times `scale` (the
+// operations run the shorter lengths through their own kernels).
 // bufs[b] = {re, im} are the two scratch buffers; `in` may be bufs[0] itself, any
 // other input must not overlap them. With out == nullptr the result stays in a
 // scratch buffer, whose index is returned; otherwise -1 is returned.
@@ -1102,23 +1098,10 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
   const int* radix = plan.radix;
   const double* tw = plan.tw;
   int next = in.re == bufs[0][0] ? 1 : 0;  // scratch buffer the next pass writes
-  if (passes == 1) {
-    double* yr = out != nullptr ? out->re : bufs[next][0];
-    double* yi = out != nullptr ? out->im : bufs[next][1];
-    const size_t os = out != nullptr ? out->stride : 1;
-    if (points == 2) {
-      single_pass<2>(in.re, in.im, in.stride, yr, yi, os, scale);
-    } else if (points == 4) {
-      single_pass<4>(in.re, in.im, in.stride, yr, yi, os, scale);
-    } else {
-      single_pass<8>(in.re, in.im, in.stride, yr, yi, os, scale);
-    }
-    return out != nullptr ? -1 : next;
-  }
   // Interleaved streams are addressed by their first double.
   const Layout in_layout = layout_of(in.re, in.im, in.stride);
   const double* in_base = in_layout == kSplit ? in.re : std::min(in.re, in.im);
-  if (points == 16 || points == 32) {
+  if (points == 32) {
     Layout out_layout = kSplit;
     double* yr = bufs[next][0];
     double* yi = bufs[next][1];
@@ -1127,11 +1110,7 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
       yr = out_layout == kSplit ? out->re : std::min(out->re, out->im);
       yi = out->im;
     }
-    if (points == 16) {
-      fft16(in_layout, out_layout, in_base, in.im, yr, yi, tw, scale);
-    } else {
-      fft32(in_layout, out_layout, in_base, in.im, yr, yi, tw, scale);
-    }
+    fft32(in_layout, out_layout, in_base, in.im, yr, yi, tw, scale);
     return out != nullptr ? -1 : next;
   }
   const size_t pad = points >= kPadFrom ? kSegmentPad : 0;
