@@ -240,22 +240,8 @@ VK_INLINE void store_c4(double* re, double* im, size_t e, const V4& r, const V4&
 //
 // (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 b0 a2 b2), (a1 b1 a3 b3); its own inverse.
 VK_INLINE void pair_lanes(const V4& a, const V4& b, V4& lo, V4& hi) {
-#if defined(__GNUC__)
-  lo = __builtin_shufflevector(a, b, 0, 4, 2, 6);
-  hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
-#else
-  lo = V4{{a[0], b[0], a[2], b[2]}};
-  hi = V4{{a[1], b[1], a[3], b[3]}};
-#endif
-}
-
-// (v0 v1 v2 v3) -> (v0 v2 v1 v3), its own inverse.
-VK_INLINE V4 lanes0213(const V4& v) {
-#if defined(__GNUC__)
-  return __builtin_shufflevector(v, v, 0, 2, 1, 3);
-#else
-  return V4{{v[0], v[2], v[1], v[3]}};
-#endif
+  lo = pair_even(a, b);
+  hi = pair_odd(a, b);
 }
 
 // Elements e, e + 2, e + 1, e + 3 of an interleaved stream (addressed by its first
@@ -527,37 +513,10 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
 // and of the odd inputs; output k of the two is joined by W_N^k, and only that last
 // step exchanges 128-bit halves. Written for latency as well as for the count of
 // operations, since a caller transforming the same array over and over waits on
-// each result; the scale rides on the joining twiddles.
-VK_INLINE V4 swap_pairs(const V4& v) {
-#if defined(__GNUC__)
-  return __builtin_shufflevector(v, v, 1, 0, 3, 2);
-#else
-  return {{v[1], v[0], v[3], v[2]}};
-#endif
-}
-VK_INLINE V4 low_halves(const V4& a, const V4& b) {
-#if defined(__GNUC__)
-  return __builtin_shufflevector(a, b, 0, 1, 4, 5);
-#else
-  return {{a[0], a[1], b[0], b[1]}};
-#endif
-}
-VK_INLINE V4 high_halves(const V4& a, const V4& b) {
-#if defined(__GNUC__)
-  return __builtin_shufflevector(a, b, 2, 3, 6, 7);
-#else
-  return {{a[2], a[3], b[2], b[3]}};
-#endif
-}
-
-// The loops over the vectors of these kernels run to 32 and must be unrolled
-// completely, for the twiddles to become constants.
-#if defined(__GNUC__)
-#define VK_UNROLL_PAIRS _Pragma("GCC unroll 32")
-#else
-#define VK_UNROLL_PAIRS
-#endif
-
+// each result; the scale rides on the joining twiddles. The loops over the vectors
+// of these kernels run to 32 and are unrolled completely (VK_UNROLL32), for the
+// twiddles to become constants.
+//
 // cos(pi k / 128) and sin(pi k / 128) for any k >= 0, from the first quadrant, and
 // the same in steps of pi / 32.
 constexpr double kCosPi128[65] = {
@@ -665,7 +624,7 @@ VK_INLINE void dft_vectors(const V4* c, size_t stride, V4* y) {
     V4 e[h], o[h];
     dft_vectors<h, Sign>(c, 2 * stride, e);
     dft_vectors<h, Sign>(c + stride, 2 * stride, o);
-    VK_UNROLL_PAIRS
+    VK_UNROLL32
     for (size_t k = 0; k < h; ++k) {
       const size_t step = 64 / M * k;
       V4 w = o[k];
@@ -718,11 +677,11 @@ VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
   } else {
     V4 y[h];
     dft_vectors<h, Sign>(v, 1, y);
-    VK_UNROLL_PAIRS
+    VK_UNROLL32
     for (size_t k = 0; k < h; ++k)
       t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
   }
-  VK_UNROLL_PAIRS
+  VK_UNROLL32
   for (size_t m = 0; m < h / 2; ++m) {
     const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
     store4(a + 4 * m, lo + hi);
@@ -733,7 +692,7 @@ VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
 template <size_t N, int Sign>
 VK_INLINE void fft_pairs(double* a, double scale) {
   V4 v[N / 2];
-  VK_UNROLL_PAIRS
+  VK_UNROLL32
   for (size_t j = 0; j < N / 2; ++j) v[j] = load4(a + 4 * j);
   fft_pairs<N, Sign>(v, a, scale);
 }
@@ -1392,7 +1351,7 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     const double z0r = a[0], z0i = a[1];
     a[0] = scale * (z0r + z0i);
     a[1] = scale * (z0r - z0i);
-    VK_UNROLL_PAIRS
+    VK_UNROLL32
     for (size_t k = 1; k < h / 2; ++k) {
       const double c = cos_pi32(step * k), s = sin_pi32(step * k);
       const size_t j = h - k;
@@ -1415,7 +1374,7 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     double z[N];
     z[0] = 0.5 * (a[0] + a[1]);
     z[1] = 0.5 * (a[0] - a[1]);
-    VK_UNROLL_PAIRS
+    VK_UNROLL32
     for (size_t k = 1; k < h / 2; ++k) {
       const double c = cos_pi32(step * k), s = sin_pi32(step * k);
       const size_t j = h - k;
@@ -1431,13 +1390,9 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     z[h] = a[h];  // Zin[h/2] = X[h/2]
     z[h + 1] = a[h + 1];
     V4 v[h / 2];
-    VK_UNROLL_PAIRS
+    VK_UNROLL32
     for (size_t m = 0; m < h / 2; ++m) {
-#if defined(__GNUC__)
-      v[m] = V4{z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]};
-#else
-      v[m] = V4{{z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]}};
-#endif
+      v[m] = make4(z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]);
     }
     fft_pairs<h, -1>(v, a, scale);
   }

@@ -50,6 +50,15 @@ VK_INLINE V4 load2x2(const double* lo, const double* hi) {
 // (a0 b0 a2 b2) and (a1 b1 a3 b3): the even and odd lanes of each 16-byte half.
 VK_INLINE V4 pair_even(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 0, 4, 2, 6); }
 VK_INLINE V4 pair_odd(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 1, 5, 3, 7); }
+VK_INLINE V4 make4(double x0, double x1, double x2, double x3) { return V4{x0, x1, x2, x3}; }
+// (v0 v2 v1 v3): the middle lanes exchanged, its own inverse.
+VK_INLINE V4 lanes0213(const V4& v) { return __builtin_shufflevector(v, v, 0, 2, 1, 3); }
+// (v1 v0 v3 v2): the two doubles of each 16-byte half exchanged (re and im of an
+// interleaved complex value).
+VK_INLINE V4 swap_pairs(const V4& v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
+// (a0 a1 b0 b1) and (a2 a3 b2 b3): the low and the high 16-byte halves of a and b.
+VK_INLINE V4 low_halves(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 0, 1, 4, 5); }
+VK_INLINE V4 high_halves(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 2, 3, 6, 7); }
 // Rows r0..r3 become columns.
 VK_INLINE void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
   const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
@@ -87,6 +96,11 @@ inline void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
 inline V4 load2x2(const double* lo, const double* hi) { return {{lo[0], lo[1], hi[0], hi[1]}}; }
 inline V4 pair_even(const V4& a, const V4& b) { return {{a[0], b[0], a[2], b[2]}}; }
 inline V4 pair_odd(const V4& a, const V4& b) { return {{a[1], b[1], a[3], b[3]}}; }
+inline V4 make4(double x0, double x1, double x2, double x3) { return {{x0, x1, x2, x3}}; }
+inline V4 lanes0213(const V4& v) { return {{v[0], v[2], v[1], v[3]}}; }
+inline V4 swap_pairs(const V4& v) { return {{v[1], v[0], v[3], v[2]}}; }
+inline V4 low_halves(const V4& a, const V4& b) { return {{a[0], a[1], b[0], b[1]}}; }
+inline V4 high_halves(const V4& a, const V4& b) { return {{a[2], a[3], b[2], b[3]}}; }
 inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
   const V4 a = r0, b = r1, c = r2, d = r3;
   r0 = {{a[0], b[0], c[0], d[0]}};

@@ -13,17 +13,20 @@
 
 // The loops over the points of a butterfly must be unrolled completely so that the
 // points live in registers; -O2 unrolls only loops that do not grow the code, so it
-// is asked for by count (8 for the radix-8 package, 16 for the any-length radices).
+// is asked for by count (8 for the radix-8 package, 16 for the any-length radices,
+// 32 for the vectors of the short kernels).
 #if defined(__GNUC__)
 #define VK_INLINE inline __attribute__((always_inline))
 #define VK_RESTRICT __restrict
 #define VK_COLD __attribute__((noinline, cold))
 #define VK_UNROLL8 _Pragma("GCC unroll 8")
 #define VK_UNROLL16 _Pragma("GCC unroll 16")
+#define VK_UNROLL32 _Pragma("GCC unroll 32")
 #else
 #define VK_INLINE inline
 #define VK_RESTRICT
 #define VK_COLD
 #define VK_UNROLL8
 #define VK_UNROLL16
+#define VK_UNROLL32
 #endif
