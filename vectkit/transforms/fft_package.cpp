@@ -507,16 +507,6 @@ void single_pass(const double* xr, const double* xi, size_t is, double* yr, doub
   }
 }
 
-// Complex transforms of 8 to 64 points on the caller's interleaved array,
-// each vector holding two complex values (re, im, re, im). Vector j holds x[2j]
-// and x[2j+1], so one DFT of the N/2 vectors is both half-length DFTs, of the even
-// and of the odd inputs; output k of the two is joined by W_N^k, and only that last
-// step exchanges 128-bit halves. Written for latency as well as for the count of
-// operations, since a caller transforming the same array over and over waits on
-// each result; the scale rides on the joining twiddles. The loops over the vectors
-// of these kernels run to 32 and are unrolled completely (VK_UNROLL32), for the
-// twiddles to become constants.
-//
 // cos(pi k / 128) and sin(pi k / 128) for any k >= 0, from the first quadrant, and
 // the same in steps of pi / 32.
 constexpr double kCosPi128[65] = {
@@ -594,6 +584,16 @@ constexpr double cos_pi128(size_t k) {
 constexpr double sin_pi128(size_t k) { return cos_pi128(k + 192); }
 constexpr double cos_pi32(size_t k) { return cos_pi128(4 * k); }
 constexpr double sin_pi32(size_t k) { return sin_pi128(4 * k); }
+
+// Complex transforms of 8 to 64 points on the caller's interleaved array,
+// each vector holding two complex values (re, im, re, im). Vector j holds x[2j]
+// and x[2j+1], so one DFT of the N/2 vectors is both half-length DFTs, of the even
+// and of the odd inputs; output k of the two is joined by W_N^k, and only that last
+// step exchanges 128-bit halves. Written for latency as well as for the count of
+// operations, since a caller transforming the same array over and over waits on
+// each result; the scale rides on the joining twiddles. The loops over the vectors
+// of these kernels run to 32 and are unrolled completely (VK_UNROLL32), for the
+// twiddles to become constants.
 
 // z w for the complex value w = (re, im), in both halves.
 VK_INLINE V4 times_complex(const V4& z, double re, double im) {
