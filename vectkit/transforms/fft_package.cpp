@@ -805,6 +805,95 @@ VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* 
   last_pass<4>(out, s, xr, xi, yr, yi, scale, pad);
 }
 
+// The last two passes in one sweep: a radix-8 middle pass of stride s (m = R2) and
+// the last pass of radix R2 after it. For each block of four q the middle pass
+// writes its 8 R2 outputs, which are the last pass's inputs for the same q, to a
+// tile of 4 KiB at most on the stack rather than to scratch; so the data travels
+// through the L2 cache once for the two passes instead of twice. Middle output
+// q + s (8 p + j) is tile vector 8 p + j, and the last pass's butterfly j of this q
+// reads tile vectors 8 k + j and writes elements q + s j + 8 s k.
+//
+// It pays only from kFuseFrom to kFuseTo points. Below, scratch stays in L1 anyway
+// and the tile only adds traffic (128 to 512 points measured 15-35 % slower). Above,
+// the inputs of one block of q, a stride s of 2 KiB or more apart, fall into so few
+// sets of the L1 cache that they evict one another (8192 to 65536 measured 10-18 %
+// slower).
+constexpr size_t kFuseFrom = 1024;
+constexpr size_t kFuseTo = 4096;
+
+template <size_t R2, Layout Out, Step S, bool Pad>
+VK_INLINE void last_two_passes(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
+                               double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
+                               double scale) {
+  constexpr size_t m = R2;
+  const size_t sm = s * m + (Pad ? kSegmentPad : 0);  // from one input segment to the next
+  const size_t s2 = 8 * s;                              // stride of the last pass
+  alignas(32) double zr[4 * 8 * R2], zi[4 * 8 * R2];
+  for (size_t q = 0; q < s; q += 4) {
+    VK_UNROLL8
+    for (size_t p = 0; p < m; ++p) {
+      butterfly8_q<false>(xr + q + s * p, xi + q + s * p, sm, unproven(tw) + 14 * p, zr, zi, 32 * p, 4, 0);
+    }
+    VK_UNROLL8
+    for (size_t j = 0; j < 8; ++j) {
+      V4 re[R2], im[R2];
+      VK_UNROLL8
+      for (size_t k = 0; k < R2; ++k) {
+        re[k] = load4(zr + 4 * (8 * k + j));
+        im[k] = load4(zi + 4 * (8 * k + j));
+      }
+      butterfly<R2>(re, im);
+      VK_UNROLL8
+      for (size_t k = 0; k < R2; ++k) {
+        if constexpr (S == kLastScaled) {
+          re[k] = scale * re[k];
+          im[k] = scale * im[k];
+        }
+        const size_t e = q + s * j + s2 * k;
+        if constexpr (Out != kSplit) {
+          store_c4_0213<Out>(yr, e, re[k], im[k]);
+        } else {
+          store_c4<Out>(yr, yi, e, re[k], im[k]);
+        }
+      }
+    }
+  }
+}
+
+template <size_t R2, Step S, bool Pad>
+VK_INLINE void last_two_passes(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                               const double* tw, double scale) {
+  if (out == kInterleaved) {
+    last_two_passes<R2, kInterleaved, S, Pad>(s, xr, xi, yr, yi, tw, scale);
+  } else if (out == kSwapped) {
+    last_two_passes<R2, kSwapped, S, Pad>(s, xr, xi, yr, yi, tw, scale);
+  } else {
+    last_two_passes<R2, kSplit, S, Pad>(s, xr, xi, yr, yi, tw, scale);
+  }
+}
+
+template <size_t R2>
+VK_INLINE void last_two_passes(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                               const double* tw, double scale, size_t pad) {
+  if (scale == 1.0) {
+    pad != 0 ? last_two_passes<R2, kLast, true>(out, s, xr, xi, yr, yi, tw, scale)
+             : last_two_passes<R2, kLast, false>(out, s, xr, xi, yr, yi, tw, scale);
+  } else {
+    pad != 0 ? last_two_passes<R2, kLastScaled, true>(out, s, xr, xi, yr, yi, tw, scale)
+             : last_two_passes<R2, kLastScaled, false>(out, s, xr, xi, yr, yi, tw, scale);
+  }
+}
+
+VK_CLONES void last_passes88(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                             const double* tw, double scale, size_t pad) {
+  last_two_passes<8>(out, s, xr, xi, yr, yi, tw, scale, pad);
+}
+
+VK_CLONES void last_passes84(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
+                             const double* tw, double scale, size_t pad) {
+  last_two_passes<4>(out, s, xr, xi, yr, yi, tw, scale, pad);
+}
+
 // 64 points: both radix-8 passes in one call, through the scratch z, with the layouts
 // and the scaling chosen once for the two.
 template <Layout In, Layout Out>
@@ -1102,6 +1191,19 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
     double* dst_re = bufs[next][0];
     double* dst_im = bufs[next][1];
     // Segments of the scratch this pass writes: P / (radix of the next pass).
+    if (pass > 0 && pass + 2 == passes && points >= kFuseFrom && points <= kFuseTo && out_kind != kGather) {
+      // A middle pass and the last: one sweep (last_two_passes).
+      if (out != nullptr) {
+        dst_re = out_kind == kSplit ? out->re : std::min(out->re, out->im);
+        dst_im = out->im;
+      } else {
+        last_buf = next;
+      }
+      const Layout out_layout = out != nullptr ? out_kind : kSplit;
+      radix[pass + 1] == 8 ? last_passes88(out_layout, s, src_re, src_im, dst_re, dst_im, tw, scale, pad)
+                           : last_passes84(out_layout, s, src_re, src_im, dst_re, dst_im, tw, scale, pad);
+      break;
+    }
     const unsigned out_shift =
         pass + 1 < passes ? static_cast<unsigned>(std::countr_zero(points / static_cast<size_t>(radix[pass + 1]))) : 0;
     if (pass == 0) {
