@@ -1321,7 +1321,7 @@ VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr, const d
   for (; k0 + 3 < h / 2; k0 += 4) {
     const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
     const V4 pr = load4(zr + k0), pi = load4(zi + k0);
-    const V4 mr = reverse4(load4(zr + j0)), mi = reverse4(load4(zi + j0));
+    const V4 mr = load_reversed4(zr + j0), mi = load_reversed4(zi + j0);
     const V4 ck = load4(c + k0), sk = load4(s + k0);
     const V4 er = half * (pr + mr), ei = half * (pi - mi);
     const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
@@ -1330,7 +1330,7 @@ VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr, const d
     zip4(er + tr, ei + ti, lo, hi);
     store4(a + 2 * k0, lo);
     store4(a + 2 * k0 + 4, hi);
-    zip4(reverse4(er - tr), reverse4(ti - ei), lo, hi);
+    zip4_reversed(er - tr, ti - ei, lo, hi);
     store4(a + 2 * j0, lo);
     store4(a + 2 * j0 + 4, hi);
   }
@@ -1363,9 +1363,7 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const dou
     const size_t j0 = h - k0 - 3;
     V4 xr, xi, yr, yi;
     unzip4(load4(a + 2 * k0), load4(a + 2 * k0 + 4), xr, xi);
-    unzip4(load4(a + 2 * j0), load4(a + 2 * j0 + 4), yr, yi);
-    yr = reverse4(yr);
-    yi = reverse4(yi);
+    load_unzipped_reversed(a + 2 * j0, yr, yi);
     const V4 ck = load4(c + k0), sk = load4(s + k0);
     const V4 sr = xr + yr, si = xi - yi;
     const V4 dr = xr - yr, di = xi + yi;
@@ -1561,7 +1559,7 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
   for (; k0 + 3 < h / 2; k0 += 4) {
     const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
     const V4 pr = load4(zr + k0), pi = load4(zi + k0);
-    const V4 mr = reverse4(load4(zr + j0)), mi = reverse4(load4(zi + j0));
+    const V4 mr = load_reversed4(zr + j0), mi = load_reversed4(zi + j0);
     const V4 er = half * (pr + mr), ei = half * (pi - mi);
     const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
     const V4 ck = load4(c + k0), sk = load4(s + k0);
@@ -1620,8 +1618,8 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
   size_t k0 = 1;
   for (; k0 + 3 < h / 2; k0 += 4) {
     const size_t j0 = h - k0 - 3;
-    const V4 xk = load4(a + k0), xnk = reverse4(load4(a + n - k0 - 3));
-    const V4 xj = reverse4(load4(a + j0)), xnj = load4(a + h + k0);
+    const V4 xk = load4(a + k0), xnk = load_reversed4(a + n - k0 - 3);
+    const V4 xj = load_reversed4(a + j0), xnj = load4(a + h + k0);
     const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
     const V4 ar = half * (tck * xk + tsk * xnk), ai = half * (tsk * xk - tck * xnk);
     // The shift at h - k from that at k, as in dct2_post.
@@ -1660,7 +1658,7 @@ VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* V
   size_t m = 0;
   for (; m + 4 <= h / 2; m += 4) {
     const size_t j0 = h - 4 - m;
-    V4 g0 = load4(zr + m), g1 = reverse4(load4(zi + j0)), g2 = load4(zi + m), g3 = reverse4(load4(zr + j0));
+    V4 g0 = load4(zr + m), g1 = load_reversed4(zi + j0), g2 = load4(zi + m), g3 = load_reversed4(zr + j0);
     transpose4(g0, g1, g2, g3);
     store4(a + 4 * m, g0);
     store4(a + 4 * m + 4, g1);

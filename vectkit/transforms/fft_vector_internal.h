@@ -27,17 +27,6 @@ VK_INLINE V4 load4(const double* p) {
 }
 VK_INLINE void store4(double* p, const V4& v) { std::memcpy(p, &v, sizeof v); }
 VK_INLINE V4 splat4(double x) { return V4{x, x, x, x}; }
-VK_INLINE V4 reverse4(const V4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
-// (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 a2 b0 b2), (a1 a3 b1 b3).
-VK_INLINE void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
-  even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-}
-// The inverse of unzip4.
-VK_INLINE void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
-  lo = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
-  hi = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
-}
 // (lo[0] lo[1] hi[0] hi[1]): two 16-byte loads, for gathers that need half of each
 // line they touch.
 VK_INLINE V4 load2x2(const double* lo, const double* hi) {
@@ -59,6 +48,23 @@ VK_INLINE V4 swap_pairs(const V4& v) { return __builtin_shufflevector(v, v, 1, 0
 // (a0 a1 b0 b1) and (a2 a3 b2 b3): the low and the high 16-byte halves of a and b.
 VK_INLINE V4 low_halves(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 0, 1, 4, 5); }
 VK_INLINE V4 high_halves(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 2, 3, 6, 7); }
+VK_INLINE V4 reverse4(const V4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+// unzip4 and zip4 are composed of the in-half shuffles and the exchanges of halves
+// above, one instruction each. Written as one shuffle of single lanes, GCC emits
+// cross-lane permutes of each input and then blends them, half as many instructions
+// again, and those were what bounded the real DFT's post-pass.
+// (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 a2 b0 b2), (a1 a3 b1 b3).
+VK_INLINE void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
+  const V4 lo = low_halves(a, b), hi = high_halves(a, b);
+  even = pair_even(lo, hi);
+  odd = pair_odd(lo, hi);
+}
+// The inverse of unzip4.
+VK_INLINE void zip4(const V4& even, const V4& odd, V4& lo, V4& hi) {
+  const V4 e = pair_even(even, odd), o = pair_odd(even, odd);
+  lo = low_halves(e, o);
+  hi = high_halves(e, o);
+}
 // Rows r0..r3 become columns.
 VK_INLINE void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
   const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
@@ -109,5 +115,21 @@ inline void transpose4(V4& r0, V4& r1, V4& r2, V4& r3) {
   r3 = {{a[3], b[3], c[3], d[3]}};
 }
 #endif
+
+// Compositions of the above, for the mirrored halves of the real and cosine passes.
+// reverse4(load4(p)), with the halves exchanged by the loads themselves.
+VK_INLINE V4 load_reversed4(const double* p) { return swap_pairs(load2x2(p + 2, p)); }
+// zip4(reverse4(even), reverse4(odd), lo, hi), without the reversals.
+VK_INLINE void zip4_reversed(const V4& even, const V4& odd, V4& lo, V4& hi) {
+  const V4 e = pair_even(even, odd), o = pair_odd(even, odd);
+  lo = high_halves(o, e);
+  hi = low_halves(o, e);
+}
+// unzip4 of the 8 doubles at p, each result reversed, from four 16-byte loads.
+VK_INLINE void load_unzipped_reversed(const double* p, V4& even, V4& odd) {
+  const V4 a = load2x2(p + 6, p + 2), b = load2x2(p + 4, p);
+  even = pair_even(a, b);
+  odd = pair_odd(a, b);
+}
 
 }  // namespace vectkit::internal
