@@ -49,10 +49,9 @@ VK_INLINE V4 swap_pairs(const V4& v) { return __builtin_shufflevector(v, v, 1, 0
 VK_INLINE V4 low_halves(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 0, 1, 4, 5); }
 VK_INLINE V4 high_halves(const V4& a, const V4& b) { return __builtin_shufflevector(a, b, 2, 3, 6, 7); }
 VK_INLINE V4 reverse4(const V4& v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
-// unzip4 and zip4 are composed of the in-half shuffles and the exchanges of halves
-// above, one instruction each. Written as one shuffle of single lanes, GCC emits
-// cross-lane permutes of each input and then blends them, half as many instructions
-// again, and those were what bounded the real DFT's post-pass.
+// unzip4 and zip4 take one in-half shuffle and one exchange of halves per output.
+// Written as a single shuffle of lanes, each output cost GCC two cross-lane
+// permutes and a blend, and those bounded the real DFT's post-pass.
 // (a0 a1 a2 a3), (b0 b1 b2 b3) -> (a0 a2 b0 b2), (a1 a3 b1 b3).
 VK_INLINE void unzip4(const V4& a, const V4& b, V4& even, V4& odd) {
   const V4 lo = low_halves(a, b), hi = high_halves(a, b);
