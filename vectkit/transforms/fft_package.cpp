@@ -268,17 +268,19 @@ VK_INLINE void store_c4_0213(double* y, size_t e, const V4& r, const V4& i) {
 // the lower half, z[e] = a[4e] + i a[4e+2], or (`upper`) z[h/2 + e .. h/2 + e+3],
 // z[h/2 + e] = end[-4e-1] + i end[-4e-3]. Each 32-byte group gives two values to
 // this block and two to its mirror, so only the 16-byte halves used are loaded; the
-// mirror block loads the others when its turn comes. e must be a multiple of 4
-// below h/2. Only the first pass of a plan of three or more passes reads so.
+// mirror block loads the others when its turn comes. The lanes take the values in
+// the order e, e + 2, e + 1, e + 3, as load_c4_0213 does, at no cost here: it is
+// which halves pair up. e must be a multiple of 4 below h/2. Only the first pass of
+// a plan of three or more passes reads so.
 VK_INLINE void load_gathered(const double* a, const double* end, size_t e, bool upper, V4& r, V4& i) {
   if (!upper) {
     const double* g = a + 4 * e;  // groups of e .. e+3 at g, g + 4, g + 8, g + 12
-    r = pair_even(load2x2(g, g + 8), load2x2(g + 4, g + 12));
-    i = pair_even(load2x2(g + 2, g + 10), load2x2(g + 6, g + 14));
+    r = pair_even(load2x2(g, g + 4), load2x2(g + 8, g + 12));
+    i = pair_even(load2x2(g + 2, g + 6), load2x2(g + 10, g + 14));
   } else {
     const double* g = end - 4 * e - 4;  // group of e; that of e + l at g - 4 l
-    r = pair_odd(load2x2(g + 2, g - 6), load2x2(g - 2, g - 10));
-    i = pair_odd(load2x2(g, g - 8), load2x2(g - 4, g - 12));
+    r = pair_odd(load2x2(g + 2, g - 2), load2x2(g - 6, g - 10));
+    i = pair_odd(load2x2(g, g - 4), load2x2(g - 8, g - 12));
   }
 }
 
@@ -439,15 +441,15 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
 // which the last pass interleaves re and im cheaply (store_c4_0213); hence Perm
 // when, and only when, the transform's output is interleaved.
 //
-// An interleaved input is read with its lanes along p in the order 0 2 1 3
-// (load_c4_0213), as are the twiddles in the table; a split input reads the lanes in
-// order, and the twiddles are put back in order for it.
+// An interleaved or gathered input is read with its lanes along p in the order
+// 0 2 1 3 (load_c4_0213, load_gathered), as are the twiddles in the table; a split
+// input reads the lanes in order, and the twiddles are put back in order for it.
 template <size_t R, Layout In, bool Pad, bool Perm>
 VK_INLINE void pass_lanes_p(size_t m, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
                             double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
                             unsigned out_shift) {
   static_assert(R == 4 || R == 8, "the first pass is radix 4 or 8");
-  constexpr bool kInOrder = In == kSplit || In == kGather;  // lanes along p in order
+  constexpr bool kInOrder = In == kSplit;  // lanes along p in order
   for (size_t p = 0; p < m; p += 4) {
     V4 re[R], im[R];
     VK_UNROLL8
