@@ -1192,7 +1192,6 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
     const size_t m = len / r;
     double* dst_re = bufs[next][0];
     double* dst_im = bufs[next][1];
-    // Segments of the scratch this pass writes: P / (radix of the next pass).
     if (pass > 0 && pass + 2 == passes && points >= kFuseFrom && points <= kFuseTo && out_kind != kGather) {
       // A middle pass and the last: one sweep (last_two_passes).
       if (out != nullptr) {
@@ -1206,6 +1205,7 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
                            : last_passes84(out_layout, s, src_re, src_im, dst_re, dst_im, tw, scale, pad);
       break;
     }
+    // Segments of the scratch this pass writes: P / (radix of the next pass).
     const unsigned out_shift =
         pass + 1 < passes ? static_cast<unsigned>(std::countr_zero(points / static_cast<size_t>(radix[pass + 1]))) : 0;
     if (pass == 0) {
