@@ -442,12 +442,16 @@ int main(int argc, char** argv) {
   register_set("dct_any_direct", ours_direct, [](benchmark::State& s) { fftw_dct<false>(s, 1); }, nullptr, nullptr,
                {63, 100, 1000, 1023});
 
-  // Medians of five short repetitions unless the command line says otherwise.
+  // Medians of five short repetitions unless the command line says otherwise. The
+  // repetitions of all the benchmarks run in one random order, so that ours and
+  // FFTW's at one length share whatever the machine does meanwhile: on a shared host
+  // the speed of a whole run drifts by more than the ratios the table is read for.
   std::vector<char*> args(argv, argv + argc);
   std::string reps = "--benchmark_repetitions=5";
   std::string aggr = "--benchmark_report_aggregates_only=true";
   std::string mint = "--benchmark_min_time=0.1";
-  args.insert(args.begin() + 1, {reps.data(), aggr.data(), mint.data()});
+  std::string mix = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {reps.data(), aggr.data(), mint.data(), mix.data()});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
