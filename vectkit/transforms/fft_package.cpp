@@ -829,8 +829,8 @@ VK_INLINE void last_two_passes(size_t s, const double* VK_RESTRICT xr, const dou
                                double scale) {
   constexpr size_t m = R2;
   const size_t sm = s * m + (Pad ? kSegmentPad : 0);  // from one input segment to the next
-  const size_t s2 = 8 * s;                              // stride of the last pass
-  alignas(32) double zr[32 * R2], zi[32 * R2];  // 8 R2 vectors each
+  const size_t s2 = 8 * s;                            // stride of the last pass
+  alignas(32) double zr[32 * R2], zi[32 * R2];        // 8 R2 vectors each
   for (size_t q = 0; q < s; q += 4) {
     VK_UNROLL8
     for (size_t p = 0; p < m; ++p) {
