@@ -290,6 +290,15 @@ VK_INLINE void load_gathered(const double* a, const double* end, size_t e, bool 
 // is is a template parameter, so that no test of it stays inside the loops.
 enum Step { kMiddle, kLast, kLastScaled };
 
+// The scaling of a last pass's outputs: a no-op unless S is kLastScaled.
+template <Step S>
+VK_INLINE void scale_last(V4& re, V4& im, double scale) {
+  if constexpr (S == kLastScaled) {
+    re = scale * re;
+    im = scale * im;
+  }
+}
+
 // From 4096 points on, scratch between two passes is cut into segments of P / R
 // doubles (R the radix of the pass that reads it), each followed by kSegmentPad
 // unused doubles. A pass reads its R inputs one segment apart; at those lengths
@@ -413,12 +422,9 @@ VK_INLINE void pass_lanes_q(size_t m, size_t s, const double* VK_RESTRICT xr, co
       if constexpr (S == kMiddle) {
         VK_UNROLL8
         for (size_t j = 1; j < R; ++j) twiddle(re[j], im[j], wr[j], wi[j]);
-      } else if constexpr (S == kLastScaled) {
+      } else {
         VK_UNROLL8
-        for (size_t j = 0; j < R; ++j) {
-          re[j] = scale * re[j];
-          im[j] = scale * im[j];
-        }
+        for (size_t j = 0; j < R; ++j) scale_last<S>(re[j], im[j], scale);
       }
       VK_UNROLL8
       for (size_t j = 0; j < R; ++j) {
@@ -823,14 +829,16 @@ VK_CLONES void last_pass4(Layout out, size_t s, const double* xr, const double* 
 constexpr size_t kFuseFrom = 1024;
 constexpr size_t kFuseTo = 4096;
 
-template <size_t R2, Layout Out, Step S, bool Pad>
+// Padding changes only the distance between input segments here, so unlike the
+// single passes it is a value, not a template parameter.
+template <size_t R2, Layout Out, Step S>
 VK_INLINE void last_two_passes(size_t s, const double* VK_RESTRICT xr, const double* VK_RESTRICT xi,
                                double* VK_RESTRICT yr, double* VK_RESTRICT yi, const double* VK_RESTRICT tw,
-                               double scale) {
+                               double scale, size_t pad) {
   constexpr size_t m = R2;
-  const size_t sm = s * m + (Pad ? kSegmentPad : 0);  // from one input segment to the next
-  const size_t s2 = 8 * s;                            // stride of the last pass
-  alignas(32) double zr[32 * R2], zi[32 * R2];        // 8 R2 vectors each
+  const size_t sm = s * m + pad;                // from one input segment to the next
+  const size_t s2 = 8 * s;                      // stride of the last pass
+  alignas(32) double zr[32 * R2], zi[32 * R2];  // 8 R2 vectors each
   for (size_t q = 0; q < s; q += 4) {
     VK_UNROLL8
     for (size_t p = 0; p < m; ++p) {
@@ -847,10 +855,7 @@ VK_INLINE void last_two_passes(size_t s, const double* VK_RESTRICT xr, const dou
       butterfly<R2>(re, im);
       VK_UNROLL8
       for (size_t k = 0; k < R2; ++k) {
-        if constexpr (S == kLastScaled) {
-          re[k] = scale * re[k];
-          im[k] = scale * im[k];
-        }
+        scale_last<S>(re[k], im[k], scale);
         const size_t e = q + s * j + s2 * k;
         if constexpr (Out != kSplit) {
           store_c4_0213<Out>(yr, e, re[k], im[k]);
@@ -862,15 +867,15 @@ VK_INLINE void last_two_passes(size_t s, const double* VK_RESTRICT xr, const dou
   }
 }
 
-template <size_t R2, Step S, bool Pad>
+template <size_t R2, Step S>
 VK_INLINE void last_two_passes(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
-                               const double* tw, double scale) {
+                               const double* tw, double scale, size_t pad) {
   if (out == kInterleaved) {
-    last_two_passes<R2, kInterleaved, S, Pad>(s, xr, xi, yr, yi, tw, scale);
+    last_two_passes<R2, kInterleaved, S>(s, xr, xi, yr, yi, tw, scale, pad);
   } else if (out == kSwapped) {
-    last_two_passes<R2, kSwapped, S, Pad>(s, xr, xi, yr, yi, tw, scale);
+    last_two_passes<R2, kSwapped, S>(s, xr, xi, yr, yi, tw, scale, pad);
   } else {
-    last_two_passes<R2, kSplit, S, Pad>(s, xr, xi, yr, yi, tw, scale);
+    last_two_passes<R2, kSplit, S>(s, xr, xi, yr, yi, tw, scale, pad);
   }
 }
 
@@ -878,11 +883,9 @@ template <size_t R2>
 VK_INLINE void last_two_passes(Layout out, size_t s, const double* xr, const double* xi, double* yr, double* yi,
                                const double* tw, double scale, size_t pad) {
   if (scale == 1.0) {
-    pad != 0 ? last_two_passes<R2, kLast, true>(out, s, xr, xi, yr, yi, tw, scale)
-             : last_two_passes<R2, kLast, false>(out, s, xr, xi, yr, yi, tw, scale);
+    last_two_passes<R2, kLast>(out, s, xr, xi, yr, yi, tw, scale, pad);
   } else {
-    pad != 0 ? last_two_passes<R2, kLastScaled, true>(out, s, xr, xi, yr, yi, tw, scale)
-             : last_two_passes<R2, kLastScaled, false>(out, s, xr, xi, yr, yi, tw, scale);
+    last_two_passes<R2, kLastScaled>(out, s, xr, xi, yr, yi, tw, scale, pad);
   }
 }
 
@@ -1016,10 +1019,7 @@ VK_INLINE void two_pass(const double* xr, const double* xi, double* yr, double* 
   butterfly<R2>(zr, zi);
   VK_UNROLL8
   for (size_t k = 0; k < R2; ++k) {
-    if constexpr (S == kLastScaled) {
-      zr[k] = scale * zr[k];
-      zi[k] = scale * zi[k];
-    }
+    scale_last<S>(zr[k], zi[k], scale);
     store_c4<Out>(yr, yi, 4 * k, zr[k], zi[k]);
   }
 }
@@ -1082,6 +1082,12 @@ Layout layout_of(const double* re, const double* im, size_t stride) {
   if (stride == 0) return kGather;  // re = a, im = a + n of the cosine transform's input
   if (stride == 1) return kSplit;
   return re < im ? kInterleaved : kSwapped;
+}
+
+// Interleaved streams are addressed by their first double, split ones by re.
+template <class T>
+VK_INLINE T* base_of(Layout layout, T* re, T* im) {
+  return layout == kSplit ? re : std::min(re, im);
 }
 
 // ---------------------------------------------------------------------------
@@ -1148,34 +1154,22 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
   const int* radix = plan.radix;
   const double* tw = plan.tw;
   int next = in.re == bufs[0][0] ? 1 : 0;  // scratch buffer the next pass writes
-  // Interleaved streams are addressed by their first double.
   const Layout in_layout = layout_of(in.re, in.im, in.stride);
-  const double* in_base = in_layout == kSplit ? in.re : std::min(in.re, in.im);
+  const double* in_base = base_of(in_layout, in.re, in.im);
+  // Without a sink, the result is left split in scratch.
+  const Layout out_layout = out != nullptr ? layout_of(out->re, out->im, out->stride) : kSplit;
+  double* const out_base = out != nullptr ? base_of(out_layout, out->re, out->im) : nullptr;
   if (points == 32) {
-    Layout out_layout = kSplit;
-    double* yr = bufs[next][0];
-    double* yi = bufs[next][1];
-    if (out != nullptr) {
-      out_layout = layout_of(out->re, out->im, out->stride);
-      yr = out_layout == kSplit ? out->re : std::min(out->re, out->im);
-      yi = out->im;
-    }
+    double* yr = out != nullptr ? out_base : bufs[next][0];
+    double* yi = out != nullptr ? out->im : bufs[next][1];
     fft32(in_layout, out_layout, in_base, in.im, yr, yi, tw, scale);
     return out != nullptr ? -1 : next;
   }
   const size_t pad = points >= kPadFrom ? kSegmentPad : 0;
   if (points == 64) {
-    double* zr = bufs[next][0];
-    double* zi = bufs[next][1];
-    Layout out_layout = kSplit;
-    double* yr = bufs[next ^ 1][0];
-    double* yi = bufs[next ^ 1][1];
-    if (out != nullptr) {
-      out_layout = layout_of(out->re, out->im, out->stride);
-      yr = out_layout == kSplit ? out->re : std::min(out->re, out->im);
-      yi = out->im;
-    }
-    fft64(in_layout, out_layout, in_base, in.im, zr, zi, yr, yi, tw, scale);
+    double* yr = out != nullptr ? out_base : bufs[next ^ 1][0];
+    double* yi = out != nullptr ? out->im : bufs[next ^ 1][1];
+    fft64(in_layout, out_layout, in_base, in.im, bufs[next][0], bufs[next][1], yr, yi, tw, scale);
     return out != nullptr ? -1 : next ^ 1;
   }
   int last_buf = -1;
@@ -1185,22 +1179,25 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
   const double* src_im = nullptr;
   // Only an interleaved output takes the first pass's permuted order; a split or
   // scattered one (kGather) reads its lanes in order.
-  const Layout out_kind = out != nullptr ? layout_of(out->re, out->im, out->stride) : kSplit;
-  const bool perm = out_kind == kInterleaved || out_kind == kSwapped;
+  const bool perm = out_layout == kInterleaved || out_layout == kSwapped;
+  // In this range the middle pass before the last and the last run in one sweep
+  // (last_two_passes), except into a scattered output.
+  const bool fuse = points >= kFuseFrom && points <= kFuseTo && passes >= 3 && out_layout != kGather;
+  const int final_sweep = fuse ? passes - 2 : passes - 1;
   for (int pass = 0; pass < passes; ++pass) {
     const size_t r = static_cast<size_t>(radix[pass]);
     const size_t m = len / r;
     double* dst_re = bufs[next][0];
     double* dst_im = bufs[next][1];
-    if (pass > 0 && pass + 2 == passes && points >= kFuseFrom && points <= kFuseTo && out_kind != kGather) {
-      // A middle pass and the last: one sweep (last_two_passes).
+    if (pass == final_sweep) {
       if (out != nullptr) {
-        dst_re = out_kind == kSplit ? out->re : std::min(out->re, out->im);
+        dst_re = out_base;
         dst_im = out->im;
       } else {
         last_buf = next;
       }
-      const Layout out_layout = out != nullptr ? out_kind : kSplit;
+    }
+    if (fuse && pass == final_sweep) {
       radix[pass + 1] == 8 ? last_passes88(out_layout, s, src_re, src_im, dst_re, dst_im, tw, scale, pad)
                            : last_passes84(out_layout, s, src_re, src_im, dst_re, dst_im, tw, scale, pad);
       break;
@@ -1217,22 +1214,12 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
     } else if (pass + 1 < passes) {
       // Radix 4 comes only first and last, so every middle pass is radix 8.
       middle_pass8(m, s, src_re, src_im, dst_re, dst_im, tw, pad, out_shift);
+    } else if (out_layout == kGather) {
+      r == 8 ? scatter_pass8(s, src_re, src_im, dst_re, pad) : scatter_pass4(s, src_re, src_im, dst_re, pad);
+    } else if (r == 8) {
+      last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
     } else {
-      Layout out_layout = kSplit;
-      if (out != nullptr) {
-        out_layout = layout_of(out->re, out->im, out->stride);
-        dst_re = out_layout == kSplit ? out->re : std::min(out->re, out->im);
-        dst_im = out->im;
-      } else {
-        last_buf = next;
-      }
-      if (out_layout == kGather) {
-        r == 8 ? scatter_pass8(s, src_re, src_im, dst_re, pad) : scatter_pass4(s, src_re, src_im, dst_re, pad);
-      } else if (r == 8) {
-        last_pass8(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
-      } else {
-        last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
-      }
+      last_pass4(out_layout, s, src_re, src_im, dst_re, dst_im, scale, pad);
     }
     tw += 2 * (r - 1) * m;
     len = m;
