@@ -1294,6 +1294,20 @@ Plan& real_plan_for(size_t n, bool with_shift) {
 // and odd halves E[k] = (Z[k] + conj Z[h-k]) / 2, O[k] = (Z[k] - conj Z[h-k]) / 2i,
 // and X[k] = E[k] + W^k O[k], X[h-k] = conj(E[k] - W^k O[k]) with W = exp(+2 pi i/n).
 
+// One mirrored pair of the forward post-pass, on doubles or vectors: Z[k] = (pr, pi)
+// and Z[h-k] = (mr, mi) give X[k] = (xr, xi) and X[h-k] = (yr, yi), times 2 half;
+// (c, s) is W^k. The inputs are taken by value, so the outputs may overwrite them.
+template <class T>
+VK_INLINE void real_post_pair(T pr, T pi, T mr, T mi, T c, T s, double half, T& xr, T& xi, T& yr, T& yi) {
+  const T er = half * (pr + mr), ei = half * (pi - mi);
+  const T or_ = half * (pi + mi), oi = half * (mr - pr);
+  const T tr = c * or_ - s * oi, ti = c * oi + s * or_;
+  xr = er + tr;
+  xi = ei + ti;
+  yr = er - tr;
+  yi = ti - ei;
+}
+
 // Forward post-pass: Z (zr, zi) to the packed layout in a.
 VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
                                  const double* VK_RESTRICT cs, double* VK_RESTRICT a, double scale) {
@@ -1311,33 +1325,39 @@ VK_CLONES void real_forward_post(size_t n, const double* VK_RESTRICT zr, const d
     const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
     const V4 pr = load4(zr + k0), pi = load4(zi + k0);
     const V4 mr = load_reversed4(zr + j0), mi = load_reversed4(zi + j0);
-    const V4 ck = load4(c + k0), sk = load4(s + k0);
-    const V4 er = half * (pr + mr), ei = half * (pi - mi);
-    const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
-    const V4 tr = ck * or_ - sk * oi, ti = ck * oi + sk * or_;
+    V4 xr, xi, yr, yi;
+    real_post_pair(pr, pi, mr, mi, load4(c + k0), load4(s + k0), half, xr, xi, yr, yi);
     V4 lo, hi;
-    zip4(er + tr, ei + ti, lo, hi);
+    zip4(xr, xi, lo, hi);
     store4(a + 2 * k0, lo);
     store4(a + 2 * k0 + 4, hi);
-    zip4_reversed(er - tr, ti - ei, lo, hi);
+    zip4_reversed(yr, yi, lo, hi);
     store4(a + 2 * j0, lo);
     store4(a + 2 * j0 + 4, hi);
   }
   for (size_t k = k0; k <= h / 2; ++k) {
-    const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
-    const double er = half * (pr + mr), ei = half * (pi - mi);
-    const double or_ = half * (pi + mi), oi = -half * (pr - mr);
-    const double tr = c[k] * or_ - s[k] * oi, ti = c[k] * oi + s[k] * or_;
-    a[2 * k] = er + tr;
-    a[2 * k + 1] = ei + ti;
-    a[2 * (h - k)] = er - tr;
-    a[2 * (h - k) + 1] = ti - ei;
+    const size_t j = h - k;
+    real_post_pair(zr[k], zi[k], zr[j], zi[j], c[k], s[k], half, a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1]);
   }
 }
 
 // Inverse pre-pass: packed a to Zin (zr, zi), so that DFT-_h(Zin) interleaved is the
 // result. Zin[k] = (S + i conj(W^k) D) / 2 with S = X[k] + conj X[h-k],
 // D = X[k] - conj X[h-k].
+
+// One mirrored pair of it, on doubles or vectors: X[k] = (xr, xi) and X[h-k] =
+// (yr, yi) give Zin[k] = (zr, zi) and Zin[h-k] = (wr, wi); (c, s) is W^k.
+template <class T>
+VK_INLINE void real_pre_pair(T xr, T xi, T yr, T yi, T c, T s, T& zr, T& zi, T& wr, T& wi) {
+  const T sr = xr + yr, si = xi - yi;
+  const T dr = xr - yr, di = xi + yi;
+  const T pr = c * dr + s * di, pi = c * di - s * dr;  // P = conj(W^k) D
+  zr = 0.5 * (sr - pi);
+  zi = 0.5 * (si + pr);
+  wr = 0.5 * (sr + pi);
+  wi = 0.5 * (pr - si);
+}
+
 VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT cs,
                                 double* VK_RESTRICT zr, double* VK_RESTRICT zi) {
   const size_t h = n / 2;
@@ -1353,26 +1373,16 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const dou
     V4 xr, xi, yr, yi;
     unzip4(load4(a + 2 * k0), load4(a + 2 * k0 + 4), xr, xi);
     load_unzipped_reversed(a + 2 * j0, yr, yi);
-    const V4 ck = load4(c + k0), sk = load4(s + k0);
-    const V4 sr = xr + yr, si = xi - yi;
-    const V4 dr = xr - yr, di = xi + yi;
-    const V4 pr = ck * dr + sk * di, pi = ck * di - sk * dr;
-    store4(zr + k0, 0.5 * (sr - pi));
-    store4(zi + k0, 0.5 * (si + pr));
-    store4(zr + j0, reverse4(0.5 * (sr + pi)));
-    store4(zi + j0, reverse4(0.5 * (pr - si)));
+    V4 ur, ui, wr, wi;
+    real_pre_pair(xr, xi, yr, yi, load4(c + k0), load4(s + k0), ur, ui, wr, wi);
+    store4(zr + k0, ur);
+    store4(zi + k0, ui);
+    store4(zr + j0, reverse4(wr));
+    store4(zi + j0, reverse4(wi));
   }
   for (size_t k = k0; k <= h / 2; ++k) {
-    const double xr = a[2 * k], xi = a[2 * k + 1];
-    const double yr = a[2 * (h - k)], yi = a[2 * (h - k) + 1];
-    const double sr = xr + yr, si = xi - yi;
-    const double dr = xr - yr, di = xi + yi;
-    // P = conj(W^k) D
-    const double pr = c[k] * dr + s[k] * di, pi = c[k] * di - s[k] * dr;
-    zr[k] = 0.5 * (sr - pi);
-    zi[k] = 0.5 * (si + pr);
-    zr[h - k] = 0.5 * (sr + pi);
-    zi[h - k] = 0.5 * (pr - si);
+    const size_t j = h - k;
+    real_pre_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], c[k], s[k], zr[k], zi[k], zr[j], zi[j]);
   }
 }
 
@@ -1442,16 +1452,9 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     a[1] = scale * (z0r - z0i);
     VK_UNROLL32
     for (size_t k = 1; k < h / 2; ++k) {
-      const double c = cos_pi32(step * k), s = sin_pi32(step * k);
       const size_t j = h - k;
-      const double pr = a[2 * k], pi = a[2 * k + 1], mr = a[2 * j], mi = a[2 * j + 1];
-      const double er = half * (pr + mr), ei = half * (pi - mi);
-      const double or_ = half * (pi + mi), oi = half * (mr - pr);
-      const double tr = c * or_ - s * oi, ti = c * oi + s * or_;
-      a[2 * k] = er + tr;
-      a[2 * k + 1] = ei + ti;
-      a[2 * j] = er - tr;
-      a[2 * j + 1] = ti - ei;
+      real_post_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], cos_pi32(step * k), sin_pi32(step * k), half,
+                     a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1]);
     }
     // X[h/2] = Z[h/2].
     a[h] *= scale;
@@ -1465,16 +1468,9 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     z[1] = 0.5 * (a[0] - a[1]);
     VK_UNROLL32
     for (size_t k = 1; k < h / 2; ++k) {
-      const double c = cos_pi32(step * k), s = sin_pi32(step * k);
       const size_t j = h - k;
-      const double xr = a[2 * k], xi = a[2 * k + 1], yr = a[2 * j], yi = a[2 * j + 1];
-      const double sr = xr + yr, si = xi - yi;
-      const double dr = xr - yr, di = xi + yi;
-      const double pr = c * dr + s * di, pi = c * di - s * dr;  // conj(W^k) D
-      z[2 * k] = 0.5 * (sr - pi);
-      z[2 * k + 1] = 0.5 * (si + pr);
-      z[2 * j] = 0.5 * (sr + pi);
-      z[2 * j + 1] = 0.5 * (pr - si);
+      real_pre_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], cos_pi32(step * k), sin_pi32(step * k), z[2 * k],
+                    z[2 * k + 1], z[2 * j], z[2 * j + 1]);
     }
     z[h] = a[h];  // Zin[h/2] = X[h/2]
     z[h + 1] = a[h + 1];
@@ -1530,6 +1526,27 @@ VK_CLONES void dct2_pre(size_t n, const double* VK_RESTRICT a, double* VK_RESTRI
 // from the half-length result Z; then Y[k] = Re(T^k V[k]), Y[n-k] = -Im(T^k V[k]).
 // Four k at a time with their mirrors h - k while the two blocks stay apart, as in
 // real_forward_post.
+
+// The first step on doubles or vectors: Z[k] = (pr, pi) and Z[h-k] = (mr, mi) give
+// V[k] = (vr, vi) and V[h-k] = (ur, ui), times 2 half; (c, s) is W^-k.
+template <class T>
+VK_INLINE void dct2_pair(T pr, T pi, T mr, T mi, T c, T s, double half, T& vr, T& vi, T& ur, T& ui) {
+  const T er = half * (pr + mr), ei = half * (pi - mi);
+  const T or_ = half * (pi + mi), oi = half * (mr - pr);
+  const T tr = c * or_ + s * oi, ti = c * oi - s * or_;
+  vr = er + tr;
+  vi = ei + ti;
+  ur = er - tr;
+  ui = ti - ei;
+}
+
+// The second: Y[k] = y and Y[n-k] = y_mirror from V[k] = (vr, vi); (tc, ts) is T^-k.
+template <class T>
+VK_INLINE void dct2_shift(T vr, T vi, T tc, T ts, T& y, T& y_mirror) {
+  y = tc * vr + ts * vi;
+  y_mirror = ts * vr - tc * vi;
+}
+
 VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* VK_RESTRICT zi,
                          const double* VK_RESTRICT rc, const double* VK_RESTRICT sc, double* VK_RESTRICT a,
                          double scale0, double scale) {
@@ -1549,37 +1566,26 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
     const size_t j0 = h - k0 - 3;  // lowest mirror index of the block
     const V4 pr = load4(zr + k0), pi = load4(zi + k0);
     const V4 mr = load_reversed4(zr + j0), mi = load_reversed4(zi + j0);
-    const V4 er = half * (pr + mr), ei = half * (pi - mi);
-    const V4 or_ = half * (pi + mi), oi = half * (mr - pr);
-    const V4 ck = load4(c + k0), sk = load4(s + k0);
-    const V4 tr = ck * or_ + sk * oi, ti = ck * oi - sk * or_;
-    const V4 vr = er + tr, vi = ei + ti;
-    const V4 ur = er - tr, ui = ti - ei;
+    V4 vr, vi, ur, ui;
+    dct2_pair(pr, pi, mr, mi, load4(c + k0), load4(s + k0), half, vr, vi, ur, ui);
     const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
-    const V4 ar = tck * vr + tsk * vi, ai = tck * vi - tsk * vr;
+    V4 yk, ynk;
+    dct2_shift(vr, vi, tck, tsk, yk, ynk);
     // The shift at h - k is pi/4 less that at k: tc[h-k] = r (tck + tsk) and
     // ts[h-k] = r (tck - tsk) with r = sqrt(1/2), one table stream fewer.
     const V4 pu = root * (ur + ui), mu = root * (ur - ui);
     const V4 br = tck * pu + tsk * mu, bi = tsk * pu - tck * mu;
-    store4(a + k0, ar);
-    store4(a + n - k0 - 3, -reverse4(ai));
+    store4(a + k0, yk);
+    store4(a + n - k0 - 3, reverse4(ynk));
     store4(a + j0, reverse4(br));
     store4(a + h + k0, -bi);
   }
   for (size_t k = k0; k <= h / 2; ++k) {
-    const double pr = zr[k], pi = zi[k], mr = zr[h - k], mi = zi[h - k];
-    const double er = half * (pr + mr), ei = half * (pi - mi);
-    const double or_ = half * (pi + mi), oi = -half * (pr - mr);
-    const double tr = c[k] * or_ + s[k] * oi, ti = c[k] * oi - s[k] * or_;
-    const double vr = er + tr, vi = ei + ti;
-    const double ur = er - tr, ui = ti - ei;
-    const double ar = tc[k] * vr + ts[k] * vi, ai = tc[k] * vi - ts[k] * vr;
     const size_t j = h - k;
-    const double br = tc[j] * ur + ts[j] * ui, bi = tc[j] * ui - ts[j] * ur;
-    a[k] = ar;
-    a[n - k] = -ai;
-    a[j] = br;
-    a[n - j] = -bi;
+    double vr, vi, ur, ui;
+    dct2_pair(zr[k], zi[k], zr[j], zi[j], c[k], s[k], half, vr, vi, ur, ui);
+    dct2_shift(vr, vi, tc[k], ts[k], a[k], a[n - k]);
+    dct2_shift(ur, ui, tc[j], ts[j], a[j], a[n - j]);
   }
 }
 
@@ -1587,6 +1593,27 @@ VK_CLONES void dct2_post(size_t n, const double* VK_RESTRICT zr, const double* V
 // A = V'[k] = exp(i pi k / 2n) (a[k] - i a[n-k]) / 2 and B = V'[h-k] likewise,
 // S = A + conj B, D = A - conj B, P = W^k D with W = exp(+2 pi i / n),
 // Zin[k] = S + i P and Zin[h-k] = conj(S - i P); blocked as dct2_post.
+
+// The first step on doubles or vectors: A = (ar, ai) from x = a[k] and x_mirror =
+// a[n-k], times 2 half; (tc, ts) is T^-k.
+template <class T>
+VK_INLINE void dct3_shift(T x, T x_mirror, T tc, T ts, double half, T& ar, T& ai) {
+  ar = half * (tc * x + ts * x_mirror);
+  ai = half * (ts * x - tc * x_mirror);
+}
+
+// The second: Zin[k] = (zr, zi) and Zin[h-k] = (wr, wi) from A and B; (c, s) is W^k.
+template <class T>
+VK_INLINE void dct3_pair(T ar, T ai, T br, T bi, T c, T s, T& zr, T& zi, T& wr, T& wi) {
+  const T sr = ar + br, si = ai - bi;
+  const T dr = ar - br, di = ai + bi;
+  const T pr = c * dr - s * di, pi = c * di + s * dr;
+  zr = sr - pi;
+  zi = si + pr;
+  wr = sr + pi;
+  wi = pr - si;
+}
+
 VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT rc,
                         const double* VK_RESTRICT sc, double* VK_RESTRICT zr, double* VK_RESTRICT zi, double scale0,
                         double scale) {
@@ -1610,32 +1637,24 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
     const V4 xk = load4(a + k0), xnk = load_reversed4(a + n - k0 - 3);
     const V4 xj = load_reversed4(a + j0), xnj = load4(a + h + k0);
     const V4 tck = load4(tc + k0), tsk = load4(ts + k0);
-    const V4 ar = half * (tck * xk + tsk * xnk), ai = half * (tsk * xk - tck * xnk);
+    V4 ar, ai;
+    dct3_shift(xk, xnk, tck, tsk, half, ar, ai);
     // The shift at h - k from that at k, as in dct2_post.
     const V4 px = half_root * (xj + xnj), mx = half_root * (xj - xnj);
     const V4 br = tck * px + tsk * mx, bi = tck * mx - tsk * px;
-    const V4 sr = ar + br, si = ai - bi;
-    const V4 dr = ar - br, di = ai + bi;
-    const V4 ck = load4(c + k0), sk = load4(s + k0);
-    const V4 pr = ck * dr - sk * di, pi = ck * di + sk * dr;
-    store4(zr + k0, sr - pi);
-    store4(zi + k0, si + pr);
-    store4(zr + j0, reverse4(sr + pi));
-    store4(zi + j0, reverse4(pr - si));
+    V4 ur, ui, wr, wi;
+    dct3_pair(ar, ai, br, bi, load4(c + k0), load4(s + k0), ur, ui, wr, wi);
+    store4(zr + k0, ur);
+    store4(zi + k0, ui);
+    store4(zr + j0, reverse4(wr));
+    store4(zi + j0, reverse4(wi));
   }
   for (size_t k = k0; k <= h / 2; ++k) {
     const size_t j = h - k;
-    const double ar = half * (tc[k] * a[k] + ts[k] * a[n - k]);
-    const double ai = half * (ts[k] * a[k] - tc[k] * a[n - k]);
-    const double br = half * (tc[j] * a[j] + ts[j] * a[n - j]);
-    const double bi = half * (ts[j] * a[j] - tc[j] * a[n - j]);
-    const double sr = ar + br, si = ai - bi;
-    const double dr = ar - br, di = ai + bi;
-    const double pr = c[k] * dr - s[k] * di, pi = c[k] * di + s[k] * dr;
-    zr[k] = sr - pi;
-    zi[k] = si + pr;
-    zr[j] = sr + pi;
-    zi[j] = pr - si;
+    double ar, ai, br, bi;
+    dct3_shift(a[k], a[n - k], tc[k], ts[k], half, ar, ai);
+    dct3_shift(a[j], a[n - j], tc[j], ts[j], half, br, bi);
+    dct3_pair(ar, ai, br, bi, c[k], s[k], zr[k], zi[k], zr[j], zi[j]);
   }
 }
 
@@ -1767,16 +1786,10 @@ VK_INLINE void cosine_pairs(int sign, double* a, double scale0, double scale) {
     VK_UNROLL16
     for (size_t k = 1; k <= h / 2; ++k) {
       const size_t j = h - k;
-      const double pr = z[2 * k], pi = z[2 * k + 1], mr = z[2 * j], mi = z[2 * j + 1];
-      const double er = half * (pr + mr), ei = half * (pi - mi);
-      const double or_ = half * (pi + mi), oi = half * (mr - pr);
-      const double tr = c(k) * or_ + s(k) * oi, ti = c(k) * oi - s(k) * or_;
-      const double vr = er + tr, vi = ei + ti;
-      const double ur = er - tr, ui = ti - ei;
-      a[k] = tc(k) * vr + ts(k) * vi;
-      a[n - k] = ts(k) * vr - tc(k) * vi;
-      a[j] = tc(j) * ur + ts(j) * ui;
-      a[n - j] = ts(j) * ur - tc(j) * ui;
+      double vr, vi, ur, ui;
+      dct2_pair(z[2 * k], z[2 * k + 1], z[2 * j], z[2 * j + 1], c(k), s(k), half, vr, vi, ur, ui);
+      dct2_shift(vr, vi, tc(k), ts(k), a[k], a[n - k]);
+      dct2_shift(ur, ui, tc(j), ts(j), a[j], a[n - j]);
     }
   } else {
     const double half = 0.5 * scale;
@@ -1786,15 +1799,10 @@ VK_INLINE void cosine_pairs(int sign, double* a, double scale0, double scale) {
     VK_UNROLL16
     for (size_t k = 1; k <= h / 2; ++k) {
       const size_t j = h - k;
-      const double ar = half * (tc(k) * a[k] + ts(k) * a[n - k]), ai = half * (ts(k) * a[k] - tc(k) * a[n - k]);
-      const double br = half * (tc(j) * a[j] + ts(j) * a[n - j]), bi = half * (ts(j) * a[j] - tc(j) * a[n - j]);
-      const double sr = ar + br, si = ai - bi;
-      const double dr = ar - br, di = ai + bi;
-      const double pr = c(k) * dr - s(k) * di, pi = c(k) * di + s(k) * dr;
-      z[2 * k] = sr - pi;
-      z[2 * k + 1] = si + pr;
-      z[2 * j] = sr + pi;
-      z[2 * j + 1] = pr - si;
+      double ar, ai, br, bi;
+      dct3_shift(a[k], a[n - k], tc(k), ts(k), half, ar, ai);
+      dct3_shift(a[j], a[n - j], tc(j), ts(j), half, br, bi);
+      dct3_pair(ar, ai, br, bi, c(k), s(k), z[2 * k], z[2 * k + 1], z[2 * j], z[2 * j + 1]);
     }
     V4 v[q];
     VK_UNROLL16
