@@ -1358,6 +1358,16 @@ VK_INLINE void real_pre_pair(T xr, T xi, T yr, T yi, T c, T s, T& zr, T& zi, T& 
   wi = 0.5 * (pr - si);
 }
 
+// Stores a block of four k, (ur, ui) at k0, and its mirror, (wr, wi) at j0 in
+// reverse order.
+VK_INLINE void store_mirrored(double* zr, double* zi, size_t k0, size_t j0, const V4& ur, const V4& ui, const V4& wr,
+                              const V4& wi) {
+  store4(zr + k0, ur);
+  store4(zi + k0, ui);
+  store4(zr + j0, reverse4(wr));
+  store4(zi + j0, reverse4(wi));
+}
+
 VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const double* VK_RESTRICT cs,
                                 double* VK_RESTRICT zr, double* VK_RESTRICT zi) {
   const size_t h = n / 2;
@@ -1375,10 +1385,7 @@ VK_CLONES void real_inverse_pre(size_t n, const double* VK_RESTRICT a, const dou
     load_unzipped_reversed(a + 2 * j0, yr, yi);
     V4 ur, ui, wr, wi;
     real_pre_pair(xr, xi, yr, yi, load4(c + k0), load4(s + k0), ur, ui, wr, wi);
-    store4(zr + k0, ur);
-    store4(zi + k0, ui);
-    store4(zr + j0, reverse4(wr));
-    store4(zi + j0, reverse4(wi));
+    store_mirrored(zr, zi, k0, j0, ur, ui, wr, wi);
   }
   for (size_t k = k0; k <= h / 2; ++k) {
     const size_t j = h - k;
@@ -1644,10 +1651,7 @@ VK_CLONES void dct3_pre(size_t n, const double* VK_RESTRICT a, const double* VK_
     const V4 br = tck * px + tsk * mx, bi = tck * mx - tsk * px;
     V4 ur, ui, wr, wi;
     dct3_pair(ar, ai, br, bi, load4(c + k0), load4(s + k0), ur, ui, wr, wi);
-    store4(zr + k0, ur);
-    store4(zi + k0, ui);
-    store4(zr + j0, reverse4(wr));
-    store4(zi + j0, reverse4(wi));
+    store_mirrored(zr, zi, k0, j0, ur, ui, wr, wi);
   }
   for (size_t k = k0; k <= h / 2; ++k) {
     const size_t j = h - k;
