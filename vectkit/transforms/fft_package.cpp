@@ -1104,10 +1104,12 @@ VK_INLINE T* base_of(Layout layout, T* re, T* im) {
 // costs a page walk (two, nested, in a virtual machine). So the arrays are carved,
 // in the order they are built, out of blocks of 2 MiB aligned to 2 MiB that the
 // kernel is asked to back with huge pages. Measured on a virtual machine, with the
-// hint taken: 10-20 % faster from 1024 to 16384 values. Each array starts on a
-// cache line. One of half a block or more gets a block (or blocks) of its own; a
-// smaller one that does not fit in the rest of the current block starts a new one,
-// so a block is left with less than half of it unused. Never released.
+// hint taken: 10-20 % faster at most lengths from 1024 values up.
+//
+// Each array starts on a cache line. One of half a block or more gets a block (or
+// blocks) of its own; a smaller one that does not fit in the rest of the current
+// block starts a new one, so a block is left with less than half of it unused.
+// Never released.
 constexpr size_t kTableBlock = size_t{2} << 20;
 
 double* table_doubles(size_t count) {
