@@ -1113,21 +1113,23 @@ VK_INLINE T* base_of(Layout layout, T* re, T* im) {
 constexpr size_t kTableBlock = size_t{2} << 20;
 
 double* table_doubles(size_t count) {
-  static char* free_at = nullptr;  // the unused rest of the current block
-  static size_t free_bytes = 0;
-  const size_t bytes = (count * sizeof(double) + 63) & ~size_t{63};
-  if (bytes > free_bytes) {
+  static double* free_at = nullptr;                 // the unused rest of the current block
+  static size_t free_count = 0;                     // its length in doubles
+  const size_t doubles = (count + 7) & ~size_t{7};  // whole cache lines
+  if (doubles > free_count) {
+    const size_t bytes = doubles * sizeof(double);
     const size_t size = (bytes + kTableBlock - 1) / kTableBlock * kTableBlock;
     void* block = std::aligned_alloc(kTableBlock, size);
     if (block == nullptr) throw std::bad_alloc();
     hint_large_block(block, size);
-    if (bytes >= kTableBlock / 2) return static_cast<double*>(block);
-    free_at = static_cast<char*>(block);
-    free_bytes = size;
+    double* const start = static_cast<double*>(block);
+    if (bytes >= kTableBlock / 2) return start;
+    free_at = start;
+    free_count = size / sizeof(double);
   }
-  double* array = reinterpret_cast<double*>(free_at);
-  free_at += bytes;
-  free_bytes -= bytes;
+  double* const array = free_at;
+  free_at += doubles;
+  free_count -= doubles;
   return array;
 }
 
