@@ -17,11 +17,14 @@ build: configure
 
 # The build's own chatter goes to standard error, so that standard output carries
 # nothing but the program's lines.
-run:
-	@$(MAKE) --no-print-directory build 1>&2
+# `make run` builds the library and the test program alone, not the tests.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vectkit_demo 1>&2
 	@$(BUILD_DIR)/app/vectkit_demo
 
+# Without GoogleTest the configure turned the tests off and left its hint behind.
 test: build
+	@if [ -f $(BUILD_DIR)/vectkit-tests-off.txt ]; then cat $(BUILD_DIR)/vectkit-tests-off.txt >&2; exit 1; fi
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) < /dev/null
 
 # Every benchmark program that was built. The transform benchmark times ours

@@ -5,6 +5,8 @@
 #include "square_rows.h"
 #include "vectkit/powervects/dct_power_vects.h"
 
+using namespace vectkit;
+
 int main(int, char**) {
   DCTPowerVects p;
   p.set_size(5, 3);

@@ -1,5 +1,7 @@
 #include "square_rows.h"
 
+using namespace vectkit;
+
 void square_rows(Vects_d m) {
   for (std::uint32_t i = 0; i < m.get_rows(); i++) square_row(m.row[i]);
 }

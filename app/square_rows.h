@@ -5,8 +5,8 @@
 #include "vectkit/containers/vects_d.h"
 
 // Squares every row of m in place, through a by-value copy of each row.
-void square_rows(Vects_d m);
+void square_rows(vectkit::Vects_d m);
 
 // v.mul(v): every element times itself. v is a copy, but it shares its elements
 // with the matrix row it came from, so the row itself is squared.
-void square_row(Vect_d v);
+void square_row(vectkit::Vect_d v);

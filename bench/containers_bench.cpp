@@ -19,6 +19,8 @@
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
 
+using namespace vectkit;
+
 namespace {
 
 constexpr std::uint32_t kRows = 10000;

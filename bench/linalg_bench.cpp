@@ -23,6 +23,8 @@
 #include "containers/linalg_reference.h"
 #include "vectkit/containers/vects_d.h"
 
+using namespace vectkit;
+
 #ifdef VECTKIT_BENCH_LAPACK
 // The Fortran entry points of LAPACK, declared here: the reference library ships
 // no C header of its own for them.

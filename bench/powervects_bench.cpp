@@ -20,6 +20,8 @@
 #include "vectkit/powervects/dct_power_vects.h"
 #include "vectkit/transforms/dct.h"
 
+using namespace vectkit;
+
 namespace {
 
 constexpr std::uint32_t kRows = 10000;

@@ -29,6 +29,8 @@
 #include "vectkit/transforms/dct.h"
 #include "vectkit/transforms/fft.h"
 
+using namespace vectkit;
+
 namespace {
 
 std::vector<double> random_values(std::size_t n) {

@@ -25,6 +25,8 @@
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_search.h"
 
+using namespace vectkit;
+
 namespace {
 
 constexpr int kWords = 50'000'000;

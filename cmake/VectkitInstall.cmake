@@ -1,11 +1,12 @@
-# Installs the library, its headers (under include/vectkit/), the test
-# program, a CMake package so that consumers write find_package(vectkit CONFIG),
-# and a pkg-config file.
+# Installs the library, its headers (under include/vectkit/), a CMake package so
+# that consumers write find_package(vectkit CONFIG), a pkg-config file and the
+# licence. Programs meant for users install under a vectkit- name from their own
+# folders; the console test program only with VECTKIT_INSTALL_DEMO.
 include(CMakePackageConfigHelpers)
 
 set(VECTKIT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vectkit)
 
-install(TARGETS vectkit vectkit_demo
+install(TARGETS vectkit
   EXPORT vectkit-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -57,3 +58,9 @@ else()
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vectkit.pc.in ${PROJECT_BINARY_DIR}/vectkit.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vectkit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vectkit)
+
+if(VECTKIT_INSTALL_DEMO)
+  install(TARGETS vectkit_demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()

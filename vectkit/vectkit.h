@@ -1,6 +1,12 @@
 // vectkit: every public header of the toolkit in one include.
 #pragma once
 
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "vectkit needs C++17 or later: compile with -std=c++17 or -std=c++20"
+#else
+
+#include "vectkit/version.h"
+
 #include "vectkit/diag/check_point.h"
 #include "vectkit/diag/cpu_timer.h"
 #include "vectkit/diag/error_msg.h"
@@ -61,3 +67,5 @@
 #include "vectkit/powervects/dct_power_vects.h"
 #include "vectkit/powervects/dct_vect.h"
 #include "vectkit/powervects/dct_vects.h"
+
+#endif  // C++17 or later

@@ -31,6 +31,8 @@
 #include "vectkit/strings/str_list.h"
 #include "wav_file.h"
 
+using namespace vectkit;
+
 namespace {
 
 // Frames as the rows of the record: row r holds samples r * hop .. r * hop + dim - 1.

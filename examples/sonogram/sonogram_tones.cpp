@@ -24,6 +24,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/files/file_close.h"
 
+using namespace vectkit;
+
 namespace {
 
 constexpr std::uint32_t kRate = 8000;

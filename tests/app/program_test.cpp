@@ -8,6 +8,8 @@
 #include "square_rows.h"
 #include "vectkit/containers/vects_d.h"
 
+using namespace vectkit;
+
 namespace {
 
 // The program's whole standard output, built here from its description: a header,

@@ -12,7 +12,7 @@ endif()
 message(STATUS "pkg-config --cflags --libs vectkit: ${pc_flags}")
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(build_flags UNIX_COMMAND "${FLAGS}")
-execute_process(COMMAND "${CXX}" -std=c++20 ${build_flags} "${SOURCE}" ${pc_flags} -o "${OUTPUT}"
+execute_process(COMMAND "${CXX}" -std=c++17 ${build_flags} "${SOURCE}" ${pc_flags} -o "${OUTPUT}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the consumer does not build with the pkg-config flags")

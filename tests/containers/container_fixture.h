@@ -14,6 +14,8 @@
 
 namespace containers_test {
 
+using namespace vectkit;
+
 // A Vect_d allocated to the given values, released at scope end.
 struct OwnedVect {
   Vect_d v;

@@ -15,6 +15,8 @@
 
 namespace containers_test {
 
+using namespace vectkit;
+
 // Checks the parameter header a text file starts with (the time line by shape,
 // then the default parameter "config") and hands back what follows it.
 inline ::testing::AssertionResult SplitHeader(const std::string& content, std::string* body) {

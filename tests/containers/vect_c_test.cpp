@@ -16,6 +16,8 @@
 #include "support/test_support.h"
 #include "vectkit/containers/vect_i.h"
 
+using namespace vectkit;
+
 namespace {
 
 using cd = std::complex<double>;

@@ -14,6 +14,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/transforms/dct.h"
 
+using namespace vectkit;
+
 namespace {
 
 using containers_test::OwnedMatrix;

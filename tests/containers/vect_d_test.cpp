@@ -7,6 +7,8 @@
 
 #include "vectkit/containers/vects_d.h"
 
+using namespace vectkit;
+
 namespace {
 
 using testing::internal::CaptureStdout;

@@ -11,6 +11,8 @@
 #include "file_fixture.h"
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace {
 
 using containers_test::ReportsFullDevice;

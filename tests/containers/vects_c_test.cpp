@@ -15,6 +15,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/containers/vects_i.h"
 
+using namespace vectkit;
+
 namespace {
 
 using cd = std::complex<double>;

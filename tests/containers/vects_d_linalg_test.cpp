@@ -15,6 +15,8 @@
 #include "support/test_support.h"
 #include "vectkit/containers/vects_d.h"
 
+using namespace vectkit;
+
 namespace {
 
 using containers_test::invert_by_columns;

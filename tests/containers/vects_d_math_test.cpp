@@ -9,6 +9,8 @@
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
 
+using namespace vectkit;
+
 namespace {
 
 using containers_test::OwnedMatrix;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 namespace {
 
 using testing::internal::CaptureStdout;

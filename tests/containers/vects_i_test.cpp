@@ -15,6 +15,8 @@
 #include "vectkit/containers/vects_c.h"
 #include "vectkit/containers/vects_d.h"
 
+using namespace vectkit;
+
 namespace {
 
 using containers_test::ReportsFullDevice;

@@ -9,6 +9,8 @@
 
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace {
 
 using testing::internal::CaptureStderr;

@@ -8,6 +8,8 @@
 
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace {
 
 using testing::internal::CaptureStderr;

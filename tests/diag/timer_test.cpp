@@ -10,6 +10,8 @@
 #include "vectkit/diag/check_point.h"
 #include "vectkit/diag/cpu_timer.h"
 
+using namespace vectkit;
+
 namespace {
 
 using testing::internal::CaptureStdout;

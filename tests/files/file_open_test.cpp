@@ -12,6 +12,8 @@
 #include "platform/wide_stream.h"
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 using files_test::dirs_here;
 using vectkit_test::ConsoleCapture;
 using vectkit_test::current_dir;

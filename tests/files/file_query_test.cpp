@@ -12,6 +12,8 @@
 #include "vectkit/files/file_size.h"
 #include "vectkit/files/print_cwd.h"
 
+using namespace vectkit;
+
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;
 

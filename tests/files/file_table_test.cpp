@@ -10,6 +10,8 @@
 #include "files_test_util.h"
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace {
 
 using vectkit_test::read_file;

@@ -17,6 +17,8 @@
 
 namespace files_test {
 
+using namespace vectkit;
+
 // A death test's statement runs in a new process that re-runs the test body and so
 // makes a scratch folder of its own; the parent's folder is handed over through the
 // environment, so that the parent can look at what the child left there. The child

@@ -11,6 +11,8 @@
 #include "platform/file_system.h"
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace vi = vectkit::internal;
 using files_test::dirs_here;
 using vectkit_test::current_dir;

@@ -11,6 +11,8 @@
 #include "support/test_support.h"
 #include "vectkit/files/file_open.h"
 
+using namespace vectkit;
+
 namespace {
 
 using vectkit_test::read_file;

@@ -24,6 +24,8 @@
 #include "vectkit/params/param_table.h"
 #include "vectkit/textin/tokenizer.h"
 
+using namespace vectkit;
+
 namespace {
 
 using Table = std::vector<std::pair<std::string, std::string>>;

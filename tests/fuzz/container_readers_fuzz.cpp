@@ -17,6 +17,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/textin/typed_readers.h"
 
+using namespace vectkit;
+
 namespace {
 
 std::string file_name;     // the file every input is written to

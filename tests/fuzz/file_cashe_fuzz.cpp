@@ -14,6 +14,8 @@
 #include "fuzz_support.h"
 #include "vectkit/files/file_cashe.h"
 
+using namespace vectkit;
+
 namespace {
 
 std::string file_name;

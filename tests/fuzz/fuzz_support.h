@@ -13,6 +13,8 @@
 
 namespace vectkit_fuzz {
 
+using namespace vectkit;
+
 // Aborts with a note when a property fails; libFuzzer then saves the input.
 #define FUZZ_CHECK(cond)                                                            \
   do {                                                                              \

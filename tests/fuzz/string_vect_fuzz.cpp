@@ -19,6 +19,8 @@
 #include "fuzz_support.h"
 #include "vectkit/strings/string_vect.h"
 
+using namespace vectkit;
+
 namespace {
 
 void write_bytes(const char* path, const std::string& bytes) {

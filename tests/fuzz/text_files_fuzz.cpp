@@ -17,6 +17,8 @@
 #include "vectkit/params/text_files.h"
 #include "vectkit/textin/tokenizer.h"
 
+using namespace vectkit;
+
 namespace {
 
 std::string file_name;

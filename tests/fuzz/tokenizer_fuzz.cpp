@@ -20,6 +20,8 @@
 #include "platform/wide_stream.h"
 #include "vectkit/textin/tokenizer.h"
 
+using namespace vectkit;
+
 namespace {
 
 using vectkit_fuzz::MemStream;

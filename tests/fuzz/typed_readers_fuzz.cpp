@@ -19,6 +19,8 @@
 #include "fuzz_support.h"
 #include "vectkit/textin/typed_readers.h"
 
+using namespace vectkit;
+
 namespace {
 
 using vectkit_fuzz::MemStream;

@@ -31,6 +31,8 @@
 #include "vectkit/files/file_open.h"
 #include "vectkit/files/make_dir.h"
 
+using namespace vectkit;
+
 namespace {
 
 namespace vi = vectkit::internal;

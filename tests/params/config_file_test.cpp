@@ -15,6 +15,8 @@
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
 
+using namespace vectkit;
+
 namespace {
 
 using testing::ExitedWithCode;

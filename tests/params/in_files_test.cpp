@@ -11,6 +11,8 @@
 #include "../files/files_test_util.h"
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace {
 
 using vectkit_test::feed_stdin;

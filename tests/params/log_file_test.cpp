@@ -11,6 +11,8 @@
 #include "support/test_support.h"
 #include "vectkit/params/param_table.h"
 
+using namespace vectkit;
+
 namespace {
 
 using testing::internal::CaptureStderr;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 namespace {
 
 // The terms joined by '|', or "null" when there are none, in either width.

@@ -13,6 +13,8 @@
 #include "support/test_support.h"
 #include "vectkit/params/param_table.h"
 
+using namespace vectkit;
+
 namespace {
 
 using vectkit_test::feed_stdin;

@@ -6,6 +6,8 @@
 
 #include "platform/file_names.h"
 
+using namespace vectkit;
+
 namespace {
 
 using vectkit::internal::path_of;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 using vectkit::internal::bytes_of;
 using vectkit::internal::path_of;
 

@@ -9,6 +9,8 @@
 #include "platform/wide_stream.h"
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace vi = vectkit::internal;
 using vectkit_test::ScratchDir;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 namespace vi = vectkit::internal;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace vi = vectkit::internal;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;

@@ -9,6 +9,8 @@
 #include "platform/wide_stream.h"
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 namespace {
 
 using vectkit::internal::narrow_char;

@@ -11,6 +11,8 @@
 
 #include "power_vects_fixture.h"
 
+using namespace vectkit;
+
 namespace {
 
 using powervects_test::set_values;

@@ -16,6 +16,8 @@
 
 namespace powervects_test {
 
+using namespace vectkit;
+
 // Row i of m takes the i-th list; each list fits its row's storage.
 inline void set_rows(Vects_d m, std::initializer_list<std::initializer_list<double>> rows) {
   std::uint32_t i = 0;

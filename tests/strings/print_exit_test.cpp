@@ -6,6 +6,8 @@
 
 #include "support/test_support.h"
 
+using namespace vectkit;
+
 TEST(PrintExit, PrintsTheLineAndEndsWithStatus1) {
   // Standard output is pointed at standard error inside the child, where the death
   // test can see it.

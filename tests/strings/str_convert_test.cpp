@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 TEST(CopyWidth, HighBytesWidenSignedAndNarrowBack) {
   const char narrow[] = "a\xE9\x80\xFFz";
   wchar_t wide[8];

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 TEST(SkipBlanks, SkipsOnlySpacesAndTabs) {
   struct Case {
     const char* s;

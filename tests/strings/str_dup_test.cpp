@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 TEST(StrDup, CopiesAreIndependentOfTheSource) {
   char src[] = "abc";
   char* copy = str_dup(src);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 TEST(NumberText, FormatsWithTheToolkitsFormats) {
   char buf[64];
   EXPECT_EQ(int_to_text(buf, sizeof buf, -42), 3);

@@ -6,6 +6,8 @@
 
 #include "vectkit/strings/str_dup.h"
 
+using namespace vectkit;
+
 namespace {
 
 // "a|b|<null>" for the entries of a list, so a whole list is compared at once.

@@ -11,6 +11,8 @@
 #include "textin/text_stream.h"
 #include "vectkit/params/param_table.h"
 
+using namespace vectkit;
+
 namespace {
 
 using testing::ExitedWithCode;

@@ -9,6 +9,8 @@
 #include "support/test_support.h"
 #include "textin/text_stream.h"
 
+using namespace vectkit;
+
 namespace {
 
 using textin_test::TextStream;

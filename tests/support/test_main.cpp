@@ -9,8 +9,11 @@
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
 
+using namespace vectkit;
+
 // Impossible allocations are part of what the tests ask for; the sanitizer's
 // allocator is to answer them with null, as the C library does, not abort.
+extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 namespace {

@@ -16,6 +16,8 @@
 
 #include "platform/console.h"
 
+using namespace vectkit;
+
 namespace vectkit_test {
 
 namespace {

@@ -6,6 +6,8 @@
 
 namespace textin_test {
 
+using namespace vectkit;
+
 // A temporary file holding `text` (raw bytes), rewound; closed with the object.
 class TextStream {
  public:

@@ -10,6 +10,8 @@
 #include "support/test_support.h"
 #include "text_stream.h"
 
+using namespace vectkit;
+
 namespace {
 
 using testing::internal::CaptureStderr;

@@ -13,6 +13,8 @@
 #include "support/test_support.h"
 #include "text_stream.h"
 
+using namespace vectkit;
+
 namespace {
 
 using textin_test::TextStream;

@@ -12,6 +12,8 @@
 #include "transform_reference.h"
 #include "vectkit/transforms/dct.h"
 
+using namespace vectkit;
+
 namespace {
 
 using transform_ref::QuarterTrig;

@@ -11,6 +11,8 @@
 
 #include "transform_reference.h"
 
+using namespace vectkit;
+
 namespace {
 
 using transform_ref::QuarterTrig;

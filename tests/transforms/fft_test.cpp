@@ -9,6 +9,8 @@
 
 #include "transform_reference.h"
 
+using namespace vectkit;
+
 namespace {
 
 using transform_ref::max_error;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vectkit;
+
 TEST(Pow2OrderTest, ExponentOfPowersOfTwoAndZeroOtherwise) {
   struct Case {
     unsigned n;

@@ -15,6 +15,8 @@
 
 #include "transform_reference.h"
 
+using namespace vectkit;
+
 namespace {
 std::size_t allocations = 0;  // calls into any counted allocator so far
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace transform_drivers {
 
+using namespace vectkit;
+
 using Driver = int (*)(int dir, double* src, double* dst, int n);
 
 struct DriverCase {

@@ -8,6 +8,8 @@
 
 #include "transform_reference.h"
 
+using namespace vectkit;
+
 TEST(TransformDriversTest, DirectionCodesAndRefusedLengthsTouchNothing) {
   for (const auto& d : transform_drivers::kDrivers) {
     for (const auto& c : transform_drivers::kUntouchingCalls) {

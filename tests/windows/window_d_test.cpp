@@ -18,6 +18,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "window_fixture.h"
 
+using namespace vectkit;
+
 namespace {
 
 using containers_test::OwnedMatrix;

@@ -17,6 +17,8 @@
 
 namespace windows_test {
 
+using namespace vectkit;
+
 // Within this of the formula value: far above the rounding of a few double
 // operations, far below any change of shape.
 constexpr double kShapeTolerance = 1e-12;

@@ -28,7 +28,9 @@
 #include "vectkit/files/file_open.h"
 #include "vectkit/params/param_echo.h"
 
-namespace vectkit::internal {
+namespace vectkit {
+
+namespace internal {
 
 // ---- Opening and closing ----
 
@@ -132,4 +134,6 @@ void write_db_as(const Matrix& m, Name name, double floor, Power power) {
   close_written(fp, name);
 }
 
-}  // namespace vectkit::internal
+}  // namespace internal
+
+}  // namespace vectkit

@@ -10,6 +10,8 @@
 
 #include "vectkit/containers/vect_i.h"
 
+namespace vectkit {
+
 namespace {
 
 // The storage as 2 * num doubles, real 0, imaginary 0, real 1, ...
@@ -139,3 +141,5 @@ void Vect_d::power_of(Vect_c v) {
     vec[i] = re * re + im * im;
   }
 }
+
+}  // namespace vectkit

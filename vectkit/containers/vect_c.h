@@ -12,6 +12,8 @@
 
 #include "vectkit/containers/vect_d.h"
 
+namespace vectkit {
+
 struct Vect_i;
 
 struct Vect_c {
@@ -82,3 +84,5 @@ struct Vect_c {
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
 };
+
+}  // namespace vectkit

@@ -4,6 +4,8 @@
 
 #include "vectkit/containers/vects_d.h"
 
+namespace vectkit {
+
 void Vect_d::reset() { *this = Vect_d(); }
 
 void Vect_d::alloc(std::uint32_t n) {
@@ -70,3 +72,5 @@ double Vect_d::dot(Vect_d v) const {
   for (std::uint32_t i = 0; i < num; i++) dp += v.vec[i] * vec[i];
   return dp;
 }
+
+}  // namespace vectkit

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace vectkit {
+
 struct Vect_c;
 struct Vect_i;
 struct Vects_d;
@@ -157,3 +159,5 @@ struct Vect_d {
   // and c, for i < num (a, b and c hold at least num). Header and "#[%lu]\n" first.
   void write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const;
 };
+
+}  // namespace vectkit

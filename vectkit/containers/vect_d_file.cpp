@@ -10,6 +10,8 @@
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::close_written;
@@ -77,3 +79,5 @@ void Vect_d::write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const {
   }
   close_written(fp, name);
 }
+
+}  // namespace vectkit

@@ -11,6 +11,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/transforms/dct.h"
 
+namespace vectkit {
+
 // ---- Scalar arithmetic and element transforms ----
 
 void Vect_d::add_const(double x) {
@@ -179,14 +181,16 @@ void Vect_d::fir(std::int32_t start, std::int32_t end, Vect_d coef, Vect_d res) 
 // The drivers take the same array as source and destination: the record's own
 // elements are transformed in place.
 
-int Vect_d::dct() { return ::dct(1, vec, vec, static_cast<int>(num)); }
+int Vect_d::dct() { return vectkit::dct(1, vec, vec, static_cast<int>(num)); }
 
-int Vect_d::dct(std::int32_t n) { return ::dct(1, vec, vec, n); }
+int Vect_d::dct(std::int32_t n) { return vectkit::dct(1, vec, vec, n); }
 
-int Vect_d::dct2(std::int32_t width, std::int32_t height) { return ::dct2d(1, vec, vec, width, height); }
+int Vect_d::dct2(std::int32_t width, std::int32_t height) { return vectkit::dct2d(1, vec, vec, width, height); }
 
-int Vect_d::idct() { return ::dct(-1, vec, vec, static_cast<int>(num)); }
+int Vect_d::idct() { return vectkit::dct(-1, vec, vec, static_cast<int>(num)); }
 
-int Vect_d::idct(std::int32_t n) { return ::dct(-1, vec, vec, n); }
+int Vect_d::idct(std::int32_t n) { return vectkit::dct(-1, vec, vec, n); }
 
-int Vect_d::idct2(std::int32_t width, std::int32_t height) { return ::dct2d(-1, vec, vec, width, height); }
+int Vect_d::idct2(std::int32_t width, std::int32_t height) { return vectkit::dct2d(-1, vec, vec, width, height); }
+
+}  // namespace vectkit

@@ -8,6 +8,8 @@
 
 #include "vectkit/containers/vect_c.h"
 
+namespace vectkit {
+
 namespace {
 
 // Half up through the floor: 2.5 -> 3, -2.5 -> -2, -2.6 -> -3. The result is
@@ -108,3 +110,5 @@ void Vect_d::copy_from(Vect_i v) {
   std::uint32_t n = num < v.num ? num : v.num;
   for (std::uint32_t i = 0; i < n; i++) vec[i] = static_cast<double>(v.vec[i]);
 }
+
+}  // namespace vectkit

@@ -13,6 +13,8 @@
 
 #include "vectkit/containers/vect_d.h"
 
+namespace vectkit {
+
 struct Vect_c;
 
 struct Vect_i {
@@ -87,3 +89,5 @@ struct Vect_i {
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
 };
+
+}  // namespace vectkit

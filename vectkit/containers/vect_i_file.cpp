@@ -8,6 +8,8 @@
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::Mode;
@@ -64,3 +66,5 @@ void Vect_i::write_txt(const char* name) const { write_txt_as(*this, name); }
 void Vect_i::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
 void Vect_i::read_txt(const char* name) { read_txt_as(*this, name); }
 void Vect_i::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
+
+}  // namespace vectkit

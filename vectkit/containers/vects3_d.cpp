@@ -9,6 +9,8 @@
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
+namespace vectkit {
+
 // ---- Life cycle ----
 
 void Vects3_d::size(std::uint32_t c, std::uint32_t r, std::uint32_t p) {
@@ -85,3 +87,5 @@ void Vects3_d::read_txt(const wchar_t* name) {
   }
   file_close_read(fp);
 }
+
+}  // namespace vectkit

@@ -8,6 +8,8 @@
 
 #include "vectkit/containers/vects_d.h"
 
+namespace vectkit {
+
 struct Vects3_d {
   std::uint32_t planes;  // number of planes
   std::uint32_t rows;    // rows of every plane
@@ -45,3 +47,5 @@ struct Vects3_d {
   // twin. A file file_open_t cannot open leaves the array as it was.
   void read_txt(const wchar_t* name);
 };
+
+}  // namespace vectkit

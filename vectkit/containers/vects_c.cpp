@@ -9,6 +9,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/containers/vects_i.h"
 
+namespace vectkit {
+
 namespace {
 
 std::uint32_t min_rows(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
@@ -104,3 +106,5 @@ void Vects_d::real_part(Vects_c m) {
   std::uint32_t n = min_rows(rows, m.rows);
   for (std::uint32_t i = 0; i < n; i++) row[i].real_part(m.row[i]);
 }
+
+}  // namespace vectkit

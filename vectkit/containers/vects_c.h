@@ -8,6 +8,8 @@
 
 #include "vectkit/containers/vect_c.h"
 
+namespace vectkit {
+
 struct Vects_d;
 struct Vects_i;
 
@@ -76,3 +78,5 @@ struct Vects_c {
   void write_db(const char* name, double floor) const;
   void write_db(const wchar_t* name, double floor) const;
 };
+
+}  // namespace vectkit

@@ -9,6 +9,8 @@
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::Mode;
@@ -69,3 +71,5 @@ void Vects_c::write_db(const char* name, double floor) const {
 void Vects_c::write_db(const wchar_t* name, double floor) const {
   write_db_as(*this, name, floor, [](std::complex<double> x) { return x.real() * x.real() + x.imag() * x.imag(); });
 }
+
+}  // namespace vectkit

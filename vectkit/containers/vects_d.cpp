@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace vectkit {
+
 void Vects_d::reset() { *this = Vects_d(); }
 
 void Vects_d::size(std::uint32_t c, std::uint32_t r) {
@@ -62,3 +64,5 @@ void Vects_d::copy_first(std::uint32_t n, Vects_d m) {
 void Vects_d::paste_rows(std::uint32_t at, Vects_d m) {
   for (std::uint32_t i = 0; i < m.rows; i++) row[at + i].copy_from(m.row[i]);
 }
+
+}  // namespace vectkit

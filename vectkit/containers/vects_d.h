@@ -8,6 +8,8 @@
 
 #include "vectkit/containers/vect_d.h"
 
+namespace vectkit {
+
 struct Vects_c;
 struct Vects_i;
 
@@ -161,3 +163,5 @@ struct Vects_d {
   void write_db(const char* name, double floor) const;
   void write_db(const wchar_t* name, double floor) const;
 };
+
+}  // namespace vectkit

@@ -12,6 +12,8 @@
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::close_written;
@@ -99,3 +101,5 @@ void Vects_d::write_db(const char* name, double floor) const {
 void Vects_d::write_db(const wchar_t* name, double floor) const {
   write_db_as(*this, name, floor, [](double v) { return v; });
 }
+
+}  // namespace vectkit

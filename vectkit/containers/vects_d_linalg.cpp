@@ -16,6 +16,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/diag/error_msg.h"
 
+namespace vectkit {
+
 namespace {
 
 // Below this magnitude a pivot of inverse_to is too small to divide by; absolute,
@@ -203,3 +205,5 @@ double Vects_d::quad(Vect_d v) const {
   t.dealloc();
   return qp;
 }
+
+}  // namespace vectkit

@@ -3,6 +3,8 @@
 // buffer, so a call per row costs nothing next to the row's own loop.
 #include "vectkit/containers/vects_d.h"
 
+namespace vectkit {
+
 // ---- Row-wise operations ----
 
 void Vects_d::add_const(double x) {
@@ -84,3 +86,5 @@ void Vects_d::normalize_rows() {
     if (norm > 0.0) row[i].scale(1.0 / norm);
   }
 }
+
+}  // namespace vectkit

@@ -10,6 +10,8 @@
 #include "vectkit/containers/vects_c.h"
 #include "vectkit/containers/vects_d.h"
 
+namespace vectkit {
+
 namespace {
 
 std::uint32_t min_rows(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
@@ -134,3 +136,5 @@ void Vects_d::copy_from(Vects_i m) {
   std::uint32_t n = min_rows(rows, m.rows);
   for (std::uint32_t i = 0; i < n; i++) row[i].copy_from(m.row[i]);
 }
+
+}  // namespace vectkit

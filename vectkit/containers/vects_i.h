@@ -11,6 +11,8 @@
 
 #include "vectkit/containers/vect_i.h"
 
+namespace vectkit {
+
 struct Vects_c;
 struct Vects_d;
 
@@ -88,3 +90,5 @@ struct Vects_i {
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
 };
+
+}  // namespace vectkit

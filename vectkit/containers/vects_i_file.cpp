@@ -10,6 +10,8 @@
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::Mode;
@@ -73,3 +75,5 @@ void Vects_i::write_txt(const char* name) const { write_txt_as(*this, name); }
 void Vects_i::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
 void Vects_i::read_txt(const char* name) { read_txt_as(*this, name); }
 void Vects_i::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
+
+}  // namespace vectkit

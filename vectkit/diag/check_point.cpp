@@ -4,6 +4,8 @@
 
 #include "platform/console.h"
 
+namespace vectkit {
+
 Check_Point::Check_Point() : enabled(1), count(0) {}
 
 void Check_Point::Mark() {
@@ -20,3 +22,5 @@ void Check_Point::MarkWait() {
   (void)std::fflush(stdout);  // a console prompt: no one to report a failure to
   vectkit::internal::key_wait();
 }
+
+}  // namespace vectkit

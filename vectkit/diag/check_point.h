@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace vectkit {
+
 struct Check_Point {
   std::int32_t enabled;  // non-zero: checkpoints print
   std::int32_t count;    // number of the next checkpoint
@@ -14,3 +16,5 @@ struct Check_Point {
   // As Mark, then "Hit Return!\n" and one character of standard input.
   void MarkWait();
 };
+
+}  // namespace vectkit

@@ -4,6 +4,8 @@
 
 #include "platform/cpu_clock.h"
 
+namespace vectkit {
+
 Cpu_Timer& Cpu_Timer::Start() {
   start = vectkit::internal::cpu_clock();
   return *this;
@@ -32,3 +34,5 @@ Cpu_Timer& Cpu_Timer::ClearStop() {
   stop = 0;
   return *this;
 }
+
+}  // namespace vectkit

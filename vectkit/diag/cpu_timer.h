@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace vectkit {
+
 struct Cpu_Timer {
   std::int32_t start = 0;  // clock at the start mark
   std::int32_t stop = 0;   // clock at the stop mark
@@ -21,3 +23,5 @@ struct Cpu_Timer {
   Cpu_Timer& ClearStart();
   Cpu_Timer& ClearStop();
 };
+
+}  // namespace vectkit

@@ -7,6 +7,8 @@
 #include "platform/wide_stream.h"
 #include "platform/wide_text.h"
 
+namespace vectkit {
+
 char prog_name[1024];
 wchar_t prog_name_t[1024];
 
@@ -84,3 +86,5 @@ void error_msg2_t(const wchar_t* subject, const wchar_t* detail) {
   }
   key_wait();
 }
+
+}  // namespace vectkit

@@ -4,6 +4,8 @@
 // reporter returns. Reporters never end the process: their callers decide.
 #pragma once
 
+namespace vectkit {
+
 // The name the program was started under, in each width; empty until a
 // command-line parser copies element 0 of the command line in. Nothing keeps the
 // two in step: a reporter uses its own width's name when set, else the other's.
@@ -20,3 +22,5 @@ void error_msg2(const char* subject, const char* detail);
 // by the toolkit's width rule and cut to 1023 units.
 void error_msg_t(const wchar_t* subject);
 void error_msg2_t(const wchar_t* subject, const wchar_t* detail);
+
+}  // namespace vectkit

@@ -6,6 +6,8 @@
 #include "platform/console.h"
 #include "vectkit/diag/error_msg.h"
 
+namespace vectkit {
+
 namespace {
 
 // A negative count widens to a huge unsigned size that no heap grants.
@@ -31,3 +33,5 @@ void* safe_realloc(void* block, std::int32_t size) {
   if (p == nullptr) error_msg(" realloc : out of memory!!!");
   return p;
 }
+
+}  // namespace vectkit

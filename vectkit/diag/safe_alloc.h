@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vectkit {
+
 // A new, uninitialised block of `size` bytes; never null. When the heap cannot
 // grant it (a negative size can never be granted) the report
 // "alloc : out of memory!!!" is made, "Hit any key." follows on standard error,
@@ -17,3 +19,5 @@ void* safe_alloc(std::int32_t size);
 // its own (at least one byte) rather than freeing `block`, so null always means
 // failure and never a block freed behind the caller's back.
 void* safe_realloc(void* block, std::int32_t size);
+
+}  // namespace vectkit

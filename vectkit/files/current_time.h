@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vectkit {
+
 // Seconds since 1970-01-01 00:00:00 UTC.
 std::int64_t current_time();
 
@@ -13,3 +15,5 @@ std::int64_t current_time();
 // characters (26 are needed). Returns 0, or an error code with `buf` empty.
 int time_to_text(char* buf, std::size_t size, const std::int64_t* t);
 int time_to_text_t(wchar_t* buf, std::size_t size, const std::int64_t* t);
+
+}  // namespace vectkit

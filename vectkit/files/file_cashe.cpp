@@ -6,6 +6,8 @@
 #include "platform/memory_hint.h"
 #include "vectkit/files/file_open.h"
 
+namespace vectkit {
+
 namespace {
 
 constexpr int kBlockWords = 1 << 24;
@@ -125,7 +127,7 @@ void File_Cashe::close() {
 // ---------------------------------------------------------------------------
 // Words near the end of a block
 
-namespace vectkit::internal {
+namespace internal {
 
 int file_cashe_get_word(File_Cashe& fc) {
   if (!supported(fc.bytes) || fc.block == nullptr) {
@@ -151,7 +153,7 @@ void file_cashe_put_word(File_Cashe& fc, int value) {
   }
 }
 
-}  // namespace vectkit::internal
+}  // namespace internal
 
 // ---------------------------------------------------------------------------
 // Words straight on a stream
@@ -182,3 +184,5 @@ void put_word(std::FILE* fp, int value, int width) {
     value >>= 8;
   }
 }
+
+}  // namespace vectkit

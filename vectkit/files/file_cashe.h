@@ -12,10 +12,11 @@
 // (files/file_close.h) after writing, which reports a write that failed.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+namespace vectkit {
 
 struct File_Cashe {
   int bytes = 0;                   // width of one word in bytes: 1, 2 or 3
@@ -97,11 +98,18 @@ int get_word(std::FILE* fp, int width);
 // value's low byte without the offset of 128.
 void put_word(std::FILE* fp, int value, int width);
 
-namespace vectkit::internal {
+namespace internal {
+// The one-load word steps below read the block's bytes in the machine's order.
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+inline constexpr bool kLittleEndian = true;
+#else
+inline constexpr bool kLittleEndian = false;
+#endif
+
 // The byte-by-byte steps for the last bytes of a block and unsupported widths.
 int file_cashe_get_word(File_Cashe& fc);
 void file_cashe_put_word(File_Cashe& fc, int value);
-}  // namespace vectkit::internal
+}  // namespace internal
 
 // Words that lie wholly inside the block with three bytes to spare take one
 // four-byte load or store: the bytes past the word are read and ignored, or
@@ -111,7 +119,7 @@ void file_cashe_put_word(File_Cashe& fc, int value);
 inline int File_Cashe::get_word() {
   const int q = p;
   const int w = bytes;
-  if constexpr (std::endian::native == std::endian::little) {
+  if constexpr (internal::kLittleEndian) {
     if (q < bytes_size - 3) [[likely]] {
       std::uint32_t x;
       std::memcpy(&x, block + q, 4);
@@ -129,7 +137,7 @@ inline int File_Cashe::get_word() {
 inline void File_Cashe::put_word(int value) {
   const int q = p;
   const int w = bytes;
-  if constexpr (std::endian::native == std::endian::little) {
+  if constexpr (internal::kLittleEndian) {
     if (q < bytes_size - 3) [[likely]] {
       const std::uint32_t x = static_cast<std::uint32_t>(value) + (w == 1 ? 128u : 0u);
       std::memcpy(block + q, &x, 4);
@@ -139,3 +147,5 @@ inline void File_Cashe::put_word(int value) {
   }
   vectkit::internal::file_cashe_put_word(*this, value);
 }
+
+}  // namespace vectkit

@@ -2,6 +2,8 @@
 
 #include "vectkit/diag/error_msg.h"
 
+namespace vectkit {
+
 namespace {
 
 // fclose is called whatever the error flag says, so the stream is always given
@@ -34,3 +36,5 @@ void file_close_read(std::FILE* fp) {
     // A read stream has no buffered output to lose; the descriptor is gone either way.
   }
 }
+
+}  // namespace vectkit

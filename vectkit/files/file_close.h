@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace vectkit {
+
 // Closes `fp`. If any write to it or the close itself failed, `name` is reported
 // through error_msg2(name, "write failed"), with the reporter's key wait, and -1
 // is returned; otherwise 0. A null `fp` (an open that failed and was reported
@@ -20,3 +22,5 @@ int file_close_t(std::FILE* fp, const wchar_t* name);
 // a close, so its result is not a failure of the caller's work: nothing is
 // reported. A null `fp` does nothing.
 void file_close_read(std::FILE* fp);
+
+}  // namespace vectkit

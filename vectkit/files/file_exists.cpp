@@ -7,6 +7,8 @@
 #include "platform/file_system.h"
 #include "vectkit/files/file_close.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -25,3 +27,5 @@ int readable(const char* path) {
 int file_exists(const char* name) { return readable(vi::path_of(name).c_str()); }
 
 int file_exists_t(const wchar_t* name) { return readable(vi::path_of(name).c_str()); }
+
+}  // namespace vectkit

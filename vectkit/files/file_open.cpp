@@ -13,6 +13,8 @@
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/make_dir.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -86,3 +88,5 @@ std::FILE* open_guarded(const typename W::Char* name, const typename W::Char* mo
 std::FILE* file_open(const char* name, const char* mode) { return open_guarded<Narrow>(name, mode); }
 
 std::FILE* file_open_t(const wchar_t* name, const wchar_t* mode) { return open_guarded<Wide>(name, mode); }
+
+}  // namespace vectkit

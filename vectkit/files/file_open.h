@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace vectkit {
+
 // Opens `name` with `mode` ("r", "rb", "w", "wb", "a", ...). When the open fails:
 //   - for the modes "r" and "rb" exactly, `name` is reported through error_msg
 //     (one key wait) and the process ends with status -1 (255); nothing is created;
@@ -28,3 +30,5 @@ std::FILE* file_open(const char* name, const char* mode);
 // move UTF-16LE units (platform/wide_stream.h). The walk's copy is limited to 1023
 // units as above.
 std::FILE* file_open_t(const wchar_t* name, const wchar_t* mode);
+
+}  // namespace vectkit

@@ -9,6 +9,8 @@
 #include "vectkit/strings/path_parts.h"
 #include "vectkit/strings/str_dup.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -163,3 +165,5 @@ int find_last(const wchar_t* pattern, Find_Data* data) {
   const bool closed = vi::close_dir(dir) == 0;
   return found && closed ? 1 : 0;
 }
+
+}  // namespace vectkit

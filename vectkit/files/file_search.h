@@ -28,6 +28,8 @@
 
 #include "vectkit/strings/str_list.h"
 
+namespace vectkit {
+
 // The number of files at any depth below `dir` whose names match `ext`.
 int count_files(const char* dir, const char* ext);
 int count_files_t(const wchar_t* dir, const wchar_t* ext);
@@ -58,3 +60,5 @@ struct Find_Data {
 // Returns 1 when an entry was found (the search closed), 0 when none was, and
 // `*data` is then left alone. A name longer than 259 units is cut.
 int find_last(const wchar_t* pattern, Find_Data* data);
+
+}  // namespace vectkit

@@ -6,6 +6,8 @@
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -22,3 +24,5 @@ int size_of(const char* path) {
 int file_size(const char* name) { return size_of(vi::path_of(name).c_str()); }
 
 int file_size_t(const wchar_t* name) { return size_of(vi::path_of(name).c_str()); }
+
+}  // namespace vectkit

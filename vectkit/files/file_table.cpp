@@ -8,6 +8,8 @@
 #include "vectkit/files/file_open.h"
 #include "vectkit/strings/str_dup.h"
 
+namespace vectkit {
+
 File_Table* file_table = nullptr;
 
 namespace {
@@ -65,3 +67,5 @@ void file_table_puts(const char* name, const char* text) {
   std::FILE* fp = file_table->handles[slot];
   if (fp != nullptr) std::fprintf(fp, "%s\n", text);
 }
+
+}  // namespace vectkit

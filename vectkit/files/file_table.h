@@ -10,6 +10,8 @@
 
 #include "vectkit/strings/str_list.h"
 
+namespace vectkit {
+
 struct File_Table {
   std::FILE** handles;  // one stream per slot; null while free, or when the open failed
   str_list names;       // file name per slot (new[] copies); null marks a free slot
@@ -38,3 +40,5 @@ int file_table_open(const char* name, const char* mode);
 // Writes `text` and "\n" to the file `name`, opened on first use with mode "w".
 // Nothing is written for a slot whose file could not be created.
 void file_table_puts(const char* name, const char* text);
+
+}  // namespace vectkit

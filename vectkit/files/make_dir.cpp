@@ -8,6 +8,8 @@
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/char_search.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -88,3 +90,5 @@ void make_dir(char* path, char sep) { walk_from_here<NarrowNames>(path, sep, sep
 void make_dir(char* path, char first, char second) { walk_from_here<NarrowNames>(path, first, second); }
 
 void make_dir_t(wchar_t* path, wchar_t first, wchar_t second) { walk_from_here<WideNames>(path, first, second); }
+
+}  // namespace vectkit

@@ -28,6 +28,8 @@
 // The walk writes NUL at the separators of `path`, so callers pass a copy.
 #pragma once
 
+namespace vectkit {
+
 // The walk with one separator.
 void make_dir(char* path, char sep);
 
@@ -36,3 +38,5 @@ void make_dir(char* path, char first, char second);
 
 // The walk over a wide path; the guarded wide open passes L'\\' then L'/'.
 void make_dir_t(wchar_t* path, wchar_t first, wchar_t second);
+
+}  // namespace vectkit

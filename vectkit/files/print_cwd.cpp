@@ -4,6 +4,8 @@
 
 #include "platform/file_system.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 void print_cwd() {
@@ -18,3 +20,5 @@ void print_cwd() {
     std::printf("%s\n", dir);
   }
 }
+
+}  // namespace vectkit

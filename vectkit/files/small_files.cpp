@@ -8,6 +8,8 @@
 #include "platform/wide_stream.h"
 #include "vectkit/files/file_close.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -78,3 +80,5 @@ int put_line_t(std::FILE* fp, const wchar_t* text) {
   const bool ok = vi::wide_write(fp, text, n) == n && vi::wide_putc(L'\n', fp) != WEOF;
   return ok ? 0 : -1;
 }
+
+}  // namespace vectkit

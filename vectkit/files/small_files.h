@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdio>
 
+namespace vectkit {
+
 // Capacity of read_value's buffers, terminator included.
 inline constexpr std::size_t kValueText = 1024;
 
@@ -34,3 +36,5 @@ char* load_text(const char* path, std::size_t* size = nullptr);
 // low byte first, on a binary stream from file_open_t (L"wb"), one byte (the low
 // one) per unit on every other stream. Returns 0, or -1 when a write failed.
 int put_line_t(std::FILE* fp, const wchar_t* text);
+
+}  // namespace vectkit

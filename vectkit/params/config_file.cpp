@@ -14,6 +14,8 @@
 #include "vectkit/params/param_table.h"
 #include "vectkit/textin/tokenizer.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -238,3 +240,5 @@ int put_config_param_t(const wchar_t* name) {
   vi::wide_fprintf(fp, wide_quotes(v) ? L"-%ls\t\"%ls\"\n" : L"-%ls\t%ls\n", param_name_t[i], v);
   return file_close_t(fp, file);
 }
+
+}  // namespace vectkit

@@ -13,6 +13,8 @@
 // back the same.
 #pragma once
 
+namespace vectkit {
+
 // ---------------------------------------------------------------------------
 // Readers
 
@@ -67,3 +69,5 @@ int write_config_t(const wchar_t* comment1, const wchar_t* comment2);
 // nothing to the file and returns 0.
 int put_config_param(const char* name);
 int put_config_param_t(const wchar_t* name);
+
+}  // namespace vectkit

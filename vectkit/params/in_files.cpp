@@ -16,6 +16,8 @@
 #include "vectkit/strings/str_dup.h"
 #include "vectkit/textin/tokenizer.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -171,3 +173,5 @@ int write_in_list_t(const wchar_t* file, const str_list_t* list) {
   }
   return file_close_t(fp, file);
 }
+
+}  // namespace vectkit

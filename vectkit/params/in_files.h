@@ -10,6 +10,8 @@
 
 #include "vectkit/strings/str_list.h"
 
+namespace vectkit {
+
 // Parses the command line with parse_args_list (which sets the parameters given
 // as options) and expands each word in turn (expand_in_file) into one list, in
 // the order of the words and, within a folder, of the search. Null when the
@@ -46,3 +48,5 @@ str_list_t* read_in_list_t(const wchar_t* ext, const wchar_t* list_file);
 // Returns the result of file_close_t, or -1 when the file could not be created
 // (reported by file_open_t).
 int write_in_list_t(const wchar_t* file, const str_list_t* list);
+
+}  // namespace vectkit

@@ -7,6 +7,8 @@
 #include "vectkit/params/param_echo.h"
 #include "vectkit/strings/str_dup.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::wide_fprintf;
@@ -143,3 +145,5 @@ void Log_File::Put(const wchar_t* label, double value1, double value2, double va
   wide_fprintf(stream, L"%f\t%f\t%f\t[%ls]\t", value1, value2, value3, label);
   end_wide(stream);
 }
+
+}  // namespace vectkit

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace vectkit {
+
 struct Log_File {
   std::FILE* stream;  // the open log; null when the open failed, and after Close
   std::int32_t wide;  // 0 when opened by a narrow name, 1 by a wide name
@@ -45,3 +47,5 @@ struct Log_File {
   // closed keeps its stream and its name copy.
   void Close();
 };
+
+}  // namespace vectkit

@@ -9,6 +9,8 @@
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::wide_fprintf;
@@ -64,3 +66,5 @@ void put_param_line(std::FILE* fp) {
                  one_line(param_value_t[i], utf16).c_str());
   }
 }
+
+}  // namespace vectkit

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+namespace vectkit {
+
 // The comment block at the top of a text file, every line starting with '#':
 //   "#\t\t:<time> [<prog_name_t>]\n"
 // then for each parameter from index 2 on "# -<name>\t <value>\n". The time is the
@@ -24,3 +26,5 @@ void put_param_header(std::FILE* fp);
 //   "[<time>]::\t" then "[<name>]\t<value>\t" for each parameter from index 2 on.
 // Line ends inside names and values are blanked as in put_param_header.
 void put_param_line(std::FILE* fp);
+
+}  // namespace vectkit

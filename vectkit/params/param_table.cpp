@@ -13,6 +13,8 @@
 #include "platform/wide_text.h"
 #include "vectkit/diag/error_msg.h"
 
+namespace vectkit {
+
 char param_name[kParamMax][kParamText] = {"list", "test", "config"};
 char param_value[kParamMax][kParamText] = {"0", "0", "config.dat"};
 wchar_t param_name_t[kParamMax][kParamText] = {L"list", L"test", L"config"};
@@ -259,3 +261,5 @@ const wchar_t* get_param_str_t(const wchar_t* name) { return str_value<Wide>(nam
 
 int param_is_set(const char* name) { return is_set<Narrow>(name); }
 int param_is_set_t(const wchar_t* name) { return is_set<Wide>(name); }
+
+}  // namespace vectkit

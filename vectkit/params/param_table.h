@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace vectkit {
+
 // Capacities: 256 entries, each name and value at most 1023 units plus the end.
 inline constexpr int kParamMax = 256;
 inline constexpr int kParamText = 1024;
@@ -72,3 +74,5 @@ const wchar_t* get_param_str_t(const wchar_t* name);
 // the string getter's report and gives 0.
 int param_is_set(const char* name);
 int param_is_set_t(const wchar_t* name);
+
+}  // namespace vectkit

@@ -14,6 +14,8 @@
 #include "vectkit/strings/str_convert.h"
 #include "vectkit/strings/str_dup.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -302,3 +304,5 @@ wchar_t** widen_args(int argc, const char* const* argv) {
   }
   return wide;
 }
+
+}  // namespace vectkit

@@ -25,6 +25,8 @@
 #include "vectkit/strings/str_list.h"
 #include "vectkit/strings/string_vect.h"
 
+namespace vectkit {
+
 // ---------------------------------------------------------------------------
 // Whole-line parsers: options anywhere, the words in their order.
 //
@@ -107,3 +109,5 @@ void print_param_list_t();
 // (a byte widens as a signed char, 0xE9 to 0xFFE9), then a null. The caller owns
 // it: str_list_free_t(args, argc).
 wchar_t** widen_args(int argc, const char* const* argv);
+
+}  // namespace vectkit

@@ -17,6 +17,8 @@
 #include "vectkit/strings/string_vect.h"
 #include "vectkit/textin/typed_readers.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -299,3 +301,5 @@ int string_Vects::ReadList(std::uint32_t n, const char* path, const char* ext) {
 int string_Vects::ReadList(std::uint32_t n, const wchar_t* path, const wchar_t* ext) {
   return read_list<WidePath>(*this, n, path, ext);
 }
+
+}  // namespace vectkit

@@ -7,6 +7,8 @@
 
 #include "vectkit/strings/str_dup.h"
 
+namespace vectkit {
+
 namespace {
 
 struct Narrow {
@@ -70,3 +72,5 @@ str_list_t* make_terms_t(wchar_t* s) { return split<Wide>(s); }
 
 int get_terms(char* s, char*** terms) { return copy_out<Narrow>(s, terms); }
 int get_terms_t(wchar_t* s, wchar_t*** terms) { return copy_out<Wide>(s, terms); }
+
+}  // namespace vectkit

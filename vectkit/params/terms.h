@@ -7,6 +7,8 @@
 
 #include "vectkit/strings/str_list.h"
 
+namespace vectkit {
+
 // Splits `s`: the separator that follows each term is overwritten with NUL.
 // Returns a new list (new) of new[] copies of the terms in order, or null when
 // `s` holds none. Free it with str_list_free(list->vec, list->num) and delete.
@@ -18,3 +20,5 @@ str_list_t* make_terms_t(wchar_t* s);
 // 0 when there are none, and `*terms` is then left untouched.
 int get_terms(char* s, char*** terms);
 int get_terms_t(wchar_t* s, wchar_t*** terms);
+
+}  // namespace vectkit

@@ -19,6 +19,8 @@
 #include "vectkit/strings/str_dup.h"
 #include "vectkit/textin/tokenizer.h"
 
+namespace vectkit {
+
 namespace vi = vectkit::internal;
 
 namespace {
@@ -247,3 +249,5 @@ int append_params_t(const wchar_t* path, const wchar_t* label, const wchar_t* na
   }
   return append_wcs2_t(path, line.c_str(), L"\n");
 }
+
+}  // namespace vectkit

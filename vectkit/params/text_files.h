@@ -12,6 +12,8 @@
 
 #include "vectkit/strings/str_list.h"
 
+namespace vectkit {
+
 // Fills `list` (whatever it held is not released) from the name list `path`: the
 // first line that is not a comment gives the count, the lines after it the
 // names. A file with fewer names than its count gives the names it has; a
@@ -82,3 +84,5 @@ wchar_t* param_label_t(const wchar_t* name);
 // names alpha (value 1) and beta (value x) the line is
 // "run\talpha[1]\tbeta[x]\t\t\n". Returns what append_wcs2_t returns.
 int append_params_t(const wchar_t* path, const wchar_t* label, const wchar_t* names);
+
+}  // namespace vectkit

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+namespace vectkit {
+
 // ---- Sizing and listing ----
 
 void DCTPowerVect::set_size(std::int32_t d) {
@@ -103,3 +105,5 @@ void DCTPowerVect::window_hann() { window.hann(static_cast<std::uint32_t>(dim));
 void DCTPowerVect::window_print() const { window.print(); }
 
 void DCTPowerVect::window_dealloc() { window.dealloc(); }
+
+}  // namespace vectkit

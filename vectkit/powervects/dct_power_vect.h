@@ -17,6 +17,8 @@
 #include "vectkit/windows/window_d.h"
 #include "vectkit/windows/windows_d.h"
 
+namespace vectkit {
+
 struct DCTPowerVect {
   std::int32_t dim;  // length of vect in the plain view; kept in the power view
   // Two-dimensional shape: vect holds dim_y lines of dim_x values. Both 0 for a
@@ -73,3 +75,5 @@ struct DCTPowerVect {
   void window_print() const;
   void window_dealloc();
 };
+
+}  // namespace vectkit

@@ -4,6 +4,8 @@
 
 #include "vectkit/powervects/power_vects_internal.h"
 
+namespace vectkit {
+
 using vectkit::internal::loop_count;
 
 // ---- Sizing and listing ----
@@ -144,3 +146,5 @@ void DCTPowerVects::window_mean_dct_rows() {
   window_mean_rows();
   dct_rows();
 }
+
+}  // namespace vectkit

@@ -18,6 +18,8 @@
 #include "vectkit/windows/window_d.h"
 #include "vectkit/windows/windows_d.h"
 
+namespace vectkit {
+
 struct DCTPowerVects {
   std::int32_t sample_size;  // rows (observations) in vects
   std::int32_t dim;          // values in each row
@@ -108,3 +110,5 @@ struct DCTPowerVects {
   // window_mean_rows, then dct_rows.
   void window_mean_dct_rows();
 };
+
+}  // namespace vectkit

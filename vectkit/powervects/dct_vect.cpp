@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+namespace vectkit {
+
 // ---- Sizing and listing ----
 
 void DCTVect::set_size(std::int32_t d) {
@@ -66,3 +68,5 @@ void DCTVect::window_hann() { window.hann(static_cast<std::uint32_t>(dim)); }
 void DCTVect::window_print() const { window.print(); }
 
 void DCTVect::window_dealloc() { window.dealloc(); }
+
+}  // namespace vectkit

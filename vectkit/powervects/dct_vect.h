@@ -11,6 +11,8 @@
 #include "vectkit/windows/window_d.h"
 #include "vectkit/windows/windows_d.h"
 
+namespace vectkit {
+
 struct DCTVect {
   std::int32_t dim;  // values in vect
   // Two-dimensional shape: vect holds dim_y lines of dim_x values. Both 0 for a
@@ -50,3 +52,5 @@ struct DCTVect {
   void window_print() const;
   void window_dealloc();
 };
+
+}  // namespace vectkit

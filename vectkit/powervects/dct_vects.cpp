@@ -4,6 +4,8 @@
 
 #include "vectkit/powervects/power_vects_internal.h"
 
+namespace vectkit {
+
 using vectkit::internal::loop_count;
 
 // ---- Sizing and listing ----
@@ -89,3 +91,5 @@ void DCTVects::window_hann() { window.hann(static_cast<std::uint32_t>(dim)); }
 void DCTVects::window_print() const { window.print(); }
 
 void DCTVects::window_dealloc() { window.dealloc(); }
+
+}  // namespace vectkit

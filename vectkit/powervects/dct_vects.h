@@ -17,6 +17,8 @@
 #include "vectkit/windows/window_d.h"
 #include "vectkit/windows/windows_d.h"
 
+namespace vectkit {
+
 struct DCTVects {
   std::int32_t sample_size;  // rows (observations) in vects
   std::int32_t dim;          // values in each row
@@ -59,3 +61,5 @@ struct DCTVects {
   void window_print() const;
   void window_dealloc();
 };
+
+}  // namespace vectkit

@@ -5,6 +5,8 @@
 
 #include "vectkit/strings/str_dup.h"
 
+namespace vectkit {
+
 namespace {
 
 template <typename Ch>
@@ -96,3 +98,5 @@ char** drop_first_arg(int argc, const char* const* argv) {
   for (int i = 2; i < argc; ++i) arg[i - 1] = str_dup(argv[i]);
   return arg;
 }
+
+}  // namespace vectkit

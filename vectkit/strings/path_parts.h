@@ -5,6 +5,8 @@
 
 #include "vectkit/strings/str_list.h"
 
+namespace vectkit {
+
 // The last '.' of `s`, or null when it has none. The dot may lie in a directory
 // part ("a.d/b" gives ".d/b"); callers that need the name's own extension apply it
 // to file_name_part first.
@@ -33,3 +35,5 @@ str_list_t* split_path_t(const wchar_t* path);
 // last entry is null (argc - 1 are used); with argc below 2 only the program name
 // is copied. Free each used entry and the vector with delete[].
 char** drop_first_arg(int argc, const char* const* argv);
+
+}  // namespace vectkit

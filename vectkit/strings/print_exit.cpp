@@ -5,6 +5,8 @@
 
 #include "platform/console.h"
 
+namespace vectkit {
+
 void print_exit(const char* text) {
   std::printf("%s\n", text);
   std::exit(1);
@@ -17,3 +19,5 @@ void print_wait(const char* text) {
   (void)std::fflush(stdout);  // a console prompt: no one to report a failure to
   vectkit::internal::key_wait();
 }
+
+}  // namespace vectkit

@@ -7,6 +7,8 @@
 #include "platform/wide_text.h"
 #include "vectkit/diag/error_msg.h"
 
+namespace vectkit {
+
 using vectkit::internal::narrow_text;
 using vectkit::internal::widen_text;
 
@@ -28,3 +30,5 @@ double wcs_to_double(const wchar_t* text) {
   }
   return std::atof(narrow);
 }
+
+}  // namespace vectkit

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace vectkit {
+
 // Copies `src` into `dst`, each unit reduced to its low byte, and terminates it.
 // `dst` must hold wcslen(src) + 1 bytes. Returns `dst`.
 char* copy_to_narrow(char* dst, const wchar_t* src);
@@ -19,3 +21,5 @@ std::size_t copy_to_wide(wchar_t* dst, const char* src);
 // 1024 bytes. A text of 1024 units or more is cut to its first 1023, and the cut
 // is reported through error_msg2 (which waits for a key) before converting.
 double wcs_to_double(const wchar_t* text);
+
+}  // namespace vectkit

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vectkit {
+
 const char* skip_blanks(const char* s) {
   while (*s == ' ' || *s == '\t') ++s;
   return s;
@@ -21,3 +23,5 @@ char* cut_at(char* s, char c) {
   *at = '\0';
   return at + 1;
 }
+
+}  // namespace vectkit

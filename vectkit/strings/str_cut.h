@@ -2,6 +2,8 @@
 // parameter code uses.
 #pragma once
 
+namespace vectkit {
+
 // The first character of `s` that is neither a space nor a tab (the terminator
 // when there is none). Line ends are not skipped.
 const char* skip_blanks(const char* s);
@@ -11,3 +13,5 @@ char* skip_blanks(char* s);
 // after it is returned, so cut_at("key=value", '=') leaves "key" and returns
 // "value". Without `c`, null is returned and `s` is unchanged.
 char* cut_at(char* s, char c);
+
+}  // namespace vectkit

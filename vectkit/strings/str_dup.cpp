@@ -6,6 +6,8 @@
 
 #include "vectkit/diag/safe_alloc.h"
 
+namespace vectkit {
+
 char* str_dup(const char* s) {
   std::size_t n = std::strlen(s);
   char* copy = new char[n + 1];
@@ -48,3 +50,5 @@ char* str_append(char* s, const char* text) {
   std::memmove(grown + old_len, text, add + 1);
   return grown;
 }
+
+}  // namespace vectkit

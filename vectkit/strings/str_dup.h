@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace vectkit {
+
 // A new heap copy of `s` (strlen(s) + 1 bytes).
 char* str_dup(const char* s);
 
@@ -22,3 +24,5 @@ char* str_dup_n(std::size_t n, const char* s);
 // safe_realloc, which waits for a key) `s` is returned unchanged and still valid,
 // so `s = str_append(s, t)` never loses the string.
 char* str_append(char* s, const char* text);
+
+}  // namespace vectkit

@@ -4,6 +4,8 @@
 
 #include "platform/wide_text.h"
 
+namespace vectkit {
+
 namespace {
 
 // snprintf reports the length the whole text would have had; the caller wants the
@@ -34,3 +36,5 @@ int double_to_text(char* buf, std::size_t size, double value) {
 int pointer_to_text(char* buf, std::size_t size, const void* value) {
   return kept(std::snprintf(buf, size, "%p", value), size);
 }
+
+}  // namespace vectkit

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace vectkit {
+
 // "%d".
 int int_to_text(char* buf, std::size_t size, int value);
 
@@ -17,3 +19,5 @@ int double_to_text(char* buf, std::size_t size, double value);
 
 // "%p" as this C library prints it: 0x and hex digits, "(nil)" for null.
 int pointer_to_text(char* buf, std::size_t size, const void* value);
+
+}  // namespace vectkit

@@ -2,6 +2,8 @@
 
 #include "vectkit/strings/str_dup.h"
 
+namespace vectkit {
+
 namespace {
 
 // The two list records differ only in the width of their strings and in the heap
@@ -80,3 +82,5 @@ void str_table_free(str_list* lists, std::uint32_t n) {
   for (std::uint32_t i = 0; i < n; ++i) str_list_free(lists[i].vec, lists[i].num);
   delete[] lists;
 }
+
+}  // namespace vectkit

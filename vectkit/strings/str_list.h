@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace vectkit {
+
 struct str_list {
   char** vec;         // item array of `num` narrow strings (entries may be null)
   std::uint32_t num;  // entries in vec
@@ -46,3 +48,5 @@ void str_table_init_empty(str_table* table, std::uint32_t n);
 
 // Frees each of the `n` lists with str_list_free, then the array of lists.
 void str_table_free(str_list* lists, std::uint32_t n);
+
+}  // namespace vectkit

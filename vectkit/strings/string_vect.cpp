@@ -2,6 +2,8 @@
 // SetFromArgs are in params/string_vect_files.cpp.
 #include "vectkit/strings/string_vect.h"
 
+namespace vectkit {
+
 namespace {
 
 void copy_string(String& dst, const String& src) {
@@ -86,3 +88,5 @@ string_Vects& string_Vects::assign(std::uint32_t n, std::uint32_t n_cols, const 
   for (std::uint32_t j = 0; j < n; ++j) row[j].assign(src[j].num, src[j].vec);
   return *this;
 }
+
+}  // namespace vectkit

@@ -28,6 +28,8 @@
 
 #include "vectkit/strings/wide_string.h"
 
+namespace vectkit {
+
 struct string_Vect {
   std::uint32_t num = 0;  // strings in vec
   String* vec = nullptr;  // new[] array of num strings; null when empty
@@ -115,3 +117,5 @@ struct string_Vects {
   int ReadList(std::uint32_t n, const char* path, const char* ext);
   int ReadList(std::uint32_t n, const wchar_t* path, const wchar_t* ext);
 };
+
+}  // namespace vectkit

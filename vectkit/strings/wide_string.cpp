@@ -8,6 +8,8 @@
 #include "platform/wide_stream.h"
 #include "platform/wide_text.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::wide_getc;
@@ -212,3 +214,5 @@ int String::next_word_at(const String& line, int pos) {
   assign(static_cast<std::uint32_t>(kept + 1), area);
   return static_cast<int>(after - start);
 }
+
+}  // namespace vectkit

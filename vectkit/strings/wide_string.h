@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace vectkit {
+
 // Longest line or word the readers keep, in units (the working area holds one more).
 inline constexpr std::uint32_t kStringMax = 4095;
 
@@ -93,3 +95,5 @@ struct String {
   int next_word(const String& line);
   int next_word_at(const String& line, int pos);
 };
+
+}  // namespace vectkit

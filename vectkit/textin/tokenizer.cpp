@@ -8,6 +8,8 @@
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/strings/str_dup.h"
 
+namespace vectkit {
+
 namespace {
 
 // The two widths run the same steps; only the stream read, its end value, the unit
@@ -231,3 +233,5 @@ bool vectkit::internal::get_term_into(std::FILE* fp, char* buf) {
   StreamHold hold(fp);
   return read_term_into<Narrow>(fp, buf);
 }
+
+}  // namespace vectkit

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cwchar>
 
+namespace vectkit {
+
 // Longest term and longest line, in units (the buffers hold one more).
 inline constexpr int kTermMax = 4095;
 inline constexpr int kLineMax = 8195;
@@ -65,3 +67,5 @@ const wchar_t* term_pnt_t(wchar_t** term, const wchar_t* pos);
 // its first 8195 units are returned and the rest of it is read and dropped.
 char* get_line(std::FILE* fp);
 wchar_t* get_line_t(std::FILE* fp);
+
+}  // namespace vectkit

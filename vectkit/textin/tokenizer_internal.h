@@ -7,10 +7,14 @@
 
 #include "vectkit/textin/tokenizer.h"
 
-namespace vectkit::internal {
+namespace vectkit {
+
+namespace internal {
 
 // The next term of `fp` into `buf`, which holds kTermMax + 1 units, as get_term
 // reads it; false at end of input (`buf` then unchanged).
 bool get_term_into(std::FILE* fp, char* buf);
 
-}  // namespace vectkit::internal
+}  // namespace internal
+
+}  // namespace vectkit

@@ -9,6 +9,8 @@
 #include "vectkit/textin/tokenizer.h"
 #include "vectkit/textin/tokenizer_internal.h"
 
+namespace vectkit {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -128,3 +130,5 @@ float get_float(std::FILE* fp) {
   }
   return static_cast<float>(sum / divisor) * sign;
 }
+
+}  // namespace vectkit

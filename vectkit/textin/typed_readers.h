@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace vectkit {
+
 // The next term as an int / a 32-bit long / a double. Integers beyond the range
 // give its nearest bound; no term left gives 0.
 int read_int(std::FILE* fp);
@@ -43,3 +45,5 @@ int get_uint(std::FILE* fp);
 // add up in single precision. The character after the number is consumed; an
 // exponent is not part of the number.
 float get_float(std::FILE* fp);
+
+}  // namespace vectkit

@@ -11,6 +11,8 @@
 
 #include "vectkit/transforms/pass_attributes_internal.h"
 
+namespace vectkit {
+
 namespace {
 
 // dct_direct's rounded sqrt(0.5); the results must agree with files it wrote.
@@ -1172,7 +1174,7 @@ DctPlan& plan_for(int n) {
 
 }  // namespace
 
-namespace vectkit::internal {
+namespace internal {
 void any_length_dct(int dir, double* src, double* dst, int n) {
   if ((dir != 1 && dir != -1) || n < 2) return;
   DctPlan& plan = plan_for(n);
@@ -1183,4 +1185,6 @@ void any_length_dct(int dir, double* src, double* dst, int n) {
   }
 }
 
-}  // namespace vectkit::internal
+}  // namespace internal
+
+}  // namespace vectkit

@@ -12,7 +12,9 @@
 // ends.
 #pragma once
 
-namespace vectkit::internal {
+namespace vectkit {
+
+namespace internal {
 
 // Orthonormal DCT of n values with dct_direct's conventions, for any n >= 2:
 // dir 1 is the DCT-II, then index 0 times 0.7071067812; dir -1 first multiplies
@@ -23,4 +25,6 @@ namespace vectkit::internal {
 // n < 2, do nothing.
 void any_length_dct(int dir, double* src, double* dst, int n);
 
-}  // namespace vectkit::internal
+}  // namespace internal
+
+}  // namespace vectkit

@@ -11,6 +11,8 @@
 #include "vectkit/transforms/separable_2d_internal.h"
 #include "vectkit/transforms/table_cache_internal.h"
 
+namespace vectkit {
+
 namespace {
 
 // The direct paths use this rounded sqrt(0.5) (it differs from the true value by
@@ -152,3 +154,5 @@ double* dct_matrix(int dir, int n) {
   }
   return m;
 }
+
+}  // namespace vectkit

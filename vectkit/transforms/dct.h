@@ -6,6 +6,8 @@
 // In-place use (src == dst) is the rule. When the arrays differ, src is work space.
 #pragma once
 
+namespace vectkit {
+
 // Orthonormal DCT of n values:
 //   forward X[k] = sqrt(2/n) c_k sum_j x[j] cos(pi k (2j+1) / 2n),
 //   inverse x[j] = sqrt(2/n) sum_k c_k X[k] cos(pi k (2j+1) / 2n),
@@ -34,3 +36,5 @@ void dct_direct(int dir, double* src, double* dst, int n);
 // such that M times a column vector is the forward (dir 1) or inverse (dir -1)
 // orthonormal DCT. Any other `dir` returns the array with its elements unset.
 double* dct_matrix(int dir, int n);
+
+}  // namespace vectkit

@@ -11,6 +11,8 @@
 #include "vectkit/transforms/separable_2d_internal.h"
 #include "vectkit/transforms/table_cache_internal.h"
 
+namespace vectkit {
+
 namespace {
 
 using vectkit::internal::TableCache;
@@ -91,3 +93,5 @@ int cfft(int dir, double* src, double* dst, int N) {
   copy_if_distinct(src, dst, count);
   return 0;
 }
+
+}  // namespace vectkit

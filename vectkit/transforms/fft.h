@@ -6,6 +6,8 @@
 // and both hold the result afterwards.
 #pragma once
 
+namespace vectkit {
+
 // Real FFT of n values, n a power of two >= 2. Forward leaves the packed spectrum
 // (2/n) sum_j x[j] exp(+2 pi i j k / n): [0] = R[0], [1] = R[n/2], [2k] = R[k],
 // [2k+1] = I[k] for 0 < k < n/2. Inverse takes that packing back to the n values.
@@ -23,3 +25,5 @@ int rfft2d(int dir, double* src, double* dst, int cols, int rows);
 // >= 2: forward X[k] = N^-1/2 sum_j x[j] exp(-2 pi i j k / N), inverse with +.
 // Returns 0, or -1 for a rejected `dir`; any other N silently does nothing.
 int cfft(int dir, double* src, double* dst, int N);
+
+}  // namespace vectkit

@@ -31,6 +31,8 @@
 
 #include "platform/memory_hint.h"
 
+namespace vectkit {
+
 namespace {
 
 using std::size_t;
@@ -1723,8 +1725,6 @@ VK_CLONES void dct3_post(size_t n, const double* VK_RESTRICT zr, const double* V
   }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Cosine transforms of 4 and 8 values written out, split into the even outputs (a
 // transform of half the length of x[j] + x[n-1-j]) and the odd ones (a small matrix
@@ -1800,7 +1800,6 @@ void cosine8(int sign, double* a, double scale0, double scale) {
 // for up to 64 values, but 64 on the 32-point kernel measured slower than the
 // general path in the inverse direction (103 against 92 ns) and no faster forward,
 // so 64 keeps the general path.
-namespace {
 
 template <size_t N>
 VK_INLINE void cosine_pairs(int sign, double* a, double scale0, double scale) {
@@ -1860,8 +1859,6 @@ VK_INLINE void cosine_pairs(int sign, double* a, double scale0, double scale) {
     }
   }
 }
-
-}  // namespace
 
 VK_CLONES void cosine16(int sign, double* a, double scale0, double scale) { cosine_pairs<16>(sign, a, scale0, scale); }
 
@@ -2011,6 +2008,8 @@ VK_CLONES size_t matrix_batch_any(size_t n, const double* t, double* a, size_t c
       return 0;
   }
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // The three operations, in their scaled forms; the public ones scale by 1. Each
@@ -2187,3 +2186,5 @@ void vectkit::internal::cosine_transform_batch(int n, int sign, double* a, std::
   vectkit::internal::each_transform([&](double* x) { cosine_transform_scaled(n, sign, x, ip, w, scale0, scale); }, len,
                                     a, done, count, dist, stride, line);
 }
+
+}  // namespace vectkit

@@ -16,6 +16,8 @@
 // (fft_package_fftw.cpp). Callers cannot tell them apart beyond rounding.
 #pragma once
 
+namespace vectkit {
+
 // Complex DFT of N = n2/2 interleaved values (re, im at 2k, 2k+1):
 //   a[k] <- sum_j a[j] * exp(sign * 2*pi*i * j*k / N),  0 <= k < N.
 // N is a power of two, N >= 1; `sign` is +1 or -1. No scaling.
@@ -34,3 +36,5 @@ void real_dft(int n, int sign, double* a, int* ip, double* w);
 // sign +1 (DCT-III): a[k] <- sum_j a[j] cos(pi j (k + 1/2) / n).
 // DCT-III of a DCT-II result with a[0] halved gives back n/2 times the input.
 void cosine_transform(int n, int sign, double* a, int* ip, double* w);
+
+}  // namespace vectkit

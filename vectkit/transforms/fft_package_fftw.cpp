@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace vectkit {
+
 namespace {
 
 using std::size_t;
@@ -196,3 +198,5 @@ void vectkit::internal::cosine_transform_batch(int n, int sign, double* a, std::
       [&](double* x) { vectkit::internal::cosine_transform_scaled(n, sign, x, ip, w, scale0, scale); },
       static_cast<size_t>(n), a, 0, count, dist, stride, line);
 }
+
+}  // namespace vectkit

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 
-namespace vectkit::internal {
+namespace vectkit {
+
+namespace internal {
 
 // complex_dft, result multiplied by `scale`.
 void complex_dft_scaled(int n2, int sign, double* a, int* ip, double* w, double scale);
@@ -60,4 +62,6 @@ inline void each_transform(Op op, std::size_t n, double* a, std::size_t first, s
   }
 }
 
-}  // namespace vectkit::internal
+}  // namespace internal
+
+}  // namespace vectkit

@@ -11,7 +11,9 @@
 
 #include "vectkit/transforms/pass_attributes_internal.h"
 
-namespace vectkit::internal {
+namespace vectkit {
+
+namespace internal {
 
 #if defined(__GNUC__)
 // The helpers below pass vectors by value, which GCC warns changes the ABI between
@@ -131,4 +133,6 @@ VK_INLINE void load_unzipped_reversed(const double* p, V4& even, V4& odd) {
   odd = pair_odd(a, b);
 }
 
-}  // namespace vectkit::internal
+}  // namespace internal
+
+}  // namespace vectkit

@@ -2,6 +2,8 @@
 // any-length DCT), so both files are built the same way.
 #pragma once
 
+namespace vectkit {
+
 // Portable runtime dispatch: the hot functions are compiled twice on x86-64 GCC,
 // once for the baseline and once for AVX2/FMA, and the loader picks one. Clang,
 // other targets and a build with VECTKIT_TARGET_CLONES off get the baseline only.
@@ -30,3 +32,5 @@
 #define VK_UNROLL16
 #define VK_UNROLL32
 #endif
+
+}  // namespace vectkit

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace vectkit::internal {
+namespace vectkit {
+
+namespace internal {
 
 // The one-dimensional driver of a kind, `driver(dir, src, dst, n)`, and its batch
 // form, `batch(dir, a, count, dist, stride, n, line)`: `count` transforms of length
@@ -48,4 +50,6 @@ inline int separable_2d(const Axis& axis, int dir, double* src, double* dst, int
   return 0;
 }
 
-}  // namespace vectkit::internal
+}  // namespace internal
+
+}  // namespace vectkit

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstddef>
 
-namespace vectkit::internal {
+namespace vectkit {
+
+namespace internal {
 
 struct TableCache {
   int length;    // length the arrays were obtained for; 0 = nothing obtained yet
@@ -52,4 +54,6 @@ inline bool table_cache_fit(TableCache& cache, int length, std::size_t (*work_in
   return true;
 }
 
-}  // namespace vectkit::internal
+}  // namespace internal
+
+}  // namespace vectkit

@@ -12,6 +12,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_echo.h"
 
+namespace vectkit {
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -102,3 +104,5 @@ void Window_d::apply_mean(Vect_c c) {
 
 void Window_d::write_txt(const char* name) const { write_txt_as(*this, name); }
 void Window_d::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
+
+}  // namespace vectkit

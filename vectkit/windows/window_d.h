@@ -12,6 +12,8 @@
 
 #include "vectkit/containers/vect_d.h"
 
+namespace vectkit {
+
 struct Vect_c;
 struct Vects_d;
 
@@ -83,3 +85,5 @@ struct Window_d : Vect_d {
   // Weight i; i is not checked.
   double get(std::uint32_t i) const { return vec[i]; }
 };
+
+}  // namespace vectkit

@@ -9,6 +9,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_echo.h"
 
+namespace vectkit {
+
 namespace {
 
 // The containers' text-file open ("w" through file_open or file_open_t) and
@@ -103,3 +105,5 @@ void Windows_d::apply_mean_rows(std::uint32_t k, Vects_d m) {
 
 void Windows_d::write_txt(const char* name) const { write_txt_as(*this, name); }
 void Windows_d::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
+
+}  // namespace vectkit

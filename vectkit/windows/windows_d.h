@@ -12,6 +12,8 @@
 
 #include "vectkit/windows/window_d.h"
 
+namespace vectkit {
+
 struct Vect_c;
 struct Vects_d;
 
@@ -72,3 +74,5 @@ struct Windows_d {
   void write_txt(const char* name) const;
   void write_txt(const wchar_t* name) const;
 };
+
+}  // namespace vectkit
