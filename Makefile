@@ -18,7 +18,8 @@ build: configure
 # The build's own chatter goes to standard error, so that standard output carries
 # nothing but the program's lines.
 # `make run` builds the library and the test program alone, not the tests.
-run: configure
+run:
+	@$(MAKE) --no-print-directory configure 1>&2
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vectkit_demo 1>&2
 	@$(BUILD_DIR)/app/vectkit_demo
 
