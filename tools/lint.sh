@@ -29,10 +29,16 @@ if pkg-config --exists fftw3 2> /dev/null; then
   fftw_sources=vectkit/transforms/fft_package_fftw.cpp
 fi
 
+# clang-tidy counts on standard error the warnings it did not show; that line is
+# dropped (runs side by side may split it, so its tail or a bare count is matched
+# too), and everything else it says there (a file that fails to parse) is shown.
+tidy_counts='warnings?( and [0-9]+ errors?)? generated\.$|^[0-9]+$'
+without_counts() { grep -vE "$tidy_counts" >&2 || true; }
+
 echo "clang-tidy: $(echo $sources $fftw_sources | wc -w) files"
-echo $sources | xargs -n 2 -P "$jobs" "$tidy" -p build-lint --quiet 2> /dev/null
+echo $sources | xargs -n 2 -P "$jobs" "$tidy" -p build-lint --quiet 2> >(without_counts)
 if [ -n "$fftw_sources" ]; then
-  "$tidy" -p build-lint-fftw --quiet $fftw_sources 2> /dev/null
+  "$tidy" -p build-lint-fftw --quiet $fftw_sources 2> >(without_counts)
 fi
 
 # passedByValue: the records are plain handles (a pointer and counts) that the

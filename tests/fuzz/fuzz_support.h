@@ -13,8 +13,6 @@
 
 namespace vectkit_fuzz {
 
-using namespace vectkit;
-
 // Aborts with a note when a property fails; libFuzzer then saves the input.
 #define FUZZ_CHECK(cond)                                                            \
   do {                                                                              \
