@@ -2,8 +2,9 @@
 # Fails unless every external symbol the library defines is in namespace vectkit.
 # What the compiler emits on its own is let through: weak instantiations of the
 # standard library's templates (std::, __gnu_cxx::), the personality reference of
-# the exception tables, and the typeinfo, vtables and guards of our own names,
-# which are in vectkit:: once their prefix is taken off.
+# the exception tables, the typeinfo, vtables and guards of our own names, which
+# are in vectkit:: once their prefix is taken off, and a sanitizer's indicators of
+# our globals.
 execute_process(COMMAND "${NM}" -C --defined-only -g "${LIBRARY}"
   OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -25,7 +26,12 @@ foreach(line IN LISTS lines)
   if(bare MATCHES "^([^(]*[ *&])?vectkit::")
     continue()
   endif()
-  if(kind MATCHES "^[WVuv]$" AND (bare MATCHES "^(std|__gnu_cxx)::" OR bare STREQUAL "DW.ref.__gxx_personality_v0"))
+  if(kind MATCHES "^[WVuv]$" AND (bare MATCHES "^([^(]*[ *&])?(std|__gnu_cxx)::" OR bare STREQUAL "DW.ref.__gxx_personality_v0"))
+    continue()
+  endif()
+  # AddressSanitizer's indicator of each of our globals carries the global's
+  # mangled name, which nm leaves as it is.
+  if(bare MATCHES "^__odr_asan\\._ZN7vectkit")
     continue()
   endif()
   list(APPEND strays "  ${kind} ${name}")
