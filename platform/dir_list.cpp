@@ -12,9 +12,10 @@
 namespace vectkit::internal {
 namespace {
 
-// A listing: the stream and the entry handed out last.
+// A listing: the stream, the folder's identity and the entry handed out last.
 struct Listing {
   DIR* dir;
+  DirId id;
   DirEntry entry;
 };
 
@@ -63,16 +64,28 @@ const DirEntry* read_dir(void* dir) { return system_calls().readdir(dir); }
 
 int close_dir(void* dir) { return system_calls().closedir(dir); }
 
+DirId dir_id(void* dir) { return static_cast<Listing*>(dir)->id; }
+
+// The caller names its own folder, through links if it likes; below it, the
+// kind the parent's listing gave is only a hint, and the opened descriptor has
+// the last word.
 void* posix_opendir(const char* path, void* parent) {
   const int at = parent == nullptr ? AT_FDCWD : ::dirfd(static_cast<Listing*>(parent)->dir);
-  const int fd = ::openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (parent == nullptr ? 0 : O_NOFOLLOW);
+  const int fd = ::openat(at, path, flags);
   if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
     ::close(fd);
     return nullptr;
   }
-  return new Listing{dir, {nullptr, EntryKind::kFile}};
+  const DirId id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return new Listing{dir, id, {nullptr, EntryKind::kFile}};
 }
 
 const DirEntry* posix_readdir(void* handle) {

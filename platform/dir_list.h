@@ -7,10 +7,17 @@
 //     it, else from a status query. A symbolic link is taken for what it points
 //     to, except that a link to a directory is reported apart (kLinkedDirectory):
 //     following those could walk a cycle for ever.
+//   - A kind read from the listing may be out of date when the entry is opened:
+//     a folder opened inside another listing is opened without following a link
+//     and its kind is checked on what was opened, so a folder swapped for a link
+//     meanwhile fails to open instead of leading elsewhere.
+//   - A listing holds one descriptor until it is closed.
+// Distinct listings may be used from distinct threads.
 //   - Names are bytes here. wide_name_of turns one into the wide name that the
 //     wide file-name rule (file_names.h) sends back to the very same bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vectkit::internal {
@@ -26,11 +33,25 @@ struct DirEntry {
   EntryKind kind;
 };
 
+// Which folder a listing lists: equal for two listings of the same folder, however
+// each was reached.
+struct DirId {
+  std::uint64_t device;
+  std::uint64_t inode;
+  bool operator==(const DirId& o) const { return device == o.device && inode == o.inode; }
+  bool operator!=(const DirId& o) const { return !(*this == o); }
+};
+
 // Starts listing `path`, taken inside the folder of the listing `parent` when
 // that is not null (so a walk reaches folders at any depth, past the platform's
-// longest path), else from the working directory. Null when it cannot be listed
-// (missing, not a directory, no permission, no descriptor left).
+// longest path), else from the working directory. Inside a parent the last
+// component of `path` is not followed when it is a link (".." is never one, and
+// names the parent folder). Null when it cannot be listed (missing, not a
+// directory, a link inside a parent, no permission, no descriptor left).
 void* open_dir(const char* path, void* parent = nullptr);
+
+// The folder that `dir` lists.
+DirId dir_id(void* dir);
 
 // The next entry of `dir`, or null at the end of the listing or on a read error.
 const DirEntry* read_dir(void* dir);

@@ -12,9 +12,22 @@
 namespace vectkit::internal {
 namespace {
 
-int real_chdir(const char* path) { return ::chdir(path); }
+static_assert(kWorkingDir == AT_FDCWD, "the working directory's handle is the platform's own");
 
-int real_mkdir(const char* path) { return ::mkdir(path, 0777); }
+int real_mkdirat(int dir, const char* path) { return ::mkdirat(dir, path, 0777); }
+
+// O_PATH needs no read permission, as entering a directory needs none; search
+// permission, which entering does need, is checked apart. AT_EACCESS: the
+// effective ids decide, as they do for a change of directory.
+int real_open_dir_at(int dir, const char* path) {
+  const int fd = ::openat(dir, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::faccessat(fd, "", X_OK, AT_EMPTY_PATH | AT_EACCESS) != 0 && errno != EINVAL && errno != ENOSYS) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 int real_stat_size(const char* path, std::int64_t* size) {
   struct stat st;
@@ -25,9 +38,17 @@ int real_stat_size(const char* path, std::int64_t* size) {
 
 std::FILE* real_fopen(const char* path, const char* mode) { return std::fopen(path, mode); }
 
-// O_PATH needs no read permission on the directory, so a working directory the
-// process may enter but not list can still be marked.
-int real_mark_dir() { return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC); }
+// O_NONBLOCK: the opening of a FIFO without a writer, or of a device waiting for
+// a carrier, would otherwise wait for the other end. O_NOCTTY: a terminal probed
+// must not become the process's controlling one.
+int real_probe_read(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool dir = ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode);
+  ::close(fd);
+  return dir ? -1 : 0;
+}
 
 int real_stream_size(std::FILE* fp, std::int64_t* size) {
   struct stat st;
@@ -43,8 +64,8 @@ int real_stream_size(std::FILE* fp, std::int64_t* size) {
 }  // namespace
 
 SystemCalls& system_calls() {
-  static SystemCalls calls{real_chdir,       real_mkdir,    real_stat_size, real_fopen,    real_mark_dir,
-                           real_stream_size, posix_opendir, posix_readdir,  posix_closedir};
+  static SystemCalls calls{real_mkdirat,     real_open_dir_at, real_stat_size, real_fopen,    real_probe_read,
+                           real_stream_size, posix_opendir,    posix_readdir,  posix_closedir};
   return calls;
 }
 
@@ -52,9 +73,15 @@ int current_drive() { return 0; }
 
 int select_drive(int) { return 0; }
 
-int change_dir(const char* path) { return system_calls().chdir(path); }
+int open_dir_at(int dir, const char* path) { return system_calls().open_dir_at(dir, path); }
 
-int make_directory(const char* path) { return system_calls().mkdir(path); }
+void release_dir(int dir) {
+  if (dir >= 0) ::close(dir);
+}
+
+int make_directory_at(int dir, const char* path) { return system_calls().mkdirat(dir, path); }
+
+int make_directory(const char* path) { return make_directory_at(kWorkingDir, path); }
 
 bool current_dir(char* buf, std::size_t size) {
   if (size == 0) return false;
@@ -83,19 +110,7 @@ std::FILE* open_file(const char* path, const char* mode) {
 
 std::FILE* open_named(const char* name, const char* mode) { return open_file(path_of(name).c_str(), mode); }
 
-int mark_dir() { return system_calls().mark_dir(); }
-
-bool return_to_mark(int mark) {
-  if (mark < 0) return false;
-  bool back = ::fchdir(mark) == 0;
-  ::close(mark);
-  return back;
-}
-
-bool is_directory(const char* path) {
-  struct stat st;
-  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool can_read(const char* path) { return system_calls().probe_read(path) == 0; }
 
 int regular_file_size(std::FILE* fp, std::int64_t* size) { return system_calls().stream_size(fp, size); }
 

@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -258,4 +262,53 @@ TEST(FileOpenT, FailedRetryIsPrintedOnTheConsole) {
   EXPECT_EQ(console.text(), "\tfile_open_t can't open [out/x.txt]\n");
   EXPECT_EQ(f, nullptr);
   EXPECT_EQ(current_dir(), dir.path());
+}
+
+// The walk builds folders from descriptors of its own, so threads that open files
+// in new nested folders at once do not move one another's starting point.
+TEST(FileOpen, ThreadsMakingNestedFoldersAtOnceAllSucceed) {
+  ScratchDir dir;
+  constexpr int kThreads = 8;
+  constexpr int kFiles = 25;
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  testing::internal::CaptureStderr();
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &failed] {
+      for (int i = 0; i < kFiles; ++i) {
+        // The wide walk cuts at backslashes first; each width takes its own.
+        const std::string sep = t % 2 == 0 ? "/" : "\\";
+        const std::string name = "all" + sep + "t" + std::to_string(t) + sep + "n" + std::to_string(i) + sep + "a" +
+                                 sep + "b" + sep + "f.txt";
+        const std::wstring wide(name.begin(), name.end());
+        std::FILE* f = t % 2 == 0 ? file_open(name.c_str(), "w") : file_open_t(wide.c_str(), L"w");
+        if (f == nullptr) {
+          ++failed;
+          continue;
+        }
+        std::fputs(name.c_str(), f);
+        if (std::fclose(f) != 0) ++failed;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  // Every thread makes "all" when it finds it missing; the losers are not reported.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(current_dir(), dir.path());
+  std::string expected = "all";
+  for (int t = 0; t < kThreads; ++t) {
+    const std::string top = "all/t" + std::to_string(t);
+    std::vector<std::string> dirs = {top};
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string n = top + "/n" + std::to_string(i);
+      dirs.insert(dirs.end(), {n, n + "/a", n + "/a/b"});
+      std::string written = n + "/a/b/f.txt";
+      if (t % 2 == 1) std::replace(written.begin(), written.end(), '/', '\\');
+      EXPECT_EQ(read_file(n + "/a/b/f.txt"), written);
+    }
+    std::sort(dirs.begin(), dirs.end());
+    for (const auto& d : dirs) expected += "|" + d;
+  }
+  EXPECT_EQ(dirs_here(), expected);
 }

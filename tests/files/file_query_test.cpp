@@ -38,6 +38,23 @@ TEST(FileExists, OnlyReadableFilesCount) {
   }
 }
 
+// A probe answers at once: a FIFO nobody writes to opens for reading without
+// waiting for a writer, so it counts as readable, and the probe does not block.
+TEST(FileExists, AFifoWithoutAWriterAnswersAtOnce) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo("fifo", 0666), 0);
+  ASSERT_EQ(mkfifo("mute", 0222), 0);
+  EXPECT_EXIT(
+      {
+        alarm(5);  // a blocked probe ends the child by the signal
+        const int narrow = file_exists("fifo");
+        const int wide = file_exists_t(L"fifo");
+        const int unreadable = geteuid() == 0 ? 0 : file_exists("mute");
+        std::exit(narrow == 1 && wide == 1 && unreadable == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST(FileSize, BytesOrZero) {
   ScratchDir dir;
   write_file("f", std::string(1500, 'x'));

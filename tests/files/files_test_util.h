@@ -47,19 +47,20 @@ inline std::string dirs_here() {
 }
 
 // While it lives, the root of the directory calls is a fresh folder of its own:
-// every absolute path given to chdir, mkdir or fopen is taken below it. A walk
-// that reaches the root, rightly or wrongly, is seen there, and even a wrong one
-// makes nothing outside the test's folders.
+// every absolute path given to the directory calls or to fopen is taken below
+// it. A walk that reaches the root, rightly or wrongly, is seen there, and even a
+// wrong one makes nothing outside the test's folders.
 class ContainedRoot {
  public:
   ContainedRoot() : saved_(vectkit::internal::system_calls()) {
     std::string templ = (std::filesystem::temp_directory_path() / "vectkit-root-XXXXXX").string();
     if (mkdtemp(templ.data()) == nullptr) std::abort();
     root() = templ;
+    real() = saved_;
     auto& calls = vectkit::internal::system_calls();
-    calls.chdir = [](const char* path) { return ::chdir(below_root(path).c_str()); };
-    calls.mkdir = [](const char* path) { return ::mkdir(below_root(path).c_str(), 0777); };
-    calls.fopen = [](const char* path, const char* mode) { return std::fopen(below_root(path).c_str(), mode); };
+    calls.open_dir_at = [](int dir, const char* path) { return real().open_dir_at(dir, below_root(path).c_str()); };
+    calls.mkdirat = [](int dir, const char* path) { return real().mkdirat(dir, below_root(path).c_str()); };
+    calls.fopen = [](const char* path, const char* mode) { return real().fopen(below_root(path).c_str(), mode); };
   }
   ~ContainedRoot() {
     vectkit::internal::system_calls() = saved_;
@@ -85,6 +86,10 @@ class ContainedRoot {
   static std::string& root() {
     static std::string path;
     return path;
+  }
+  static vectkit::internal::SystemCalls& real() {  // the calls the swapped ones make
+    static vectkit::internal::SystemCalls calls;
+    return calls;
   }
   static std::string below_root(const char* path) { return path[0] == '/' ? root() + path : std::string(path); }
 

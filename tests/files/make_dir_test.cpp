@@ -196,16 +196,19 @@ TEST(MakeDir, ALinkedComponentDoesNotMoveTheWorkingDirectory) {
 
 TEST(MakeDir, UnreachableParentEndsTheProcessWithStatus1) {
   ScratchDir dir;
-  auto no_parent = [](const char* path) { return std::strcmp(path, "..") == 0 ? -1 : ::chdir(path); };
+  static const vi::SystemCalls real = vi::system_calls();
+  auto no_parent = [](int at, const char* path) {
+    return std::strcmp(path, "..") == 0 ? -1 : real.open_dir_at(at, path);
+  };
   EXPECT_EXIT(
       {
-        vi::system_calls().chdir = no_parent;
+        vi::system_calls().open_dir_at = no_parent;
         walk("../x/f", '/', '\\');
       },
       testing::ExitedWithCode(1), "^\tError \\[mkdir:No root dir!!!\\]\n$");
   EXPECT_EXIT(
       {
-        vi::system_calls().chdir = no_parent;
+        vi::system_calls().open_dir_at = no_parent;
         walk_t(L"../x/f");
       },
       testing::ExitedWithCode(1), "^\tError \\[mkdir_t:No root dir!!!\\]\n$");
@@ -224,7 +227,7 @@ TEST(MakeDir, ComponentThatCannotBeMadeStopsTheWalkThere) {
   EXPECT_EQ(current_dir(), dir.path());
 
   vi::SystemCalls saved = vi::system_calls();
-  vi::system_calls().mkdir = [](const char*) { return -1; };
+  vi::system_calls().mkdirat = [](int, const char*) { return -1; };
   testing::internal::CaptureStderr();
   walk_t(L"p\\q\\f");
   vi::system_calls() = saved;
@@ -233,13 +236,18 @@ TEST(MakeDir, ComponentThatCannotBeMadeStopsTheWalkThere) {
   EXPECT_EQ(current_dir(), dir.path());
 }
 
-TEST(MakeDir, RefusesToStartWithoutAHoldOnTheWorkingDirectory) {
+// A rooted path whose root cannot be reached must not be built from the working
+// directory instead.
+TEST(MakeDir, AnUnreachableRootMakesNothing) {
   ScratchDir dir;
-  vi::SystemCalls saved = vi::system_calls();
-  vi::system_calls().mark_dir = [] { return -1; };
+  static const vi::SystemCalls real = vi::system_calls();
+  vi::system_calls().open_dir_at = [](int at, const char* path) {
+    return std::strcmp(path, "/") == 0 ? -1 : real.open_dir_at(at, path);
+  };
   testing::internal::CaptureStderr();
-  walk("out/a/", '/', '\\');
-  vi::system_calls() = saved;
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError  [mkdir]::[can't keep the working directory.]\n");
+  walk("/out/a/", '/', '\\');
+  walk_t(L"\\out\\b\\");
+  vi::system_calls() = real;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [mkdir]\n\tError [mkdir_t]\n");
   EXPECT_EQ(dirs_here(), "");
 }

@@ -3,10 +3,12 @@
 // '\' both separate, "." stays, ".." climbs); names that would leave the tree at
 // any point, a rooted name included, are skipped. Every other name must keep the
 // toolkit inside the tree: the directory calls run through a SystemCalls table
-// whose chdir, mkdir and fopen refuse, report and abort on any path that resolves
-// outside it, so a wrong walk is caught before it makes anything there, even on
-// the machine that runs the fuzzer. After each call the working directory must be
-// the one it started in, and a stream handed back must be the file the name names.
+// whose directory opens, mkdirat and fopen refuse, report and abort on any path
+// that resolves outside it (taken from the directory handle it is given), so a
+// wrong walk is caught before it makes anything there, even on the machine that
+// runs the fuzzer. After each call the working directory must be the one it
+// started in, no directory handle may be left open, and a stream handed back must
+// be the file the name names.
 //
 // The first byte picks the call and how the wide names are made: one unit per
 // byte (widened as the toolkit widens narrow text), or UTF-16LE pairs.
@@ -47,16 +49,24 @@ constexpr std::size_t kNameMax = 1200;
 int report_fd = -1;  // the real standard error, while the toolkit's reports go nowhere
 int quiet_fd = -1;   // /dev/null
 
-// `path` from the working directory, "." and ".." resolved by name; the tree has
-// no links, so this is where the kernel goes too.
-std::string resolve(const char* path) {
-  std::string full;
-  if (path[0] != '/') {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd) == nullptr) std::abort();
-    full = cwd;
-    full += '/';
+// The directory a handle of the directory calls stands for.
+std::string dir_of(int dir) {
+  char buf[PATH_MAX];
+  if (dir == vi::kWorkingDir) {
+    if (::getcwd(buf, sizeof buf) == nullptr) std::abort();
+    return buf;
   }
+  const std::string link = "/proc/self/fd/" + std::to_string(dir);
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+  if (n <= 0) std::abort();
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// `path` from the directory `dir`, "." and ".." resolved by name; the tree has no
+// links, so this is where the kernel goes too.
+std::string resolve(const char* path, int dir = vi::kWorkingDir) {
+  std::string full;
+  if (path[0] != '/') full = dir_of(dir) + "/";
   full += path;
   std::vector<std::string> parts;
   std::size_t at = 0;
@@ -80,25 +90,37 @@ bool inside(const std::string& path) { return path == root || path.rfind(root + 
 
 // Called from inside the toolkit: reports on the real standard error and aborts,
 // so libFuzzer keeps the input. The call itself is never made.
-void refuse(const char* call, const char* path) {
-  if (inside(resolve(path))) return;
+void refuse(const char* call, const char* path, int dir = vi::kWorkingDir) {
+  if (inside(resolve(path, dir))) return;
   ::dup2(report_fd, STDERR_FILENO);  // libFuzzer's own lines about the crash, too
-  std::fprintf(stderr, "walk_fuzz: %s(\"%s\") resolves to %s, outside %s\n", call, path, resolve(path).c_str(),
+  std::fprintf(stderr, "walk_fuzz: %s(\"%s\") resolves to %s, outside %s\n", call, path, resolve(path, dir).c_str(),
                root.c_str());
   std::abort();
 }
 
-int guarded_chdir(const char* path) {
-  refuse("chdir", path);
-  return ::chdir(path);
+vi::SystemCalls real;  // the calls the guarded ones make
+
+int guarded_open_dir_at(int dir, const char* path) {
+  refuse("open_dir_at", path, dir);
+  return real.open_dir_at(dir, path);
 }
-int guarded_mkdir(const char* path) {
-  refuse("mkdir", path);
-  return ::mkdir(path, 0777);
+int guarded_mkdirat(int dir, const char* path) {
+  refuse("mkdirat", path, dir);
+  return real.mkdirat(dir, path);
 }
 std::FILE* guarded_fopen(const char* path, const char* mode) {
   refuse("fopen", path);
-  return std::fopen(path, mode);
+  return real.fopen(path, mode);
+}
+
+// The descriptors open now: a walk must give back every handle it took.
+int open_descriptors() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)e;
+    ++n;
+  }
+  return n;
 }
 
 // Whether the name, taken component by component from the start directory,
@@ -160,8 +182,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (console == nullptr) std::abort();
   vi::set_console_stream(console);
   auto& calls = vi::system_calls();
-  calls.chdir = guarded_chdir;
-  calls.mkdir = guarded_mkdir;
+  real = calls;
+  calls.open_dir_at = guarded_open_dir_at;
+  calls.mkdirat = guarded_mkdirat;
   calls.fopen = guarded_fopen;
   return 0;
 }
@@ -188,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (is_wide ? !stays_inside(wide) : !stays_inside(narrow)) return 0;
 
   fresh_tree();
+  const int descriptors = open_descriptors();
   std::FILE* fp = nullptr;
   quiet_stderr(true);
   switch (op) {
@@ -225,6 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   char cwd[PATH_MAX];
   FUZZ_CHECK(::getcwd(cwd, sizeof cwd) != nullptr && start == cwd);
+  FUZZ_CHECK(open_descriptors() == descriptors + (fp != nullptr ? 1 : 0));
   if (fp != nullptr) {
     std::fclose(fp);
     // A stream handed back is the file its name names, in the tree.

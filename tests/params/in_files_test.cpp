@@ -1,6 +1,7 @@
 #include "vectkit/params/in_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -107,6 +108,23 @@ TEST(ExpandInFile, FileFolderOrNothing) {
   EXPECT_EQ(take(expand_in_file("in\\deep\\x.txt", ".txt")), "in\\deep\\x.txt/y.txt");
   const std::string long_word(3000, 'w');  // longer than any fixed buffer; names no file
   EXPECT_EQ(take(expand_in_file(long_word.c_str(), ".txt")), "");
+}
+
+// A FIFO named as a word is a file to read: the probe that tells files from
+// folders must not wait for its writer. 0 when every form takes it as one file.
+int expand_fifo_word() {
+  alarm(5);  // a blocked probe ends the child by the signal
+  const char* argv[] = {"prog", "p.txt"};
+  const bool narrow = take(expand_in_file("p.txt", ".dat")) == "p.txt";
+  const bool wide = take(expand_in_file_t(L"p.txt", L".txt")) == "p.txt";
+  const bool line = take(get_in_files(2, argv, ".txt")) == "p.txt";
+  return narrow && wide && line ? 0 : 1;
+}
+
+TEST(ExpandInFile, AFifoIsAFileAndDoesNotBlock) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo("p.txt", 0666), 0);
+  EXPECT_EXIT(std::exit(expand_fifo_word()), testing::ExitedWithCode(0), "");
 }
 
 TEST(AppendFiles, CopiesTheSecondList) {

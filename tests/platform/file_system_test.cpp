@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -32,38 +33,47 @@ TEST(FileSystem, MakeDirectoryUsesModeUnderTheUmask) {
   EXPECT_EQ(vi::make_directory("missing/d"), -1);
 }
 
-TEST(FileSystem, ChangeDirAndCurrentDir) {
+TEST(FileSystem, CurrentDir) {
   ScratchDir dir;
-  ASSERT_EQ(vi::make_directory("sub"), 0);
-  ASSERT_EQ(vi::change_dir("sub"), 0);
   char buf[4096];
   ASSERT_TRUE(vi::current_dir(buf, sizeof buf));
-  EXPECT_EQ(std::string(buf), dir.path() + "/sub");
-  EXPECT_EQ(vi::change_dir("nowhere"), -1);
-  EXPECT_EQ(vectkit_test::current_dir(), dir.path() + "/sub");
-
+  EXPECT_EQ(std::string(buf), dir.path());
   char small[4] = "xyz";
   EXPECT_FALSE(vi::current_dir(small, sizeof small));
   EXPECT_EQ(small[0], '\0');
 }
 
-TEST(FileSystem, MarkBringsBackTheDirectoryThroughALink) {
-  // Climbing out of a linked directory with ".." lands beside its target, not
-  // where the climb began; the mark does not.
+// A handle is entered as a change of directory would enter it: through links,
+// with ".." the physical parent, and only with search permission.
+TEST(FileSystem, DirectoryHandlesNameRelativeToThemselves) {
   ScratchDir dir;
   ASSERT_EQ(vi::make_directory("real"), 0);
   ASSERT_EQ(vi::make_directory("real/inner"), 0);
   ASSERT_EQ(vi::make_directory("start"), 0);
   ASSERT_EQ(symlink("../real/inner", "start/link"), 0);
-  ASSERT_EQ(vi::change_dir("start"), 0);
-  int mark = vi::mark_dir();
-  ASSERT_GE(mark, 0);
-  ASSERT_EQ(vi::change_dir("link"), 0);
-  ASSERT_EQ(vi::change_dir(".."), 0);
-  EXPECT_EQ(vectkit_test::current_dir(), dir.path() + "/real");
-  EXPECT_TRUE(vi::return_to_mark(mark));
-  EXPECT_EQ(vectkit_test::current_dir(), dir.path() + "/start");
-  EXPECT_FALSE(vi::return_to_mark(-1));
+  const int in = vi::open_dir_at(vi::kWorkingDir, "start/link");
+  ASSERT_GE(in, 0);
+  EXPECT_EQ(vi::make_directory_at(in, "new"), 0);
+  EXPECT_EQ(vi::make_directory_at(in, "new"), -1);  // exists already
+  const int up = vi::open_dir_at(in, "..");
+  ASSERT_GE(up, 0);
+  EXPECT_EQ(vi::make_directory_at(up, "beside"), 0);
+  vi::release_dir(up);
+  vi::release_dir(in);
+  vi::release_dir(vi::kWorkingDir);  // left alone
+  EXPECT_TRUE(vectkit_test::is_directory("real/inner/new"));
+  EXPECT_TRUE(vectkit_test::is_directory("real/beside"));
+  EXPECT_EQ(vectkit_test::current_dir(), dir.path());
+
+  vectkit_test::write_file("file", "");
+  ASSERT_EQ(vi::make_directory("closed"), 0);
+  ASSERT_EQ(chmod("closed", 0600), 0);
+  EXPECT_EQ(vi::open_dir_at(vi::kWorkingDir, "missing"), -1);
+  EXPECT_EQ(vi::open_dir_at(vi::kWorkingDir, "file"), -1);
+  if (geteuid() != 0) {  // root enters anything
+    EXPECT_EQ(vi::open_dir_at(vi::kWorkingDir, "closed"), -1);
+  }
+  ASSERT_EQ(chmod("closed", 0700), 0);
 }
 
 TEST(FileSystem, StatSize) {
@@ -108,7 +118,7 @@ TEST(FileSystem, RegularFileSizeOfAnOpenStream) {
 TEST(FileSystem, CallsCanBeSwappedForFailures) {
   ScratchDir dir;
   vi::SystemCalls saved = vi::system_calls();
-  vi::system_calls().mkdir = [](const char*) { return -1; };
+  vi::system_calls().mkdirat = [](int, const char*) { return -1; };
   vi::system_calls().fopen = [](const char*, const char*) -> std::FILE* { return nullptr; };
   EXPECT_EQ(vi::make_directory("d"), -1);
   EXPECT_EQ(vi::open_file("f", "w"), nullptr);

@@ -1,6 +1,7 @@
 // The C library's character search under the toolkit's own names, narrow and
 // wide. They add nothing: the first `c` in `s`, or null; a NUL `c` finds the
 // terminator.
+// Safe from any thread.
 #pragma once
 
 namespace vectkit {

@@ -1,6 +1,7 @@
 // The calendar clock and its text under the toolkit's own names, the stand-ins of
 // _time64 and _ctime64_s / _wctime64_s; they add nothing to the platform's calls
 // (platform/time_text.h).
+// Safe from any thread (the local time is taken with localtime_r).
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,8 @@
 // set_file_bytes_size(bytes to be written), open_wb, put_word for each word, then
 // close. close does not close the stream: the owner closes fp, with file_close
 // (files/file_close.h) after writing, which reports a write that failed.
+// Thread-compatible: records and files that are distinct may be used from
+// distinct threads; one record needs one thread at a time.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // the buffer is flushed; writers may write on without checking each call, or stop
 // early once ferror(fp) is set, and learn here, once per file, whether it holds
 // everything they wrote.
+// Safe from several threads on distinct streams.
 #pragma once
 
 #include <cstdio>

@@ -4,6 +4,9 @@
 // and closes it with fclose. Names of either width reach the platform by the
 // file-name rule (platform/file_names.h): a backslash separates components like a
 // slash, and a name that starts with either starts at the root.
+// Safe from several threads: readers and writers of distinct files may open
+// them at once, new folders included (the walk never changes the working
+// directory). The failure reports are whole lines.
 #pragma once
 
 #include <cstdio>

@@ -14,14 +14,29 @@
 //     and run.data match, RUN.DAT and dat do not;
 //   - every directory below the folder is walked into, at any depth, also when its
 //     own name matches; it is never counted itself. A symbolic link to a directory
-//     is neither walked (it could lead round a cycle) nor counted;
+//     is neither walked (it could lead round a cycle) nor counted, and neither is
+//     a folder that became a link since it was listed;
 //   - only "." and ".." are passed over; hidden names are names like any other;
 //   - the order is the order in which the platform lists each folder, the matches
 //     of a subdirectory standing where the subdirectory is listed;
 //   - paths are the folder text as given, '/', and the name, at every depth
-//     ("tree/" and a.dat give "tree//a.dat"), of any length;
-//   - a folder that cannot be listed (missing, a file, no permission) adds
-//     nothing and prints nothing.
+//     ("tree/" and a.dat give "tree//a.dat"), of any length. Every path listed
+//     names the file it lists: a name that holds a backslash, which the file-name
+//     rule reads as a separator, would name another path, so such a file (when
+//     it matches) or folder is left out and reported through error_msg2 with
+//     "has a backslash in its name, which names another path; left out.";
+//   - the folder given that cannot be listed (missing, a file, no permission)
+//     adds nothing and prints nothing. A folder below it that cannot be listed
+//     is reported through error_msg2 with "can't be listed; the files below it
+//     are left out.", and one moved away during the search, so that the walk
+//     cannot find its way back into it, with "was moved during the search; the
+//     files below it not yet reached are left out."; the rest is walked. Each
+//     call reports what it leaves out, so count_files and collect_files over the
+//     same tree report it twice;
+//   - depth is bounded by memory alone: the walk holds one folder open at a time
+//     and does not recurse.
+// Safe from several threads, over the same tree too: the walk never changes the
+// working directory.
 #pragma once
 
 #include <cstdint>

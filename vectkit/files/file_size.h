@@ -1,5 +1,6 @@
 // A file's size, by name in either width. Names reach the platform by the
 // file-name rule (platform/file_names.h): a backslash separates components.
+// Safe from several threads.
 #pragma once
 
 namespace vectkit {

@@ -4,6 +4,8 @@
 // rest of the process. The table never closes a stream while the program runs; at
 // normal process exit every stream is closed through file_close, which reports a
 // file whose writes failed ("write failed", with its key wait).
+// Thread-hostile: the table is process-wide; use it from one thread at a time,
+// or before other threads start.
 #pragma once
 
 #include <cstdio>

@@ -20,12 +20,14 @@
 //   - a component that can neither be entered nor created is reported as "mkdir"
 //     ("mkdir_t") through error_msg, which waits for a key, and the walk stops
 //     there: the rest of the path cannot be built in its place.
-// Afterwards the working directory is the one current at entry, whatever the path
-// and whether or not the walk failed. When the walk cannot keep hold of that
-// directory it does not start: the report is error_msg2 with "mkdir" ("mkdir_t")
-// and "can't keep the working directory.".
+// The walk never changes the working directory: each component is taken relative
+// to the one before, so relative names that other threads resolve meanwhile are
+// not moved. When the root itself cannot be reached, "mkdir" ("mkdir_t") is
+// reported and nothing is made.
 //
 // The walk writes NUL at the separators of `path`, so callers pass a copy.
+// Safe from several threads; two walks that make the same folder at once both
+// find it made.
 #pragma once
 
 namespace vectkit {

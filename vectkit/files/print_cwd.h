@@ -1,4 +1,5 @@
 // The current drive and directory on standard output.
+// Safe from any thread.
 #pragma once
 
 namespace vectkit {

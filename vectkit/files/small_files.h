@@ -2,6 +2,7 @@
 // one-value files, generated names, a whole file as text, and the wide line.
 // (The name lists, the appended records and the one-line text files, which read
 // through the tokenizer or name parameters, are in params/text_files.h.)
+// Safe from several threads on distinct files and streams.
 #pragma once
 
 #include <cstddef>
