@@ -43,7 +43,7 @@ if file_block:
 # page lists its records and functions, not only its files.
 out += ["/// @addtogroup " + folder, "/// @{"]
 
-depth = 0  # brace depth, to tell the file's own declarations from members
+depth = 0  # brace depth outside namespaces, to tell the file's own declarations from members
 while i < len(lines):
     line = lines[i]
     if is_comment(line):
@@ -73,7 +73,10 @@ while i < len(lines):
         continue
     if depth == 0 and file_block and re.match(r"^(struct|class)\s+\w+", line) and not (out and out[-1].lstrip().startswith("///")):
         out += ["/// " + t for t in file_block]
-    depth += line.count("{") - line.count("}")
+    # A namespace's braces do not nest the declarations inside it: those are
+    # still the file's own.
+    if not re.match(r"^(namespace\s+[\w:]*\s*\{|\}\s*//\s*namespace)", line):
+        depth += line.count("{") - line.count("}")
     out.append(trailing(line))
     i += 1
 out.append("/// @}")
