@@ -101,9 +101,12 @@ class ElementReader {
   }
 
  private:
-  // Elements per read: large enough that the copy out of the scratch block costs
-  // little beside the read itself, small enough to stay in the caches.
-  static constexpr std::size_t kChunk = (64 * 1024) / sizeof(T);
+  // Elements per read: 64 KiB stays in the caches for the copy out and below the
+  // allocator's mmap threshold, so a call takes no fresh pages. The copy has its
+  // price: a 1000 x 1000 matrix read from the page cache takes about 1.8 times
+  // one plain fread (containers_bench, file/read_bin against plain/fread), and
+  // 256 KiB or 1 MiB blocks measured no better.
+  static constexpr std::size_t kChunk = std::size_t{65536} / sizeof(T);
   std::FILE* fp_;
   std::size_t chunk_;  // elements the scratch block holds
   unsigned char* scratch_;
