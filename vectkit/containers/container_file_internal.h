@@ -25,7 +25,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/file_system.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/params/param_echo.h"
