@@ -167,17 +167,17 @@ TEST(PowerVectRecords, SizingRefusesShapesTheyCannotHold) {
     pv.dealloc();
     sv.dealloc();
   }
-  // The one-dimensional forms refuse a negative dim, and the matrices a row count
-  // below 1, the same way.
+  // The one-dimensional forms refuse a negative dim, and the matrices a negative
+  // row count, the same way.
   DCTPowerVects p;
   DCTVects v;
   DCTPowerVect pv;
   DCTVect sv;
   EXPECT_FALSE(p.set_size(-1, 2));
-  EXPECT_FALSE(p.set_size(4, 0));
+  EXPECT_FALSE(p.set_size(4, -1));
   EXPECT_FALSE(p.set_size(2, 2, -1));
   EXPECT_FALSE(v.set_size(-1, 2));
-  EXPECT_FALSE(v.set_size(4, 0));
+  EXPECT_FALSE(v.set_size(4, -1));
   EXPECT_FALSE(pv.set_size(-1));
   EXPECT_FALSE(sv.set_size(-1));
   EXPECT_EQ(p.dim, 0);
@@ -186,6 +186,22 @@ TEST(PowerVectRecords, SizingRefusesShapesTheyCannotHold) {
   EXPECT_EQ(v.vects.row, nullptr);
   EXPECT_EQ(pv.vect.vec, nullptr);
   EXPECT_EQ(sv.vect.vec, nullptr);
+
+  // No rows at all make an empty record, not a refusal: every computation has
+  // nothing to do (AddressSanitizer watches the sizing and the release).
+  DCTPowerVects none;
+  ASSERT_TRUE(none.set_size(4, 0));
+  none.window_alloc();
+  none.window_hann();
+  none.window_dct_rows();
+  none.to_power();
+  none.normalize_rows();
+  none.normalize_mean_sum();
+  none.log_floor(-10.0);
+  none.window_dealloc();
+  none.dealloc_power();
+  EXPECT_EQ(none.dim, 4);
+  EXPECT_EQ(none.vects.row, nullptr);
 }
 
 // Rows of 0 or 1 values, which an option given without a value leads to: every

@@ -23,8 +23,8 @@ struct Vects3_d {
 
   // Innermost dimension first. Gives back what the record held (dealloc), sets
   // the three counts, then sizes `planes` matrices of cols x rows, each with its
-  // own fresh, uninitialised buffer. Every plane needs at least one row; 0 planes
-  // is a valid, empty array.
+  // own fresh, uninitialised buffer. 0 planes, rows or columns make a valid,
+  // empty array.
   void size(std::uint32_t cols, std::uint32_t rows, std::uint32_t planes);
   // Gives back every plane's buffer and row array, then the plane array; plane =
   // null, the counts kept. Does nothing on a record that holds nothing.

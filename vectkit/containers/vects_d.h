@@ -26,8 +26,9 @@ struct Vects_d {
   // Zeroes the fields of an existing record; frees nothing.
   void reset();
   // Column count first. Builds `rows` row records over one fresh, uninitialised
-  // buffer of cols * rows doubles; row i starts i * cols elements in. Needs at
-  // least one row. Storage held before is not given back.
+  // buffer of cols * rows doubles; row i starts i * cols elements in. A matrix of
+  // 0 rows holds an empty buffer, given back by dealloc as any other. Storage held
+  // before is not given back.
   void size(std::uint32_t cols, std::uint32_t rows);
   // Gives the buffer back through row 0 (which must point at its start again),
   // then the row array; row = null, rows and cols kept.

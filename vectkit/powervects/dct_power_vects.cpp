@@ -12,7 +12,7 @@ using vectkit::internal::loop_count;
 // ---- Sizing and listing ----
 
 bool DCTPowerVects::set_size(std::int32_t d, std::int32_t n) {
-  if (d < 0 || n < 1) return false;  // refused before anything is touched
+  if (d < 0 || n < 0) return false;  // refused before anything is touched
   dim = d;
   sample_size = n;
   dim_x = 0;
@@ -23,7 +23,7 @@ bool DCTPowerVects::set_size(std::int32_t d, std::int32_t n) {
 
 bool DCTPowerVects::set_size(std::int32_t dx, std::int32_t dy, std::int32_t n) {
   const std::int32_t d = block_count(dx, dy);
-  if (d < 0 || n < 1) return false;  // refused before anything is touched
+  if (d < 0 || n < 0) return false;  // refused before anything is touched
   dim_x = dx;
   dim_y = dy;
   sample_size = n;

@@ -38,13 +38,13 @@ struct DCTPowerVects {
   DCTPowerVects() : sample_size(0), dim(0), dim_x(0), dim_y(0) {}
 
   // One-dimensional rows. Like Vects_d::size, storage held before is not given
-  // back, and the elements are left uninitialised. Returns true once sized; a
-  // negative dim or a sample_size below 1 is refused with false, the record
+  // back, and the elements are left uninitialised; 0 rows make an empty matrix.
+  // Returns true once sized; a negative count is refused with false, the record
   // untouched.
   bool set_size(std::int32_t dim, std::int32_t sample_size);
   // Two-dimensional rows: dim = dim_x * dim_y. Returns true once sized; false,
-  // with the record untouched, for a negative side, a sample_size below 1, or a
-  // product dim cannot hold (above 2^31 - 1).
+  // with the record untouched, for a negative side or sample_size, or a product
+  // dim cannot hold (above 2^31 - 1).
   bool set_size(std::int32_t dim_x, std::int32_t dim_y, std::int32_t sample_size);
   // Re-shapes without allocation (Vects_d::reshape); dim_x and dim_y are kept.
   void set_shape(std::int32_t dim, std::int32_t sample_size);

@@ -38,8 +38,8 @@ struct DCTVects {
 
   // As DCTPowerVects: one-dimensional rows, or dim = dim_x * dim_y; storage held
   // before is not given back, elements left uninitialised. Returns true once
-  // sized; false, with the record untouched, for a negative count, a sample_size
-  // below 1, or a product dim_x * dim_y above 2^31 - 1.
+  // sized; false, with the record untouched, for a negative count or a product
+  // dim_x * dim_y above 2^31 - 1.
   bool set_size(std::int32_t dim, std::int32_t sample_size);
   bool set_size(std::int32_t dim_x, std::int32_t dim_y, std::int32_t sample_size);
   // Gives the matrix back; the counts keep their values.
