@@ -142,28 +142,27 @@ TEST(VectsDFiles, DecibelTables) {
   EXPECT_EQ(read_file("db_wide"), "\t-100.000000\t3.010300\t10.000000\n\t20.000000\t0.000000\t-100.000000\n");
 }
 
-TEST(VectsDFiles, TextFollowsRowViewsBinaryTheBuffer) {
-  // After reshape(2, 2) of a 3 x 3 matrix the rows still start 3 apart: text
-  // shows the views, binary the first four doubles of the buffer.
+TEST(VectsDFiles, TextAndBinaryFollowTheRowViews) {
+  // After reshape(2, 2) of a 3 x 3 matrix the rows still start 3 apart: both
+  // files hold what the views show, and read back into the views alone.
   ScratchDir dir;
   OwnedMatrix m({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
   m.m.reshape(2, 2);
   m.m.write_table("view.txt");
-  m.m.write_bin("buffer.bin");
+  m.m.write_bin("view.bin");
   EXPECT_EQ(read_file("view.txt"),
             "1.000000000000000000000000000000\t2.000000000000000000000000000000\t\n"
             "4.000000000000000000000000000000\t5.000000000000000000000000000000\t\n");
-  EXPECT_EQ(read_file("buffer.bin"), Bytes({1, 2, 3, 4}));
+  EXPECT_EQ(read_file("view.bin"), Bytes({1, 2, 4, 5}));
 
-  // Reading back goes the same ways.
   OwnedMatrix t(3, 3, -1.0);
   t.m.reshape(2, 2);
   t.m.read_txt("view.txt");
   EXPECT_EQ(t.buffer(), (std::vector<double>{1, 2, -1, 4, 5, -1, -1, -1, -1}));
   OwnedMatrix b(3, 3, -1.0);
   b.m.reshape(2, 2);
-  b.m.read_bin("buffer.bin");
-  EXPECT_EQ(b.buffer(), (std::vector<double>{1, 2, 3, 4, -1, -1, -1, -1, -1}));
+  b.m.read_bin("view.bin");
+  EXPECT_EQ(b.buffer(), (std::vector<double>{1, 2, -1, 4, 5, -1, -1, -1, -1}));
 }
 
 // ---- Round trips ----
@@ -336,30 +335,31 @@ TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   EXPECT_EQ(m.buffer(), (std::vector<double>{1, 1, 1, 1}));
 }
 
-TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
+TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothingAndSaysSo) {
   // "blocker" is a plain file, so no directory of that name can be made for
-  // blocker/out: the open fails twice and the writers must give up quietly.
+  // blocker/out: the open fails twice and the writers must give up, returning
+  // false.
   ScratchDir dir;
   write_file("blocker", "keep");
   OwnedVect v({1, 2});
   OwnedMatrix m({{1, 2}, {3, 4}});
   vectkit_test::ConsoleCapture console;
   testing::internal::CaptureStderr();
-  v.v.write_bin("blocker/v.bin");
-  v.v.write_txt("blocker/v.txt");
-  v.v.write_txt4("blocker/v4.txt", v.v, v.v, v.v);
-  m.m.write_bin("blocker/m.bin");
-  m.m.write_txt("blocker/m.txt");
-  m.m.write_rows("blocker/r.txt");
-  m.m.write_table("blocker/t.txt");
-  m.m.write_db("blocker/d.txt", 1e-10);
-  v.v.write_bin(L"blocker/vw.bin");
-  v.v.write_txt(L"blocker/vw.txt");
-  m.m.write_bin(L"blocker/mw.bin");
-  m.m.write_txt(L"blocker/mw.txt");
-  m.m.write_rows(L"blocker/rw.txt");
-  m.m.write_table(L"blocker/tw.txt");
-  m.m.write_db(L"blocker/dw.txt", 1e-10);
+  EXPECT_FALSE(v.v.write_bin("blocker/v.bin"));
+  EXPECT_FALSE(v.v.write_txt("blocker/v.txt"));
+  EXPECT_FALSE(v.v.write_txt4("blocker/v4.txt", v.v, v.v, v.v));
+  EXPECT_FALSE(m.m.write_bin("blocker/m.bin"));
+  EXPECT_FALSE(m.m.write_txt("blocker/m.txt"));
+  EXPECT_FALSE(m.m.write_rows("blocker/r.txt"));
+  EXPECT_FALSE(m.m.write_table("blocker/t.txt"));
+  EXPECT_FALSE(m.m.write_db("blocker/d.txt", 1e-10));
+  EXPECT_FALSE(v.v.write_bin(L"blocker/vw.bin"));
+  EXPECT_FALSE(v.v.write_txt(L"blocker/vw.txt"));
+  EXPECT_FALSE(m.m.write_bin(L"blocker/mw.bin"));
+  EXPECT_FALSE(m.m.write_txt(L"blocker/mw.txt"));
+  EXPECT_FALSE(m.m.write_rows(L"blocker/rw.txt"));
+  EXPECT_FALSE(m.m.write_table(L"blocker/tw.txt"));
+  EXPECT_FALSE(m.m.write_db(L"blocker/dw.txt", 1e-10));
   std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(read_file("blocker"), "keep");
   // Each narrow write reported its name as one it could not open.
@@ -372,7 +372,8 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothing) {
 // ---- Files that take the open but not the writes ----
 
 // /dev/full opens for writing and refuses every byte: each writer must report the
-// loss once, with one key wait, in the width of the name it was given.
+// loss once, with one key wait, in the width of the name it was given, and
+// return false.
 TEST(ContainerFiles, AFailedWriteIsReportedOncePerFile) {
   ScratchDir dir;
   OwnedVect v = OwnedVect::filled(2000, 0.5);  // more than one buffer of text
@@ -381,38 +382,39 @@ TEST(ContainerFiles, AFailedWriteIsReportedOncePerFile) {
   const std::string kWide = "\tError [/dev/full]::[write failed]\n";
   struct Case {
     const char* label;
-    std::function<void()> write;
+    std::function<bool()> write;
     std::string report;
   };
   const Case kCases[] = {
-      {"Vect_d bin", [&] { v.v.write_bin("/dev/full"); }, kNarrow},
-      {"Vect_d bin wide", [&] { v.v.write_bin(L"/dev/full"); }, kWide},
-      {"Vect_d txt", [&] { v.v.write_txt("/dev/full"); }, kNarrow},
-      {"Vect_d txt wide", [&] { v.v.write_txt(L"/dev/full"); }, kWide},
-      {"Vect_d txt4", [&] { v.v.write_txt4("/dev/full", v.v, v.v, v.v); }, kNarrow},
-      {"Vects_d bin", [&] { m.m.write_bin("/dev/full"); }, kNarrow},
-      {"Vects_d bin wide", [&] { m.m.write_bin(L"/dev/full"); }, kWide},
-      {"Vects_d txt", [&] { m.m.write_txt("/dev/full"); }, kNarrow},
-      {"Vects_d txt wide", [&] { m.m.write_txt(L"/dev/full"); }, kWide},
-      {"Vects_d rows", [&] { m.m.write_rows("/dev/full"); }, kNarrow},
-      {"Vects_d rows wide", [&] { m.m.write_rows(L"/dev/full"); }, kWide},
-      {"Vects_d table", [&] { m.m.write_table("/dev/full"); }, kNarrow},
-      {"Vects_d table wide", [&] { m.m.write_table(L"/dev/full"); }, kWide},
-      {"Vects_d db", [&] { m.m.write_db("/dev/full", 1e-10); }, kNarrow},
-      {"Vects_d db wide", [&] { m.m.write_db(L"/dev/full", 1e-10); }, kWide},
+      {"Vect_d bin", [&] { return v.v.write_bin("/dev/full"); }, kNarrow},
+      {"Vect_d bin wide", [&] { return v.v.write_bin(L"/dev/full"); }, kWide},
+      {"Vect_d txt", [&] { return v.v.write_txt("/dev/full"); }, kNarrow},
+      {"Vect_d txt wide", [&] { return v.v.write_txt(L"/dev/full"); }, kWide},
+      {"Vect_d txt4", [&] { return v.v.write_txt4("/dev/full", v.v, v.v, v.v); }, kNarrow},
+      {"Vects_d bin", [&] { return m.m.write_bin("/dev/full"); }, kNarrow},
+      {"Vects_d bin wide", [&] { return m.m.write_bin(L"/dev/full"); }, kWide},
+      {"Vects_d txt", [&] { return m.m.write_txt("/dev/full"); }, kNarrow},
+      {"Vects_d txt wide", [&] { return m.m.write_txt(L"/dev/full"); }, kWide},
+      {"Vects_d rows", [&] { return m.m.write_rows("/dev/full"); }, kNarrow},
+      {"Vects_d rows wide", [&] { return m.m.write_rows(L"/dev/full"); }, kWide},
+      {"Vects_d table", [&] { return m.m.write_table("/dev/full"); }, kNarrow},
+      {"Vects_d table wide", [&] { return m.m.write_table(L"/dev/full"); }, kWide},
+      {"Vects_d db", [&] { return m.m.write_db("/dev/full", 1e-10); }, kNarrow},
+      {"Vects_d db wide", [&] { return m.m.write_db(L"/dev/full", 1e-10); }, kWide},
       // A small file fails only in the flush of the close.
-      {"small Vect_d txt", [] { OwnedVect({1}).v.write_txt("/dev/full"); }, kNarrow},
-      {"small Vects_d bin wide", [] { OwnedMatrix({{1}}).m.write_bin(L"/dev/full"); }, kWide},
+      {"small Vect_d txt", [] { return OwnedVect({1}).v.write_txt("/dev/full"); }, kNarrow},
+      {"small Vects_d bin wide", [] { return OwnedMatrix({{1}}).m.write_bin(L"/dev/full"); }, kWide},
       // A file that takes everything is not reported.
-      {"good file", [&] { m.m.write_txt("good.txt"); }, ""},
-      {"good file wide", [&] { v.v.write_bin(L"good.bin"); }, ""},
+      {"good file", [&] { return m.m.write_txt("good.txt"); }, ""},
+      {"good file wide", [&] { return v.v.write_bin(L"good.bin"); }, ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.label);
     vectkit_test::feed_stdin("\n\n");
     testing::internal::CaptureStderr();
-    c.write();
+    const bool result = c.write();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    EXPECT_EQ(result, c.report.empty());
     EXPECT_EQ(vectkit_test::stdin_unread(), c.report.empty() ? 2 : 1);
   }
 }
@@ -475,6 +477,34 @@ TEST(ContainerFiles, BinaryReadOfAProcFileTakesWhatItHolds) {
   std::memcpy(expected.data(), bytes.data(), n * sizeof(double));
   const std::vector<double> got = v.values();
   EXPECT_EQ(std::memcmp(got.data(), expected.data(), n * sizeof(double)), 0);
+}
+
+// A file that shrinks between the size query and the read: the size promises more
+// than the read gets, and the last element the read reaches is torn. Whatever a
+// reader asked beforehand, it stores whole elements only.
+TEST(ContainerFiles, BinaryReadOfAFileThatShrinksStoresWholeElementsOnly) {
+  ScratchDir dir;
+  namespace vi = vectkit::internal;
+  vi::SystemCalls saved = vi::system_calls();
+  // Four elements of either type when the size was taken.
+  vi::system_calls().stream_size = [](std::FILE*, std::int64_t* size) {
+    *size = 32;
+    return 0;
+  };
+  write_file("doubles", Bytes({1, 2, 3}) + std::string("\x01\x02\x03\x04", 4));
+  auto v = OwnedVect::filled(4, 9.0);
+  v.v.read_bin("doubles");
+  OwnedMatrix m(2, 2, 9.0);
+  m.m.read_bin(L"doubles");
+  const std::vector<int> ints = {-1, -2, -3, -4, -5, -6, -7};
+  write_file("ints", std::string(reinterpret_cast<const char*>(ints.data()), ints.size() * sizeof(int)) + "\x01");
+  containers_test::OwnedI iv({9, 9, 9, 9, 9, 9, 9, 9});
+  const std::uint32_t got = iv.v.read_bin("ints");
+  vi::system_calls() = saved;
+  EXPECT_EQ(v.values(), (std::vector<double>{1, 2, 3, 9}));
+  EXPECT_EQ(m.buffer(), (std::vector<double>{1, 2, 3, 9}));
+  EXPECT_EQ(got, 7u);
+  EXPECT_EQ(iv.values(), (std::vector<int>{-1, -2, -3, -4, -5, -6, -7, 9}));
 }
 
 // The same reads of input whose end comes first: a regular file made to look like

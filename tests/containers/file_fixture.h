@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,13 +36,21 @@ inline ::testing::AssertionResult SplitHeader(const std::string& content, std::s
 
 // Runs `write`, which writes to /dev/full (opened fine, every write refused) under
 // a narrow or a wide name, and checks that exactly one "write failed" report about
-// /dev/full reached standard error, with one key wait. (The two reporters space
-// their line differently when no program name is set.)
-inline ::testing::AssertionResult ReportsFullDevice(bool wide, const std::function<void()>& write) {
+// /dev/full reached standard error, with one key wait, and, when `write` hands
+// back the writer's bool result, that it is false. (The two reporters space their
+// line differently when no program name is set.)
+template <class Write>
+::testing::AssertionResult ReportsFullDevice(bool wide, Write write) {
   vectkit_test::feed_stdin("abc");
   ::testing::internal::CaptureStderr();
-  write();
+  bool result = false;
+  if constexpr (std::is_same_v<decltype(write()), bool>) {
+    result = write();
+  } else {
+    write();
+  }
   const std::string err = ::testing::internal::GetCapturedStderr();
+  if (result) return ::testing::AssertionFailure() << "the writer returned true";
   const std::string want = wide ? "\tError [/dev/full]::[write failed]\n" : "\tError  [/dev/full]::[write failed]\n";
   if (err != want) return ::testing::AssertionFailure() << "stderr: " << err;
   const long unread = vectkit_test::stdin_unread();

@@ -257,8 +257,11 @@ TEST(VectCFiles, WideReadOfMissingFileLeavesTheVector) {
 
 TEST(VectCFiles, FailedWriteIsReportedOnceInEitherWidth) {
   OwnedC v({{1, 2}, {3, 4}});
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { v.v.write_txt("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { v.v.write_txt(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return v.v.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return v.v.write_txt(L"/dev/full"); }));
+  ScratchDir dir;
+  EXPECT_TRUE(v.v.write_txt("ok.txt"));
+  EXPECT_TRUE(v.v.write_txt(L"ok_w.txt"));
 }
 
 }  // namespace

@@ -228,10 +228,13 @@ TEST(VectIFiles, WideReadOfMissingFileLeavesTheVector) {
 
 TEST(VectIFiles, FailedWritesAreReportedOnceInEitherWidth) {
   OwnedI v({1, 2, 3});
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { v.v.write_txt("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { v.v.write_txt(L"/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { v.v.write_bin("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { v.v.write_bin(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return v.v.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return v.v.write_txt(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return v.v.write_bin("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return v.v.write_bin(L"/dev/full"); }));
+  ScratchDir dir;
+  EXPECT_TRUE(v.v.write_txt("ok.txt"));
+  EXPECT_TRUE(v.v.write_bin(L"ok_w.bin"));
 }
 
 }  // namespace

@@ -151,8 +151,13 @@ TEST(Vects3DFiles, FailedWritesAreReportedOnceInEitherWidth) {
   Vects3_d a;
   a.size(3, 2, 2);
   a.fill(0.25);
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { a.write_txt("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { a.write_txt(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return a.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return a.write_txt(L"/dev/full"); }));
+  {
+    ScratchDir dir;
+    EXPECT_TRUE(a.write_txt("ok.txt"));
+    EXPECT_TRUE(a.write_txt(L"ok_w.txt"));
+  }
   a.dealloc();
 }
 

@@ -223,12 +223,16 @@ TEST(VectsCFiles, WideReadOfMissingFileLeavesTheMatrix) {
 
 TEST(VectsCFiles, FailedWritesAreReportedOnceInEitherWidth) {
   OwnedComplex m(2, 2, cd(1, 2));
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { m.m.write_txt("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { m.m.write_txt(L"/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { m.m.write_rows("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { m.m.write_rows(L"/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { m.m.write_db("/dev/full", 1e-10); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { m.m.write_db(L"/dev/full", 1e-10); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.m.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.m.write_txt(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.m.write_rows("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.m.write_rows(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.m.write_db("/dev/full", 1e-10); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.m.write_db(L"/dev/full", 1e-10); }));
+  ScratchDir dir;
+  EXPECT_TRUE(m.m.write_txt("ok.txt"));
+  EXPECT_TRUE(m.m.write_rows(L"ok_w.txt"));
+  EXPECT_TRUE(m.m.write_db("ok_db.txt", 1e-10));
 }
 
 }  // namespace

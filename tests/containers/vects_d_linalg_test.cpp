@@ -153,6 +153,12 @@ TEST(VectsDLinalg, ZeroColumnsInvertToOneAndQuadToZero) {
   OwnedVect v({1.0});
   EXPECT_EQ(m.m.quad(v.v), 0.0);
   EXPECT_EQ(m.buffer(), (Flat{5, 5, 5})) << "nothing was touched";
+
+  // With no columns the vector is read nowhere, whatever the row count: here it
+  // has no storage at all, so any read of it faults.
+  OwnedMatrix rows(0, 3, 0.0);
+  Vect_d none;
+  EXPECT_EQ(rows.m.quad(none), 0.0);
 }
 
 TEST(VectsDLinalg, InverseToWorkedExamples) {

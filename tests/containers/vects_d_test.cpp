@@ -42,6 +42,20 @@ TEST(VectsD, SizeLaysRowsEndToEndInOneBuffer) {
   EXPECT_EQ(m.get_cols(), 5u);
 }
 
+// No rows: the buffer still has a record to be held and given back by
+// (AddressSanitizer watches the sizing, its leak check the release), and every
+// row loop does nothing.
+TEST(VectsD, ZeroRowsAreSizedAndReleasedLikeAnyOther) {
+  Vects_d m;
+  m.size(4, 0);
+  EXPECT_NE(m.row, nullptr);
+  m.fill(1.0);
+  m.scale(2.0);
+  EXPECT_EQ(printed(m), "\tVects_d[4][0]\n");
+  m.dealloc();
+  EXPECT_EQ(m.row, nullptr);
+}
+
 TEST(VectsD, ARowCopyWritesIntoTheMatrixOnly) {
   Vects_d m;
   m.size(3, 3);

@@ -236,16 +236,21 @@ TEST(VectsIFiles, ExactBytesAreTheSameInBothWidths) {
   EXPECT_EQ(back.buffer(), m.buffer());
 }
 
-TEST(VectsIFiles, TextGoesThroughTheViewsBinaryThroughTheBuffer) {
+TEST(VectsIFiles, TextAndBinaryGoThroughTheViews) {
   ScratchDir dir;
   OwnedInts m({{1, 2, 3}, {4, 5, 6}});
   m.m.reshape(2, 2);
   m.m.write_txt("view.txt");
-  m.m.write_bin("buffer.bin");
+  m.m.write_bin("view.bin");
   std::string body;
   ASSERT_TRUE(SplitHeader(read_file("view.txt"), &body));
   EXPECT_EQ(body, "#[2][2]\n1\n2\n#\n4\n5\n#\n");
-  EXPECT_EQ(read_file("buffer.bin"), Bytes({1, 2, 3, 4}));
+  EXPECT_EQ(read_file("view.bin"), Bytes({1, 2, 4, 5}));
+  // Read back into the same views, the elements they hide untouched.
+  OwnedInts b(3, 2, 9);
+  b.m.reshape(2, 2);
+  b.m.read_bin("view.bin");
+  EXPECT_EQ(b.buffer(), (std::vector<int>{1, 2, 9, 4, 5, 9}));
 
   // A short text file gives 0 for each value it lacks, as for the double matrices.
   write_file("short.txt", "#[2][2]\n1\n2\n#\n3\n");
@@ -279,10 +284,13 @@ TEST(VectsIFiles, WideReadOfMissingFileLeavesTheMatrix) {
 
 TEST(VectsIFiles, FailedWritesAreReportedOnceInEitherWidth) {
   OwnedInts m(3, 2, 5);
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { m.m.write_txt("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { m.m.write_txt(L"/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { m.m.write_bin("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { m.m.write_bin(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.m.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.m.write_txt(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.m.write_bin("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.m.write_bin(L"/dev/full"); }));
+  ScratchDir dir;
+  EXPECT_TRUE(m.m.write_txt(L"ok_w.txt"));
+  EXPECT_TRUE(m.m.write_bin("ok.bin"));
 }
 
 }  // namespace

@@ -40,6 +40,46 @@ TEST(DCTPowerVect, PowerViewKeepsDim) {
   EXPECT_EQ(d.dim, 4);
 }
 
+// A vector of 0 or 1 values: every operation keeps to the storage (AddressSanitizer
+// watches), a transform asked for in the power view leaves the vector alone, and
+// restore_dc brings back the squares.
+TEST(DCTPowerVect, EveryOperationKeepsToTheStorageAtDimZeroAndOne) {
+  struct Shape {
+    const char* label;
+    std::int32_t dim_x, dim_y;  // dim_x < 0: a plain vector of dim_y values
+  };
+  const Shape kShapes[] = {{"1-D dim 0", -1, 0}, {"1-D dim 1", -1, 1}, {"2-D 1 x 1", 1, 1}};
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(s.label);
+    DCTPowerVect d;
+    ASSERT_TRUE(s.dim_x < 0 ? d.set_size(s.dim_y) : d.set_size(s.dim_x, s.dim_y));
+    const std::uint32_t n = d.vect.num;
+    double* start = d.vect.vec;
+    d.vect.fill(3.0);
+    d.window_alloc();
+    d.window_hann();
+    d.window_dct();
+    d.window_mean_dct();
+    d.idct();
+    d.remove_mean_window();
+    d.vect.fill(3.0);
+    d.to_power();
+    EXPECT_EQ(d.vect.num, n == 0 ? 0u : n - 1);
+    d.dct();
+    d.idct();
+    d.apply_window();
+    d.window_dct();
+    d.window_mean_dct();
+    d.remove_mean_window();
+    d.window_dealloc();
+    d.restore_dc();
+    EXPECT_EQ(d.vect.vec, start);
+    EXPECT_EQ(values(d.vect), std::vector<double>(n, 9.0));
+    d.to_power();
+    d.dealloc_power();
+  }
+}
+
 TEST(DCTPowerVect, SizingShapesAndSetLength) {
   DCTPowerVect d;
   d.set_size(4, 2);

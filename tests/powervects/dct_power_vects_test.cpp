@@ -1,7 +1,9 @@
 #include "vectkit/powervects/dct_power_vects.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <numbers>
 #include <string>
@@ -10,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "power_vects_fixture.h"
+#include "support/test_support.h"
+#include "vectkit/powervects/dct_power_vect.h"
+#include "vectkit/powervects/dct_vect.h"
+#include "vectkit/powervects/dct_vects.h"
 
 using namespace vectkit;
 
@@ -117,6 +123,168 @@ TEST(DCTPowerVects, PowerViewHidesTheSquaredFirstElementAndRestoresIt) {
   EXPECT_EQ(values(p.vects.row[0]), (std::vector<double>{9, 4, 9, 16})) << "element 0 comes back squared";
   EXPECT_EQ(values(p.vects.row[1]), (std::vector<double>{0, 1, 0, 1}));
   p.dealloc();
+}
+
+// A shape the records cannot hold is refused before anything is touched, in all
+// four records: 65536 x 65537 once wrapped to 65536 values, which the record's own
+// 2-D DCT then ran past.
+TEST(PowerVectRecords, SizingRefusesShapesTheyCannotHold) {
+  struct Shape {
+    std::int32_t dim_x, dim_y;
+    bool fits;
+  };
+  const Shape kShapes[] = {
+      {65536, 65537, false}, {46341, 46341, false}, {INT_MAX, 2, false},
+      {-1, 4, false},        {4, -1, false},        {65536, 0, true},  // a long side, but a count of 0
+  };
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(std::to_string(s.dim_x) + " x " + std::to_string(s.dim_y));
+    DCTPowerVects p;
+    DCTVects v;
+    DCTPowerVect pv;
+    DCTVect sv;
+    EXPECT_EQ(p.set_size(s.dim_x, s.dim_y, 2), s.fits);
+    EXPECT_EQ(v.set_size(s.dim_x, s.dim_y, 2), s.fits);
+    EXPECT_EQ(pv.set_size(s.dim_x, s.dim_y), s.fits);
+    EXPECT_EQ(sv.set_size(s.dim_x, s.dim_y), s.fits);
+    const std::int32_t dim = s.fits ? s.dim_x * s.dim_y : 0;
+    const std::int32_t dim_x = s.fits ? s.dim_x : 0;
+    EXPECT_EQ(p.dim, dim);
+    EXPECT_EQ(p.dim_x, dim_x);
+    EXPECT_EQ(p.sample_size, s.fits ? 2 : 0);
+    EXPECT_EQ(p.vects.row != nullptr, s.fits);
+    EXPECT_EQ(v.dim, dim);
+    EXPECT_EQ(v.dim_x, dim_x);
+    EXPECT_EQ(v.vects.row != nullptr, s.fits);
+    EXPECT_EQ(pv.dim, dim);
+    EXPECT_EQ(pv.dim_x, dim_x);
+    EXPECT_EQ(pv.vect.vec != nullptr, s.fits);
+    EXPECT_EQ(sv.dim, dim);
+    EXPECT_EQ(sv.dim_x, dim_x);
+    EXPECT_EQ(sv.vect.vec != nullptr, s.fits);
+    p.dealloc();
+    v.dealloc();
+    pv.dealloc();
+    sv.dealloc();
+  }
+  // The one-dimensional forms refuse a negative dim, and the matrices a negative
+  // row count, the same way.
+  DCTPowerVects p;
+  DCTVects v;
+  DCTPowerVect pv;
+  DCTVect sv;
+  EXPECT_FALSE(p.set_size(-1, 2));
+  EXPECT_FALSE(p.set_size(4, -1));
+  EXPECT_FALSE(p.set_size(2, 2, -1));
+  EXPECT_FALSE(v.set_size(-1, 2));
+  EXPECT_FALSE(v.set_size(4, -1));
+  EXPECT_FALSE(pv.set_size(-1));
+  EXPECT_FALSE(sv.set_size(-1));
+  EXPECT_EQ(p.dim, 0);
+  EXPECT_EQ(p.sample_size, 0);
+  EXPECT_EQ(p.vects.row, nullptr);
+  EXPECT_EQ(v.vects.row, nullptr);
+  EXPECT_EQ(pv.vect.vec, nullptr);
+  EXPECT_EQ(sv.vect.vec, nullptr);
+
+  // No rows at all make an empty record, not a refusal: every computation has
+  // nothing to do (AddressSanitizer watches the sizing and the release).
+  DCTPowerVects none;
+  ASSERT_TRUE(none.set_size(4, 0));
+  none.window_alloc();
+  none.window_hann();
+  none.window_dct_rows();
+  none.to_power();
+  none.normalize_rows();
+  none.normalize_mean_sum();
+  none.log_floor(-10.0);
+  none.window_dealloc();
+  none.dealloc_power();
+  EXPECT_EQ(none.dim, 4);
+  EXPECT_EQ(none.vects.row, nullptr);
+}
+
+// Rows of 0 or 1 values, which an option given without a value leads to: every
+// computation keeps to the buffers (AddressSanitizer watches), the power view
+// comes and goes, and nothing done in it reaches the hidden squares.
+TEST(DCTPowerVects, EveryComputationKeepsToTheBuffersAtDimZeroAndOne) {
+  struct Shape {
+    const char* label;
+    std::int32_t dim_x, dim_y;  // dim_x < 0: one-dimensional rows of dim_y values
+  };
+  const Shape kShapes[] = {{"1-D dim 0", -1, 0}, {"1-D dim 1", -1, 1}, {"2-D 1 x 1", 1, 1}, {"2-D 3 x 0", 3, 0}};
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(s.label);
+    DCTPowerVects p;
+    ASSERT_TRUE(s.dim_x < 0 ? p.set_size(s.dim_y, 3) : p.set_size(s.dim_x, s.dim_y, 3));
+    const std::int32_t dim = p.dim;
+    const std::uint32_t cols = p.vects.cols;
+    double* start = p.vects.row[0].vec;
+    // The plain view.
+    p.vects.fill(3.0);
+    p.window_alloc();
+    p.window_hann();
+    p.window_rows();
+    p.window_mean_rows();
+    p.window_dct_rows();
+    p.window_mean_dct_rows();
+    p.idct_rows();
+    p.window_dealloc();
+    p.vects.fill(3.0);
+    // The power view: rows of one value fewer, and none where there were none.
+    p.to_power();
+    EXPECT_EQ(p.dim, dim - 1);
+    EXPECT_EQ(p.vects.cols, cols == 0 ? 0u : cols - 1);
+    p.window_alloc();
+    p.window_hann();
+    p.window_dct_rows();
+    p.window_mean_dct_rows();
+    p.idct_rows();
+    p.normalize_rows();
+    p.normalize_mean_sum();
+    p.mul_rows(p.window);
+    p.log_floor(-10.0);
+    p.exp();
+    p.window_dealloc();
+    p.restore_dc();
+    EXPECT_EQ(p.dim, dim);
+    for (std::uint32_t i = 0; i < 3; i++) {
+      EXPECT_EQ(p.vects.row[i].vec, start + i * cols);
+      EXPECT_EQ(p.vects.row[i].num, cols);
+      EXPECT_EQ(values(p.vects.row[i]), std::vector<double>(cols, 9.0)) << "row " << i;
+    }
+    p.to_power();
+    p.dealloc_power();
+    EXPECT_EQ(p.dim, dim);
+  }
+}
+
+// ---- Files of the power view ----
+
+// Every row of the power view starts one element into its slot: the binary file
+// holds what the rows show, as the text file does, and reads back into the rows
+// of another record in the power view without touching its hidden terms.
+TEST(DCTPowerVects, BinaryFileOfThePowerViewHoldsTheRowsItShows) {
+  vectkit_test::ScratchDir dir;
+  DCTPowerVects p;
+  p.set_size(4, 2);
+  set_rows(p.vects, {{1, 2, 3, 4}, {0, 1, 0, 1}});
+  p.to_power();
+  p.vects.write_bin("power.bin");
+  const std::vector<double> shown = {4, 9, 16, 1, 0, 1};
+  EXPECT_EQ(vectkit_test::read_file("power.bin"),
+            std::string(reinterpret_cast<const char*>(shown.data()), shown.size() * sizeof(double)));
+
+  DCTPowerVects q;
+  q.set_size(4, 2);
+  set_rows(q.vects, {{-1, -1, -1, -1}, {-2, -2, -2, -2}});
+  q.to_power();
+  q.vects.read_bin("power.bin");
+  q.restore_dc();
+  EXPECT_EQ(values(q.vects.row[0]), (std::vector<double>{1, 4, 9, 16}));
+  EXPECT_EQ(values(q.vects.row[1]), (std::vector<double>{4, 1, 0, 1}));
+  p.dealloc_power();
+  q.dealloc();
 }
 
 // The buffer must go back through its start: under AddressSanitizer a release

@@ -3,17 +3,19 @@
 // type. A writer follows one pattern:
 //
 //   std::FILE* fp = open(name, Mode::write_text);
-//   if (fp == nullptr) return;                     // the open reported it
+//   if (fp == nullptr) return false;               // the open reported it
 //   put_param_header(fp);
 //   for (i = 0; i < n; i++) {
 //     if (std::fprintf(fp, ...) < 0) break;        // the device is full: stop
 //   }
-//   close_written(fp, name);                       // reports a failed write once
+//   return close_written(fp, name) == 0;           // reports a failed write once
 //
 // A failed write sets the stream's error flag, which close_written reads; the
 // loop stops on the result of the write itself (a negative fprintf, an EOF from
 // fputs), which costs nothing where asking ferror per element would lock the
-// stream each time. A binary writer calls write_block, a reader read_block.
+// stream each time. A binary writer calls write_block, a reader read_block; the
+// matrices' binary files go through write_matrix_bin and read_matrix_bin. Every
+// writer returns true when all its writes and its close succeeded.
 #pragma once
 
 #include <cmath>
@@ -23,7 +25,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/file_system.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/params/param_echo.h"
@@ -58,43 +59,112 @@ inline int close_written(std::FILE* fp, const wchar_t* name) { return file_close
 
 // ---- Binary blocks ----
 
-// Writes n elements in one block. A short write sets the stream's error flag,
-// which close_written reports.
+// Writes n elements in one block; false when fewer went out. A short write sets
+// the stream's error flag, which close_written reports.
 template <class T>
-void write_block(std::FILE* fp, const T* src, std::size_t n) {
-  if (n == 0) return;  // an empty container may have no storage at all
-  std::size_t put = std::fwrite(src, sizeof(T), n, fp);
-  (void)put;
+bool write_block(std::FILE* fp, const T* src, std::size_t n) {
+  if (n == 0) return true;  // an empty container may have no storage at all
+  return std::fwrite(src, sizeof(T), n, fp) == n;
 }
 
-// Reads up to n elements into dst and returns how many arrived; the others stay
-// as they were. Only whole elements are stored: the bytes of a torn last element
-// are dropped, not left in the element they would have landed in. A regular
-// file's size says how many elements it holds, so they are read straight into
-// dst; a device, a pipe or a stream without a descriptor (whose size says
-// nothing) is read through a small buffer until n elements or the end.
+// Reads elements of T from one stream into one destination after another. The
+// bytes land in a scratch block first and only whole elements are copied out, so
+// an input that ends inside an element leaves that element as it was, even when
+// the file shrinks while it is read: no size taken beforehand is trusted. fread
+// gives fewer bytes than asked only at the end of the input or on an error, and
+// either ends the reading.
+template <class T>
+class ElementReader {
+ public:
+  // `expected` bounds the scratch block: no more than that many elements are read.
+  ElementReader(std::FILE* fp, std::size_t expected)
+      : fp_(fp), chunk_(expected < kChunk ? expected : kChunk), scratch_(new unsigned char[chunk_ * sizeof(T)]) {}
+  ~ElementReader() { delete[] scratch_; }
+  ElementReader(const ElementReader&) = delete;
+  ElementReader& operator=(const ElementReader&) = delete;
+
+  // Fills dst[0 .. n) from the input and returns how many elements arrived; the
+  // others stay as they were. Fewer than n means the input has ended, and every
+  // later call returns 0.
+  std::size_t read(T* dst, std::size_t n) {
+    std::size_t done = 0;
+    while (!ended_ && done < n) {
+      const std::size_t want = (n - done < chunk_ ? n - done : chunk_) * sizeof(T);
+      const std::size_t got = std::fread(scratch_, 1, want, fp_);
+      const std::size_t whole = got / sizeof(T);
+      std::memcpy(dst + done, scratch_, whole * sizeof(T));
+      done += whole;
+      ended_ = got < want;
+    }
+    return done;
+  }
+
+ private:
+  // Elements per read: 64 KiB stays in the caches for the copy out and below the
+  // allocator's mmap threshold, so a call takes no fresh pages. The copy has its
+  // price: a 1000 x 1000 matrix read from the page cache takes about 1.8 times
+  // one plain fread (containers_bench, file/read_bin against plain/fread), and
+  // 256 KiB or 1 MiB blocks measured no better.
+  static constexpr std::size_t kChunk = std::size_t{65536} / sizeof(T);
+  std::FILE* fp_;
+  std::size_t chunk_;  // elements the scratch block holds
+  unsigned char* scratch_;
+  bool ended_ = false;  // the input gave out: nothing more is read
+};
+
+// Reads up to n elements into dst and returns how many arrived (see ElementReader).
 template <class T>
 std::size_t read_block(std::FILE* fp, T* dst, std::size_t n) {
   if (n == 0) return 0;
-  std::int64_t bytes = 0;
-  if (regular_file_size(fp, &bytes) == 0) {
-    const auto whole = static_cast<std::uint64_t>(bytes) / sizeof(T);
-    if (whole < n) n = static_cast<std::size_t>(whole);
-    return std::fread(dst, sizeof(T), n, fp);
+  ElementReader<T> reader(fp, n);
+  return reader.read(dst, n);
+}
+
+// ---- Matrix binary ----
+
+// Calls f(first, count) for each run of a matrix's rows that follow one another
+// in memory, cols elements from each row, row 0 first, and stops early when f
+// returns false. A matrix as size lays it out is one run, its whole buffer; once
+// its views are moved or narrowed (a reshape, the power view of the DCT records)
+// the rows are runs of their own, and a binary file then holds what the rows
+// show, exactly as a text file does.
+template <class Matrix, class F>
+void for_each_run(const Matrix& m, F f) {
+  if (m.row == nullptr || m.rows == 0 || m.cols == 0) return;
+  auto* first = m.row[0].vec;
+  std::size_t count = m.cols;
+  for (std::uint32_t i = 1; i < m.rows; i++) {
+    if (m.row[i].vec == first + count) {
+      count += m.cols;
+      continue;
+    }
+    if (!f(first, count)) return;
+    first = m.row[i].vec;
+    count = m.cols;
   }
-  constexpr std::size_t kChunk = 4096 / sizeof(T);  // elements per buffered read
-  unsigned char buf[kChunk * sizeof(T)];
-  std::size_t done = 0;
-  while (done < n) {
-    const std::size_t want = (n - done < kChunk ? n - done : kChunk) * sizeof(T);
-    // fread returns less than asked only at the end of input or on an error.
-    const std::size_t got = std::fread(buf, 1, want, fp);
-    const std::size_t elements = got / sizeof(T);
-    std::memcpy(dst + done, buf, elements * sizeof(T));
-    done += elements;
-    if (got < want) break;
-  }
-  return done;
+  f(first, count);
+}
+
+// The binary file of a matrix: rows * cols elements, row after row. Returns true
+// when every write and the close succeeded.
+template <class Matrix, class Name>
+bool write_matrix_bin(const Matrix& m, Name name) {
+  std::FILE* fp = open(name, Mode::write_bin);
+  if (fp == nullptr) return false;  // the open reported it
+  for_each_run(m, [fp](const auto* first, std::size_t count) { return write_block(fp, first, count); });
+  return close_written(fp, name) == 0;
+}
+
+// Fills the matrix's rows, row after row, from a binary file; a shorter file
+// fills the leading whole elements and leaves the rest as they were.
+template <class Matrix, class Name>
+void read_matrix_bin(Matrix& m, Name name) {
+  std::FILE* fp = open(name, Mode::read_bin);
+  if (fp == nullptr) return;
+  using T = std::remove_pointer_t<decltype(m.row[0].vec)>;
+  ElementReader<T> reader(fp, static_cast<std::size_t>(m.rows) * m.cols);
+  for_each_run(m, [&reader](T* first, std::size_t count) { return reader.read(first, count) == count; });
+  file_close_read(fp);
 }
 
 // ---- Matrix text ----
@@ -110,12 +180,12 @@ void put_dimensions(std::FILE* fp, const Matrix& m) {
 // (a power of 0 gives -inf and so the floor), each value as "\t%f". The narrow
 // form is the transpose, one line per column read across the rows, after the
 // parameter header and the dimension line; the wide form has neither and keeps
-// the rows as lines.
+// the rows as lines. True when every write and the close succeeded.
 template <class Matrix, class Name, class Power>
-void write_db_as(const Matrix& m, Name name, double floor, Power power) {
+bool write_db_as(const Matrix& m, Name name, double floor, Power power) {
   constexpr bool narrow = std::is_same_v<Name, const char*>;
   std::FILE* fp = open(name, Mode::write_text);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   if constexpr (narrow) {
     put_param_header(fp);
     put_dimensions(fp, m);
@@ -131,7 +201,7 @@ void write_db_as(const Matrix& m, Name name, double floor, Power power) {
     }
     ok = ok && std::fputs("\n", fp) != EOF;
   }
-  close_written(fp, name);
+  return close_written(fp, name) == 0;
 }
 
 }  // namespace internal

@@ -5,6 +5,9 @@
 // so the storage is also an array of 2 * num doubles. A plain value record like
 // Vect_d: copies share the elements, storage is obtained and given back only by
 // alloc and dealloc, and nothing checks an index or a count.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its elements) needs outside locking.
 #pragma once
 
 #include <complex>
@@ -75,12 +78,14 @@ struct Vect_c {
   // header, "#[%lu]\n" with num, then "%.30f\t%.30f\n" (real, imaginary) per
   // element; a write that cannot create its file writes nothing, and one that fails
   // on the way is reported once through error_msg2 / error_msg2_t with the name and
-  // "write failed". The reader takes 2 * num numbers with read_double, real and
+  // "write failed". The writer returns true when every write and the close
+  // succeeded, false when it could not create its file or lost part of it. The
+  // reader takes 2 * num numbers with read_double, real and
   // imaginary parts alternating, skipping every '#' comment; missing numbers read
   // as 0. A narrow-name read of a missing file ends the process inside file_open
   // (status 255); a wide-name read that gets no stream leaves the vector as it was.
-  void write_txt(const char* name) const;
-  void write_txt(const wchar_t* name) const;
+  bool write_txt(const char* name) const;
+  bool write_txt(const wchar_t* name) const;
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
 };

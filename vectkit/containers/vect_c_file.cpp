@@ -15,16 +15,16 @@ namespace {
 using vectkit::internal::Mode;
 
 template <class Name>
-void write_txt_as(const Vect_c& v, Name name) {
+bool write_txt_as(const Vect_c& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
   bool ok = true;  // false from the first failed write on
   for (std::uint32_t i = 0; ok && i < v.num; i++) {
     ok = std::fprintf(fp, "%.30f\t%.30f\n", v.vec[i].real(), v.vec[i].imag()) >= 0;
   }
-  vectkit::internal::close_written(fp, name);
+  return vectkit::internal::close_written(fp, name) == 0;
 }
 
 template <class Name>
@@ -42,8 +42,8 @@ void read_txt_as(Vect_c& v, Name name) {
 
 }  // namespace
 
-void Vect_c::write_txt(const char* name) const { write_txt_as(*this, name); }
-void Vect_c::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
+bool Vect_c::write_txt(const char* name) const { return write_txt_as(*this, name); }
+bool Vect_c::write_txt(const wchar_t* name) const { return write_txt_as(*this, name); }
 void Vect_c::read_txt(const char* name) { read_txt_as(*this, name); }
 void Vect_c::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
 

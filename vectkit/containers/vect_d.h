@@ -5,6 +5,9 @@
 // given back only by alloc and dealloc, once, through one record; going out of
 // scope frees nothing. Nothing checks an index or a count: each operation states
 // the sizes its caller guarantees.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its elements) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -140,24 +143,28 @@ struct Vect_d {
   // each call opens, works and closes. A narrow-name read of a missing file ends
   // the process inside file_open (status 255); a wide-name read that gets no
   // stream, and any write that cannot create its file, returns having read or
-  // written nothing. Readers fill the num elements this record already has.
+  // written nothing; a write that fails on the way is reported once through
+  // error_msg2 / error_msg2_t with the name and "write failed". Each writer returns
+  // true when every write and the close succeeded, false when it could not create
+  // its file or lost part of it. Readers fill the num elements this record already
+  // has.
   // Binary: the num doubles as raw host-order bytes, nothing else. A shorter file
   // fills the leading whole elements and leaves the rest (and any element only
   // partly present) as they were.
-  void write_bin(const char* name) const;
-  void write_bin(const wchar_t* name) const;
+  bool write_bin(const char* name) const;
+  bool write_bin(const wchar_t* name) const;
   void read_bin(const char* name);
   void read_bin(const wchar_t* name);
   // Text: the parameter header, "#[%lu]\n" with num, then "%.30f\n" per element.
   // The reader takes num numbers with read_double, skipping every '#' comment; a
   // file holding fewer gives 0 for each missing value (read_double at end of input).
-  void write_txt(const char* name) const;
-  void write_txt(const wchar_t* name) const;
+  bool write_txt(const char* name) const;
+  bool write_txt(const wchar_t* name) const;
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
   // Four columns, "%.30f\t%.30f\t%.30f\t%.30f\n": element i of this record, a, b
   // and c, for i < num (a, b and c hold at least num). Header and "#[%lu]\n" first.
-  void write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const;
+  bool write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const;
 };
 
 }  // namespace vectkit

@@ -18,11 +18,11 @@ using vectkit::internal::close_written;
 using vectkit::internal::Mode;
 
 template <class Name>
-void write_bin_as(const Vect_d& v, Name name) {
+bool write_bin_as(const Vect_d& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   vectkit::internal::write_block(fp, v.vec, v.num);
-  close_written(fp, name);
+  return close_written(fp, name) == 0;
 }
 
 template <class Name>
@@ -34,15 +34,15 @@ void read_bin_as(Vect_d& v, Name name) {
 }
 
 template <class Name>
-void write_txt_as(const Vect_d& v, Name name) {
+bool write_txt_as(const Vect_d& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
   for (std::uint32_t i = 0; i < v.num; i++) {
     if (std::fprintf(fp, "%.30f\n", v.vec[i]) < 0) break;
   }
-  close_written(fp, name);
+  return close_written(fp, name) == 0;
 }
 
 template <class Name>
@@ -57,27 +57,27 @@ void read_txt_as(Vect_d& v, Name name) {
 
 // ---- Binary ----
 
-void Vect_d::write_bin(const char* name) const { write_bin_as(*this, name); }
-void Vect_d::write_bin(const wchar_t* name) const { write_bin_as(*this, name); }
+bool Vect_d::write_bin(const char* name) const { return write_bin_as(*this, name); }
+bool Vect_d::write_bin(const wchar_t* name) const { return write_bin_as(*this, name); }
 void Vect_d::read_bin(const char* name) { read_bin_as(*this, name); }
 void Vect_d::read_bin(const wchar_t* name) { read_bin_as(*this, name); }
 
 // ---- Text ----
 
-void Vect_d::write_txt(const char* name) const { write_txt_as(*this, name); }
-void Vect_d::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
+bool Vect_d::write_txt(const char* name) const { return write_txt_as(*this, name); }
+bool Vect_d::write_txt(const wchar_t* name) const { return write_txt_as(*this, name); }
 void Vect_d::read_txt(const char* name) { read_txt_as(*this, name); }
 void Vect_d::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
 
-void Vect_d::write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const {
+bool Vect_d::write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(num));
   for (std::uint32_t i = 0; i < num; i++) {
     if (std::fprintf(fp, "%.30f\t%.30f\t%.30f\t%.30f\n", vec[i], a.vec[i], b.vec[i], c.vec[i]) < 0) break;
   }
-  close_written(fp, name);
+  return close_written(fp, name) == 0;
 }
 
 }  // namespace vectkit

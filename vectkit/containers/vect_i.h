@@ -7,6 +7,9 @@
 // every conversion from a double rounds half up as floor(x + 0.5), so 2.5 becomes 3
 // and -2.5 becomes -2. A double that rounds outside the int range is outside the
 // range of these operations.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its elements) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -72,20 +75,22 @@ struct Vect_i {
   // the process inside file_open (status 255); a wide-name read that gets no
   // stream leaves the vector as it was. A write that cannot create its file writes
   // nothing; one that fails on the way is reported once through error_msg2 /
-  // error_msg2_t with the name and "write failed".
+  // error_msg2_t with the name and "write failed". Each writer returns true when
+  // every write and the close succeeded, false when it could not create its file
+  // or lost part of it.
   // Binary: the num ints as raw 4-byte host-order words, nothing else. The reader
   // returns how many whole elements it read (0 when it got no stream): a shorter
   // file fills the leading whole elements and leaves the rest, and any element only
   // partly present, as they were.
-  void write_bin(const char* name) const;
-  void write_bin(const wchar_t* name) const;
+  bool write_bin(const char* name) const;
+  bool write_bin(const wchar_t* name) const;
   std::uint32_t read_bin(const char* name);
   std::uint32_t read_bin(const wchar_t* name);
   // Text: the parameter header, "#[%lu]\n" with num, then "%15d\n" per element. The
   // reader takes num whole numbers with read_int, skipping every '#' comment;
   // missing numbers read as 0.
-  void write_txt(const char* name) const;
-  void write_txt(const wchar_t* name) const;
+  bool write_txt(const char* name) const;
+  bool write_txt(const wchar_t* name) const;
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
 };

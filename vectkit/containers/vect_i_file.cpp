@@ -15,11 +15,11 @@ namespace {
 using vectkit::internal::Mode;
 
 template <class Name>
-void write_bin_as(const Vect_i& v, Name name) {
+bool write_bin_as(const Vect_i& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   vectkit::internal::write_block(fp, v.vec, v.num);
-  vectkit::internal::close_written(fp, name);
+  return vectkit::internal::close_written(fp, name) == 0;
 }
 
 template <class Name>
@@ -33,14 +33,14 @@ std::uint32_t read_bin_as(Vect_i& v, Name name) {
 }
 
 template <class Name>
-void write_txt_as(const Vect_i& v, Name name) {
+bool write_txt_as(const Vect_i& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
   bool ok = true;  // false from the first failed write on
   for (std::uint32_t i = 0; ok && i < v.num; i++) ok = std::fprintf(fp, "%15d\n", v.vec[i]) >= 0;
-  vectkit::internal::close_written(fp, name);
+  return vectkit::internal::close_written(fp, name) == 0;
 }
 
 template <class Name>
@@ -55,15 +55,15 @@ void read_txt_as(Vect_i& v, Name name) {
 
 // ---- Binary ----
 
-void Vect_i::write_bin(const char* name) const { write_bin_as(*this, name); }
-void Vect_i::write_bin(const wchar_t* name) const { write_bin_as(*this, name); }
+bool Vect_i::write_bin(const char* name) const { return write_bin_as(*this, name); }
+bool Vect_i::write_bin(const wchar_t* name) const { return write_bin_as(*this, name); }
 std::uint32_t Vect_i::read_bin(const char* name) { return read_bin_as(*this, name); }
 std::uint32_t Vect_i::read_bin(const wchar_t* name) { return read_bin_as(*this, name); }
 
 // ---- Text ----
 
-void Vect_i::write_txt(const char* name) const { write_txt_as(*this, name); }
-void Vect_i::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
+bool Vect_i::write_txt(const char* name) const { return write_txt_as(*this, name); }
+bool Vect_i::write_txt(const wchar_t* name) const { return write_txt_as(*this, name); }
 void Vect_i::read_txt(const char* name) { read_txt_as(*this, name); }
 void Vect_i::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
 

@@ -54,9 +54,9 @@ void put_dimensions(std::FILE* fp, const Vects3_d& a, const wchar_t*) {
 }
 
 template <class Name>
-void write_txt_as(const Vects3_d& a, Name name) {
+bool write_txt_as(const Vects3_d& a, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   put_param_header(fp);
   put_dimensions(fp, a, name);
   bool ok = true;  // false from the first failed write on
@@ -68,13 +68,13 @@ void write_txt_as(const Vects3_d& a, Name name) {
     }
     ok = ok && std::fputs("#\n", fp) != EOF;
   }
-  vectkit::internal::close_written(fp, name);
+  return vectkit::internal::close_written(fp, name) == 0;
 }
 
 }  // namespace
 
-void Vects3_d::write_txt(const char* name) const { write_txt_as(*this, name); }
-void Vects3_d::write_txt(const wchar_t* name) const { write_txt_as(*this, name); }
+bool Vects3_d::write_txt(const char* name) const { return write_txt_as(*this, name); }
+bool Vects3_d::write_txt(const wchar_t* name) const { return write_txt_as(*this, name); }
 
 void Vects3_d::read_txt(const wchar_t* name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_text);

@@ -2,6 +2,9 @@
 // an ordinary Vects_d of rows x cols with its own row array and buffer. Element
 // (p, r, c) is plane[p].row[r].vec[c]. A plain record like the others: copies
 // share everything and nothing is freed automatically.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its elements) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +23,8 @@ struct Vects3_d {
 
   // Innermost dimension first. Gives back what the record held (dealloc), sets
   // the three counts, then sizes `planes` matrices of cols x rows, each with its
-  // own fresh, uninitialised buffer. Every plane needs at least one row; 0 planes
-  // is a valid, empty array.
+  // own fresh, uninitialised buffer. 0 planes, rows or columns make a valid,
+  // empty array.
   void size(std::uint32_t cols, std::uint32_t rows, std::uint32_t planes);
   // Gives back every plane's buffer and row array, then the plane array; plane =
   // null, the counts kept. Does nothing on a record that holds nothing.
@@ -39,9 +42,10 @@ struct Vects3_d {
   // planes for a narrow name, "#[%lu]-[%lu][%lu]\n" with planes, cols, rows for a
   // wide one. A write that cannot create its file writes nothing; one that fails
   // on the way is reported once through error_msg2 / error_msg2_t with the name
-  // and "write failed".
-  void write_txt(const char* name) const;
-  void write_txt(const wchar_t* name) const;
+  // and "write failed". Returns true when every write and the close succeeded,
+  // false when it could not create its file or lost part of it.
+  bool write_txt(const char* name) const;
+  bool write_txt(const wchar_t* name) const;
   // Reads planes * rows * cols numbers with read_double, plane by plane and row by
   // row, skipping every '#' comment; missing numbers read as 0. There is no narrow
   // twin. A file file_open_t cannot open leaves the array as it was.

@@ -2,6 +2,9 @@
 // is a Vect_c viewing one contiguous buffer of (real, imaginary) pairs, row after
 // row; the buffer is owned through row 0. Copies share the row records and the
 // buffer. Unlike Vects_d, size gives the earlier storage back first.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its elements) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -58,25 +61,27 @@ struct Vects_c {
   // read of a missing file ends the process inside file_open (status 255); a
   // wide-name read that gets no stream leaves the matrix as it was. A write that
   // cannot create its file writes nothing; one that fails on the way is reported
-  // once through error_msg2 / error_msg2_t with the name and "write failed".
+  // once through error_msg2 / error_msg2_t with the name and "write failed". Each
+  // writer returns true when every write and the close succeeded, false when it
+  // could not create its file or lost part of it.
   // write_txt: the parameter header, "#[%lu][%lu]\n" with cols then rows, then per
   // row its elements as "%.30f\t%.30f\n" (real, imaginary) and a "#\n" line.
   // write_rows: the same, each row ended by "\n#\n" instead. The reader takes
   // rows * cols elements, two numbers each (real first), with read_double,
   // skipping every '#' comment; missing numbers read as 0.
-  void write_txt(const char* name) const;
-  void write_txt(const wchar_t* name) const;
+  bool write_txt(const char* name) const;
+  bool write_txt(const wchar_t* name) const;
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
-  void write_rows(const char* name) const;
-  void write_rows(const wchar_t* name) const;
+  bool write_rows(const char* name) const;
+  bool write_rows(const wchar_t* name) const;
   // Decibels of the power re^2 + im^2 of each element: d = 10 log10(power),
   // raised to 10 log10(floor) where smaller (floor is a power above 0), each as
   // "\t%f" with lines ending in "\n". Narrow name: header and dimension line, then
   // one line per column across the rows (the transpose). Wide name: no header and
   // no dimension line, one line per row. The layouts of Vects_d::write_db.
-  void write_db(const char* name, double floor) const;
-  void write_db(const wchar_t* name, double floor) const;
+  bool write_db(const char* name, double floor) const;
+  bool write_db(const wchar_t* name, double floor) const;
 };
 
 }  // namespace vectkit

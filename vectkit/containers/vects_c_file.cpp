@@ -19,9 +19,9 @@ using vectkit::internal::write_db_as;
 
 // write_txt and write_rows differ only in what ends a row.
 template <class Name>
-void write_lines_as(const Vects_c& m, Name name, const char* row_end) {
+bool write_lines_as(const Vects_c& m, Name name, const char* row_end) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   put_param_header(fp);
   put_dimensions(fp, m);
   bool ok = true;  // false from the first failed write on
@@ -32,7 +32,7 @@ void write_lines_as(const Vects_c& m, Name name, const char* row_end) {
     }
     ok = ok && std::fputs(row_end, fp) != EOF;
   }
-  vectkit::internal::close_written(fp, name);
+  return vectkit::internal::close_written(fp, name) == 0;
 }
 
 template <class Name>
@@ -55,21 +55,23 @@ void read_txt_as(Vects_c& m, Name name) {
 
 // ---- Text ----
 
-void Vects_c::write_txt(const char* name) const { write_lines_as(*this, name, "#\n"); }
-void Vects_c::write_txt(const wchar_t* name) const { write_lines_as(*this, name, "#\n"); }
+bool Vects_c::write_txt(const char* name) const { return write_lines_as(*this, name, "#\n"); }
+bool Vects_c::write_txt(const wchar_t* name) const { return write_lines_as(*this, name, "#\n"); }
 void Vects_c::read_txt(const char* name) { read_txt_as(*this, name); }
 void Vects_c::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
-void Vects_c::write_rows(const char* name) const { write_lines_as(*this, name, "\n#\n"); }
-void Vects_c::write_rows(const wchar_t* name) const { write_lines_as(*this, name, "\n#\n"); }
+bool Vects_c::write_rows(const char* name) const { return write_lines_as(*this, name, "\n#\n"); }
+bool Vects_c::write_rows(const wchar_t* name) const { return write_lines_as(*this, name, "\n#\n"); }
 
 // ---- Decibel table ----
 
 // The decibels of the power re^2 + im^2 of each element.
-void Vects_c::write_db(const char* name, double floor) const {
-  write_db_as(*this, name, floor, [](std::complex<double> x) { return x.real() * x.real() + x.imag() * x.imag(); });
+bool Vects_c::write_db(const char* name, double floor) const {
+  return write_db_as(*this, name, floor,
+                     [](std::complex<double> x) { return x.real() * x.real() + x.imag() * x.imag(); });
 }
-void Vects_c::write_db(const wchar_t* name, double floor) const {
-  write_db_as(*this, name, floor, [](std::complex<double> x) { return x.real() * x.real() + x.imag() * x.imag(); });
+bool Vects_c::write_db(const wchar_t* name, double floor) const {
+  return write_db_as(*this, name, floor,
+                     [](std::complex<double> x) { return x.real() * x.real() + x.imag() * x.imag(); });
 }
 
 }  // namespace vectkit

@@ -9,7 +9,10 @@ void Vects_d::reset() { *this = Vects_d(); }
 void Vects_d::size(std::uint32_t c, std::uint32_t r) {
   cols = c;
   rows = r;
-  row = new Vect_d[r];
+  // Row 0 carries the buffer even when there are no rows to show (as in Vects_i),
+  // so that a matrix of 0 rows is sized and released without touching a record
+  // that does not exist.
+  row = new Vect_d[r == 0 ? 1 : r];
   // The element count is formed in 64 bits: cols * rows can pass 2^32 doubles
   // where each factor alone fits.
   row[0].vec = new double[static_cast<std::size_t>(c) * r];

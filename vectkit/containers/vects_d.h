@@ -2,6 +2,9 @@
 // contiguous buffer, row after row; the buffer is owned through row 0. Copies of
 // the record share the row records and the buffer, so a function taking a matrix
 // by value writes into its caller's elements.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its elements) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +26,9 @@ struct Vects_d {
   // Zeroes the fields of an existing record; frees nothing.
   void reset();
   // Column count first. Builds `rows` row records over one fresh, uninitialised
-  // buffer of cols * rows doubles; row i starts i * cols elements in. Needs at
-  // least one row. Storage held before is not given back.
+  // buffer of cols * rows doubles; row i starts i * cols elements in. A matrix of
+  // 0 rows holds an empty buffer, given back by dealloc as any other. Storage held
+  // before is not given back.
   void size(std::uint32_t cols, std::uint32_t rows);
   // Gives the buffer back through row 0 (which must point at its start again),
   // then the row array; row = null, rows and cols kept.
@@ -116,25 +120,32 @@ struct Vects_d {
   void cross_gram(Vects_d a, Vects_d b);
   // res = the transposed matrix times w: res is zeroed over its num, then
   // res.vec[i] = the sum over rows j ascending of element (j, i) * w.vec[j], for
-  // i < cols. res holds at least cols elements, w at least rows, and res shares no
-  // elements with the matrix or w.
+  // i < cols. res holds at least cols elements, w at least rows (none are read
+  // when cols is 0), and res shares no elements with the matrix or w.
   void combine(Vect_d res, Vect_d w) const;
   // combine(a.row[i], b.row[i]) for each row i of this matrix.
   void product_rows(Vects_d a, Vects_d b) const;
   // The quadratic form: combine into a temporary t of cols doubles (given back
   // before returning), then t.dot(v). For a square matrix this is v' M v; a matrix
-  // of 0 columns gives 0.0.
+  // of 0 columns gives 0.0 and reads nothing of v.
   double quad(Vect_d v) const;
 
   // Files. Narrow names open through file_open, wide names through file_open_t;
   // each call opens, works and closes. A narrow-name read of a missing file ends
   // the process inside file_open (status 255); a wide-name read that gets no
   // stream, and any write that cannot create its file, returns having read or
-  // written nothing. Readers fill the matrix as already sized.
-  // Binary: rows * cols doubles from row 0's vec onward, raw host-order bytes. A
-  // shorter file fills the leading whole elements and leaves the rest as they were.
-  void write_bin(const char* name) const;
-  void write_bin(const wchar_t* name) const;
+  // written nothing; a write that fails on the way is reported once through
+  // error_msg2 / error_msg2_t with the name and "write failed". Each writer returns
+  // true when every write and the close succeeded, false when it could not create
+  // its file or lost part of it. Readers fill the matrix as already sized.
+  // Binary: rows * cols doubles, row after row, cols from each row's vec (for a
+  // matrix as size lays it out, the buffer from row 0's vec onward; for rows moved
+  // apart, as in the power view, what the rows show), raw host-order bytes; the
+  // reader fills the rows the same way. A shorter file fills the leading whole
+  // elements and leaves the rest, and any element only partly present, as they
+  // were.
+  bool write_bin(const char* name) const;
+  bool write_bin(const wchar_t* name) const;
   void read_bin(const char* name);
   void read_bin(const wchar_t* name);
   // Text through the row views (element (i, j) is row[i].vec[j], j < cols): the
@@ -143,25 +154,25 @@ struct Vects_d {
   // reader takes rows * cols numbers with read_double, row by row, skipping every
   // '#' comment; missing numbers read as 0. It also reads write_rows and
   // write_table files.
-  void write_txt(const char* name) const;
-  void write_txt(const wchar_t* name) const;
+  bool write_txt(const char* name) const;
+  bool write_txt(const wchar_t* name) const;
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
   // Header and dimension line as write_txt, then one line per row: each element as
   // "%.30f\t", then "\n#\n".
-  void write_rows(const char* name) const;
-  void write_rows(const wchar_t* name) const;
+  bool write_rows(const char* name) const;
+  bool write_rows(const wchar_t* name) const;
   // No header and no dimension line: one line per row, each element as "%.30f\t",
   // then "\n".
-  void write_table(const char* name) const;
-  void write_table(const wchar_t* name) const;
+  bool write_table(const char* name) const;
+  bool write_table(const wchar_t* name) const;
   // Decibels d = 10 log10(v), raised to 10 log10(floor) where smaller (floor is a
   // power value above 0; a negative v gives NaN, which is written as it is), each
   // as "\t%f" with lines ending in "\n". Narrow name: header and dimension line,
   // then one line per column across the rows (the transpose). Wide name: no header
   // and no dimension line, one line per row.
-  void write_db(const char* name, double floor) const;
-  void write_db(const wchar_t* name, double floor) const;
+  bool write_db(const char* name, double floor) const;
+  bool write_db(const wchar_t* name, double floor) const;
 };
 
 }  // namespace vectkit

@@ -1,8 +1,7 @@
-// Vects_d files: raw binary of the buffer, and the text layouts (one number per
-// line, one row per line with or without the header, the decibel table). Text
-// goes through the row views, binary through the buffer from row 0's vec: after
-// a shift or reshape the two can differ, as the formats intend. Writers stop at
-// the first failed write and report it once as they close.
+// Vects_d files: raw binary of the rows, and the text layouts (one number per
+// line, one row per line with or without the header, the decibel table). Both
+// go through the row views. Writers stop at the first failed write and report it
+// once as they close.
 #include <cstddef>
 #include <cstdio>
 
@@ -21,30 +20,12 @@ using vectkit::internal::Mode;
 using vectkit::internal::put_dimensions;
 using vectkit::internal::write_db_as;
 
-std::size_t buffer_count(const Vects_d& m) { return static_cast<std::size_t>(m.rows) * m.cols; }
-
-template <class Name>
-void write_bin_as(const Vects_d& m, Name name) {
-  std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
-  if (fp == nullptr) return;
-  if (m.row != nullptr) vectkit::internal::write_block(fp, m.row[0].vec, buffer_count(m));
-  close_written(fp, name);
-}
-
-template <class Name>
-void read_bin_as(Vects_d& m, Name name) {
-  std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
-  if (fp == nullptr) return;
-  if (m.row != nullptr) vectkit::internal::read_block(fp, m.row[0].vec, buffer_count(m));
-  file_close_read(fp);
-}
-
 // The row-ordered text layouts differ only in the header, the number format and
 // what ends a row. `number` is a printf format taking one double.
 template <class Name>
-void write_rows_as(const Vects_d& m, Name name, bool header, const char* number, const char* row_end) {
+bool write_rows_as(const Vects_d& m, Name name, bool header, const char* number, const char* row_end) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
-  if (fp == nullptr) return;
+  if (fp == nullptr) return false;
   if (header) {
     put_param_header(fp);
     put_dimensions(fp, m);
@@ -55,7 +36,7 @@ void write_rows_as(const Vects_d& m, Name name, bool header, const char* number,
     for (std::uint32_t j = 0; ok && j < m.cols; j++) ok = std::fprintf(fp, number, r[j]) >= 0;
     ok = ok && std::fputs(row_end, fp) != EOF;
   }
-  close_written(fp, name);
+  return close_written(fp, name) == 0;
 }
 
 template <class Name>
@@ -73,33 +54,33 @@ void read_txt_as(Vects_d& m, Name name) {
 
 // ---- Binary ----
 
-void Vects_d::write_bin(const char* name) const { write_bin_as(*this, name); }
-void Vects_d::write_bin(const wchar_t* name) const { write_bin_as(*this, name); }
-void Vects_d::read_bin(const char* name) { read_bin_as(*this, name); }
-void Vects_d::read_bin(const wchar_t* name) { read_bin_as(*this, name); }
+bool Vects_d::write_bin(const char* name) const { return vectkit::internal::write_matrix_bin(*this, name); }
+bool Vects_d::write_bin(const wchar_t* name) const { return vectkit::internal::write_matrix_bin(*this, name); }
+void Vects_d::read_bin(const char* name) { vectkit::internal::read_matrix_bin(*this, name); }
+void Vects_d::read_bin(const wchar_t* name) { vectkit::internal::read_matrix_bin(*this, name); }
 
 // ---- Text ----
 
-void Vects_d::write_txt(const char* name) const { write_rows_as(*this, name, true, "%.30f\n", "#\n"); }
+bool Vects_d::write_txt(const char* name) const { return write_rows_as(*this, name, true, "%.30f\n", "#\n"); }
 // The wide-name form has always written 25 decimals; files made by it keep them.
-void Vects_d::write_txt(const wchar_t* name) const { write_rows_as(*this, name, true, "%.25f\n", "#\n"); }
+bool Vects_d::write_txt(const wchar_t* name) const { return write_rows_as(*this, name, true, "%.25f\n", "#\n"); }
 void Vects_d::read_txt(const char* name) { read_txt_as(*this, name); }
 void Vects_d::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
 
-void Vects_d::write_rows(const char* name) const { write_rows_as(*this, name, true, "%.30f\t", "\n#\n"); }
-void Vects_d::write_rows(const wchar_t* name) const { write_rows_as(*this, name, true, "%.30f\t", "\n#\n"); }
+bool Vects_d::write_rows(const char* name) const { return write_rows_as(*this, name, true, "%.30f\t", "\n#\n"); }
+bool Vects_d::write_rows(const wchar_t* name) const { return write_rows_as(*this, name, true, "%.30f\t", "\n#\n"); }
 
-void Vects_d::write_table(const char* name) const { write_rows_as(*this, name, false, "%.30f\t", "\n"); }
-void Vects_d::write_table(const wchar_t* name) const { write_rows_as(*this, name, false, "%.30f\t", "\n"); }
+bool Vects_d::write_table(const char* name) const { return write_rows_as(*this, name, false, "%.30f\t", "\n"); }
+bool Vects_d::write_table(const wchar_t* name) const { return write_rows_as(*this, name, false, "%.30f\t", "\n"); }
 
 // ---- Decibel table ----
 
 // The decibels of the values themselves.
-void Vects_d::write_db(const char* name, double floor) const {
-  write_db_as(*this, name, floor, [](double v) { return v; });
+bool Vects_d::write_db(const char* name, double floor) const {
+  return write_db_as(*this, name, floor, [](double v) { return v; });
 }
-void Vects_d::write_db(const wchar_t* name, double floor) const {
-  write_db_as(*this, name, floor, [](double v) { return v; });
+bool Vects_d::write_db(const wchar_t* name, double floor) const {
+  return write_db_as(*this, name, floor, [](double v) { return v; });
 }
 
 }  // namespace vectkit

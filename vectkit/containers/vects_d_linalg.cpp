@@ -183,9 +183,11 @@ void Vects_d::cross_gram(Vects_d a, Vects_d b) {
 // ---- Transposed product and quadratic form ----
 
 // Row by row, each element of res gathers its terms in the same order, rows
-// ascending, as a column-by-column loop would.
+// ascending, as a column-by-column loop would. A column-by-column loop reads w
+// only for a column, so with no columns w is not read at all (it may be empty).
 void Vects_d::combine(Vect_d res, Vect_d w) const {
   res.fill(0.0);
+  if (cols == 0) return;
   for (std::uint32_t j = 0; j < rows; j++) {
     const double* r = row[j].vec;
     const double wj = w.vec[j];

@@ -5,6 +5,9 @@
 // Where it differs from Vects_d: size gives the earlier storage back first, and
 // reshape sets the counts before it narrows the rows. Conversions from doubles
 // round half up as floor(x + 0.5).
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its elements) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -74,19 +77,24 @@ struct Vects_i {
   // the process inside file_open (status 255); a wide-name read that gets no
   // stream leaves the matrix as it was. A write that cannot create its file writes
   // nothing; one that fails on the way is reported once through error_msg2 /
-  // error_msg2_t with the name and "write failed".
-  // Binary: rows * cols ints from row 0's vec onward, raw host-order bytes. A
-  // shorter file fills the leading whole elements and leaves the rest as they were.
-  void write_bin(const char* name) const;
-  void write_bin(const wchar_t* name) const;
+  // error_msg2_t with the name and "write failed". Each writer returns true when
+  // every write and the close succeeded, false when it could not create its file
+  // or lost part of it.
+  // Binary: rows * cols ints, row after row, cols from each row's vec (for a matrix
+  // as size lays it out, the buffer from row 0's vec onward), raw host-order
+  // bytes; the reader fills the rows the same way. A shorter file fills the
+  // leading whole elements and leaves the rest, and any element only partly
+  // present, as they were.
+  bool write_bin(const char* name) const;
+  bool write_bin(const wchar_t* name) const;
   void read_bin(const char* name);
   void read_bin(const wchar_t* name);
   // Text through the row views: the parameter header, "#[%lu][%lu]\n" with cols
   // then rows, then per row its elements as "%d\n" and a "#\n" line. The reader
   // takes rows * cols whole numbers with read_int, row by row, skipping every '#'
   // comment; missing numbers read as 0.
-  void write_txt(const char* name) const;
-  void write_txt(const wchar_t* name) const;
+  bool write_txt(const char* name) const;
+  bool write_txt(const wchar_t* name) const;
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
 };

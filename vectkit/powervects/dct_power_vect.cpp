@@ -2,22 +2,32 @@
 
 #include <iostream>
 
+#include "vectkit/powervects/power_vects_internal.h"
+
 namespace vectkit {
+
+using vectkit::internal::block_count;
+using vectkit::internal::loop_count;
 
 // ---- Sizing and listing ----
 
-void DCTPowerVect::set_size(std::int32_t d) {
+bool DCTPowerVect::set_size(std::int32_t d) {
+  if (d < 0) return false;  // refused before anything is touched
   dim = d;
   dim_x = 0;
   dim_y = 0;
   vect.alloc(static_cast<std::uint32_t>(dim));
+  return true;
 }
 
-void DCTPowerVect::set_size(std::int32_t dx, std::int32_t dy) {
+bool DCTPowerVect::set_size(std::int32_t dx, std::int32_t dy) {
+  const std::int32_t d = block_count(dx, dy);
+  if (d < 0) return false;  // refused before anything is touched
   dim_x = dx;
   dim_y = dy;
-  dim = dim_x * dim_y;
+  dim = d;
   vect.alloc(static_cast<std::uint32_t>(dim));
+  return true;
 }
 
 void DCTPowerVect::set_length(std::int32_t n) {
@@ -36,7 +46,11 @@ void DCTPowerVect::print() const {
 
 // ---- Transforms and windowing ----
 
+// In the power view vect starts one element later while dim keeps the full
+// length, so a transform of dim values would end one past the storage: it runs
+// in the plain view only, where vect exposes dim values.
 void DCTPowerVect::dct() {
+  if (vect.num != loop_count(dim)) return;
   if (dim_x != 0) {
     vect.dct2(dim_x, dim_y);
   } else {
@@ -45,6 +59,7 @@ void DCTPowerVect::dct() {
 }
 
 void DCTPowerVect::idct() {
+  if (vect.num != loop_count(dim)) return;
   if (dim_x != 0) {
     vect.idct2(dim_x, dim_y);
   } else {
@@ -79,14 +94,18 @@ void DCTPowerVect::remove_mean_window() {
 
 // ---- Power view ----
 
+// A vector of no values has no element to hide: its view stays where it is, and
+// restore_dc, which knows the same dim, leaves it there too.
 void DCTPowerVect::to_power() {
   // Squared before the view moves, so the hidden element 0 is squared too.
   vect.mul(vect);
+  if (dim <= 0) return;
   vect.vec++;
   vect.set_num(static_cast<std::uint32_t>(dim - 1));
 }
 
 void DCTPowerVect::restore_dc() {
+  if (dim <= 0) return;
   vect.set_num(static_cast<std::uint32_t>(dim));
   vect.vec--;
 }
@@ -98,9 +117,9 @@ void DCTPowerVect::dealloc_power() {
 
 // ---- The analysis window ----
 
-void DCTPowerVect::window_alloc() { window.alloc(dim); }
+void DCTPowerVect::window_alloc() { window.alloc(static_cast<std::int32_t>(loop_count(dim))); }
 
-void DCTPowerVect::window_hann() { window.hann(static_cast<std::uint32_t>(dim)); }
+void DCTPowerVect::window_hann() { window.hann(loop_count(dim)); }
 
 void DCTPowerVect::window_print() const { window.print(); }
 

@@ -6,24 +6,30 @@
 
 namespace vectkit {
 
+using vectkit::internal::block_count;
 using vectkit::internal::loop_count;
 
 // ---- Sizing and listing ----
 
-void DCTPowerVects::set_size(std::int32_t d, std::int32_t n) {
+bool DCTPowerVects::set_size(std::int32_t d, std::int32_t n) {
+  if (d < 0 || n < 0) return false;  // refused before anything is touched
   dim = d;
   sample_size = n;
   dim_x = 0;
   dim_y = 0;
   vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+  return true;
 }
 
-void DCTPowerVects::set_size(std::int32_t dx, std::int32_t dy, std::int32_t n) {
+bool DCTPowerVects::set_size(std::int32_t dx, std::int32_t dy, std::int32_t n) {
+  const std::int32_t d = block_count(dx, dy);
+  if (d < 0 || n < 0) return false;  // refused before anything is touched
   dim_x = dx;
   dim_y = dy;
   sample_size = n;
-  dim = dim_x * dim_y;
+  dim = d;
   vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+  return true;
 }
 
 void DCTPowerVects::set_shape(std::int32_t d, std::int32_t n) {
@@ -45,20 +51,25 @@ void DCTPowerVects::print() const {
 
 // ---- Power view ----
 
+// A row of no values has no element to hide: its view stays where it is, and dim
+// goes to -1 all the same, so that restore_dc, which sees the plain length again,
+// knows not to move it back. Every loop takes a negative dim as none.
 void DCTPowerVects::to_power() {
   const std::uint32_t n = loop_count(sample_size);
+  const bool hide = dim > 0;
   for (std::uint32_t i = 0; i < n; i++) {
     // Squared before the view moves, so the hidden element 0 is squared too.
     vects.row[i].mul(vects.row[i]);
-    vects.row[i].vec++;
+    if (hide) vects.row[i].vec++;
   }
-  vects.reshape(static_cast<std::uint32_t>(dim - 1), static_cast<std::uint32_t>(sample_size));
+  vects.reshape(loop_count(dim - 1), static_cast<std::uint32_t>(sample_size));
   dim = dim - 1;
 }
 
 void DCTPowerVects::restore_dc() {
   dim = dim + 1;
-  vects.reshape(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+  vects.reshape(loop_count(dim), static_cast<std::uint32_t>(sample_size));
+  if (dim <= 0) return;  // to_power hid nothing
   const std::uint32_t n = loop_count(sample_size);
   for (std::uint32_t i = 0; i < n; i++) vects.row[i].vec--;
 }
@@ -101,9 +112,12 @@ void DCTPowerVects::exp() { vects.exp(); }
 
 // ---- Row-wise DCT ----
 
+// A row holds a whole dim_x x dim_y block only while dim is that block's count:
+// in the power view each row starts one element later and the block would run
+// one element past its row, and past the buffer at the last row.
 void DCTPowerVects::dct_rows() {
   if (dim_x != 0) {
-    vects.dct2(dim_x, dim_y);
+    if (block_count(dim_x, dim_y) == dim) vects.dct2(dim_x, dim_y);
   } else {
     vects.dct(dim);
   }
@@ -111,7 +125,7 @@ void DCTPowerVects::dct_rows() {
 
 void DCTPowerVects::idct_rows() {
   if (dim_x != 0) {
-    vects.idct2(dim_x, dim_y);
+    if (block_count(dim_x, dim_y) == dim) vects.idct2(dim_x, dim_y);
   } else {
     vects.idct(dim);
   }
@@ -119,9 +133,10 @@ void DCTPowerVects::idct_rows() {
 
 // ---- The analysis window ----
 
-void DCTPowerVects::window_alloc() { window.alloc(dim); }
+// dim is -1 in the power view of rows of no values: a window of none.
+void DCTPowerVects::window_alloc() { window.alloc(static_cast<std::int32_t>(loop_count(dim))); }
 
-void DCTPowerVects::window_hann() { window.hann(static_cast<std::uint32_t>(dim)); }
+void DCTPowerVects::window_hann() { window.hann(loop_count(dim)); }
 
 void DCTPowerVects::window_print() const { window.print(); }
 

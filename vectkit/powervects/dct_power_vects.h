@@ -9,7 +9,11 @@
 // the sum of normalize_mean_sum and normalize_rows visit rows below sample_size;
 // the DCTs, the scaling of normalize_mean_sum, log_floor and exp visit rows below
 // vects.rows. Sizing makes them equal; a caller that changes one changes both.
-// Nothing is validated or reported.
+// Nothing is reported. Within the limits stated here every computation keeps to
+// the buffers, at dim 0 and 1 too.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its storage) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +38,14 @@ struct DCTPowerVects {
   DCTPowerVects() : sample_size(0), dim(0), dim_x(0), dim_y(0) {}
 
   // One-dimensional rows. Like Vects_d::size, storage held before is not given
-  // back, and the elements are left uninitialised. Needs sample_size >= 1.
-  void set_size(std::int32_t dim, std::int32_t sample_size);
-  // Two-dimensional rows: dim = dim_x * dim_y.
-  void set_size(std::int32_t dim_x, std::int32_t dim_y, std::int32_t sample_size);
+  // back, and the elements are left uninitialised; 0 rows make an empty matrix.
+  // Returns true once sized; a negative count is refused with false, the record
+  // untouched.
+  bool set_size(std::int32_t dim, std::int32_t sample_size);
+  // Two-dimensional rows: dim = dim_x * dim_y. Returns true once sized; false,
+  // with the record untouched, for a negative side or sample_size, or a product
+  // dim cannot hold (above 2^31 - 1).
+  bool set_size(std::int32_t dim_x, std::int32_t dim_y, std::int32_t sample_size);
   // Re-shapes without allocation (Vects_d::reshape); dim_x and dim_y are kept.
   void set_shape(std::int32_t dim, std::int32_t sample_size);
   // Gives the matrix back; the counts keep their values.
@@ -52,10 +60,12 @@ struct DCTPowerVects {
 
   // Squares every element of each row (the hidden one too, before the view moves),
   // then moves each row one element on; dim and the matrix shrink by one. For a
-  // record in the plain view, once.
+  // record in the plain view, once. Rows of dim 0 have nothing to hide: they stay
+  // where they are, with no values, and dim becomes -1 (every operation takes a
+  // negative dim as 0).
   void to_power();
-  // Back to the plain view: dim grows by one and every row moves back. The values
-  // stay squared, element 0 included.
+  // Back to the plain view: dim grows by one and every row moves back (rows of
+  // dim 0 stay). The values stay squared, element 0 included.
   void restore_dc();
   // restore_dc, then dealloc: the release of a record in the power view. dim is
   // left as it was before to_power.
@@ -83,8 +93,9 @@ struct DCTPowerVects {
 
   // ---- Row-wise DCT ----
   // In the record's shape: with dim_x != 0 each row is a block of dim_y lines of
-  // dim_x values (for the plain view only); otherwise each row's first dim values.
-  // The length is the record's dim, not a row's num.
+  // dim_x values, run only while dim is dim_x * dim_y (in the power view, or after
+  // a set_shape to another dim, the rows are left as they are); otherwise each
+  // row's first dim values. The length is the record's dim, not a row's num.
 
   // The forward DCT of every row, in place; idct_rows the inverse.
   void dct_rows();

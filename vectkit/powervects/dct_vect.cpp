@@ -2,22 +2,32 @@
 
 #include <iostream>
 
+#include "vectkit/powervects/power_vects_internal.h"
+
 namespace vectkit {
+
+using vectkit::internal::block_count;
+using vectkit::internal::loop_count;
 
 // ---- Sizing and listing ----
 
-void DCTVect::set_size(std::int32_t d) {
+bool DCTVect::set_size(std::int32_t d) {
+  if (d < 0) return false;  // refused before anything is touched
   dim = d;
   dim_x = 0;
   dim_y = 0;
   vect.alloc(static_cast<std::uint32_t>(dim));
+  return true;
 }
 
-void DCTVect::set_size(std::int32_t dx, std::int32_t dy) {
+bool DCTVect::set_size(std::int32_t dx, std::int32_t dy) {
+  const std::int32_t d = block_count(dx, dy);
+  if (d < 0) return false;  // refused before anything is touched
   dim_x = dx;
   dim_y = dy;
-  dim = dim_x * dim_y;
+  dim = d;
   vect.alloc(static_cast<std::uint32_t>(dim));
+  return true;
 }
 
 void DCTVect::dealloc() { vect.dealloc(); }
@@ -61,9 +71,9 @@ void DCTVect::mul(Vect_d w) { vect.mul(w); }
 
 // ---- The analysis window ----
 
-void DCTVect::window_alloc() { window.alloc(dim); }
+void DCTVect::window_alloc() { window.alloc(static_cast<std::int32_t>(loop_count(dim))); }
 
-void DCTVect::window_hann() { window.hann(static_cast<std::uint32_t>(dim)); }
+void DCTVect::window_hann() { window.hann(loop_count(dim)); }
 
 void DCTVect::window_print() const { window.print(); }
 

@@ -1,8 +1,11 @@
 // DCTVect: the single-vector sibling of DCTPowerVects. One observation vector of
 // dim values, in a one- or two-dimensional shape, with its analysis window. A
 // plain record without a destructor: storage is given back only by dealloc (and
-// window_dealloc for the window). Nothing is validated or reported: the window
-// covers the vector, and set sizes stay within the storage obtained.
+// window_dealloc for the window). Nothing is reported: the window covers the
+// vector.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its storage) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +29,13 @@ struct DCTVect {
   DCTVect() : dim(0), dim_x(0), dim_y(0) {}
 
   // One-dimensional shape: dim_x = dim_y = 0 and vect.alloc(dim). Storage held
-  // before is not given back; the values are left uninitialised.
-  void set_size(std::int32_t dim);
-  // Two-dimensional shape: dim = dim_x * dim_y, then vect.alloc(dim).
-  void set_size(std::int32_t dim_x, std::int32_t dim_y);
+  // before is not given back; the values are left uninitialised. Returns true
+  // once sized; a negative dim is refused with false, the record untouched.
+  bool set_size(std::int32_t dim);
+  // Two-dimensional shape: dim = dim_x * dim_y, then vect.alloc(dim). Returns
+  // true once sized; false, with the record untouched, for a negative side or a
+  // product dim cannot hold (above 2^31 - 1).
+  bool set_size(std::int32_t dim_x, std::int32_t dim_y);
   void dealloc();
   // "\t DCTPowerVects\n", the caution line, "\t\t dim[<dim>]\n", then the Vect_d
   // listing of vect, on standard output.

@@ -6,24 +6,30 @@
 
 namespace vectkit {
 
+using vectkit::internal::block_count;
 using vectkit::internal::loop_count;
 
 // ---- Sizing and listing ----
 
-void DCTVects::set_size(std::int32_t d, std::int32_t n) {
+bool DCTVects::set_size(std::int32_t d, std::int32_t n) {
+  if (d < 0 || n < 0) return false;  // refused before anything is touched
   dim = d;
   sample_size = n;
   dim_x = 0;
   dim_y = 0;
   vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+  return true;
 }
 
-void DCTVects::set_size(std::int32_t dx, std::int32_t dy, std::int32_t n) {
+bool DCTVects::set_size(std::int32_t dx, std::int32_t dy, std::int32_t n) {
+  const std::int32_t d = block_count(dx, dy);
+  if (d < 0 || n < 0) return false;  // refused before anything is touched
   dim_x = dx;
   dim_y = dy;
   sample_size = n;
-  dim = dim_x * dim_y;
+  dim = d;
   vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+  return true;
 }
 
 void DCTVects::dealloc() { vects.dealloc(); }
@@ -84,9 +90,9 @@ void DCTVects::mul_rows(Vect_d w) {
 
 // ---- The analysis window ----
 
-void DCTVects::window_alloc() { window.alloc(dim); }
+void DCTVects::window_alloc() { window.alloc(static_cast<std::int32_t>(loop_count(dim))); }
 
-void DCTVects::window_hann() { window.hann(static_cast<std::uint32_t>(dim)); }
+void DCTVects::window_hann() { window.hann(loop_count(dim)); }
 
 void DCTVects::window_print() const { window.print(); }
 

@@ -5,8 +5,11 @@
 // for the window).
 //
 // Every row loop visits rows below sample_size, the DCTs included (DCTPowerVects
-// runs its DCTs over the matrix's own row count). Nothing is validated or
-// reported: the window covers every row.
+// runs its DCTs over the matrix's own row count). Nothing is reported: the window
+// covers every row.
+//
+// Thread-compatible: several threads may work on distinct records at once; one
+// record (and every copy sharing its storage) needs outside locking.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +37,11 @@ struct DCTVects {
   DCTVects() : sample_size(0), dim(0), dim_x(0), dim_y(0) {}
 
   // As DCTPowerVects: one-dimensional rows, or dim = dim_x * dim_y; storage held
-  // before is not given back, elements left uninitialised. Needs sample_size >= 1.
-  void set_size(std::int32_t dim, std::int32_t sample_size);
-  void set_size(std::int32_t dim_x, std::int32_t dim_y, std::int32_t sample_size);
+  // before is not given back, elements left uninitialised. Returns true once
+  // sized; false, with the record untouched, for a negative count or a product
+  // dim_x * dim_y above 2^31 - 1.
+  bool set_size(std::int32_t dim, std::int32_t sample_size);
+  bool set_size(std::int32_t dim_x, std::int32_t dim_y, std::int32_t sample_size);
   // Gives the matrix back; the counts keep their values.
   void dealloc();
   // "\t DCTPowerVects\n", "\t\t dim[<dim>]\n", "\t\t sample_size[<n>]\n" (no

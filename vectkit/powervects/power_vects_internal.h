@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace vectkit {
 
@@ -10,6 +11,15 @@ namespace internal {
 // One of a record's signed counts (sample_size, dim) as an unsigned loop bound; a
 // negative count means none.
 inline std::uint32_t loop_count(std::int32_t count) { return count > 0 ? static_cast<std::uint32_t>(count) : 0u; }
+
+// The dim of a block of dim_y lines of dim_x values, or -1 for a shape no record
+// can hold: a negative side, or a product past the 32-bit signed range that dim
+// and the transforms' lengths live in (65536 x 65537 would wrap to 65536).
+inline std::int32_t block_count(std::int32_t dim_x, std::int32_t dim_y) {
+  if (dim_x < 0 || dim_y < 0) return -1;
+  const std::int64_t n = static_cast<std::int64_t>(dim_x) * dim_y;
+  return n > std::numeric_limits<std::int32_t>::max() ? -1 : static_cast<std::int32_t>(n);
+}
 
 }  // namespace internal
 
