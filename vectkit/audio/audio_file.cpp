@@ -31,8 +31,8 @@ double* internal::Decoded::room(std::size_t n) {
 
 std::string internal::check_channel(std::int32_t channel, std::int32_t channels) {
   if (channel >= -1 && channel < channels) return "";
-  return "channel " + std::to_string(channel) + " asked of a file of " + std::to_string(channels) +
-         " channels (give -1 for their mean, or 0 .. " + std::to_string(channels - 1) + ")";
+  return "channel " + vi::decimal(channel) + " asked of a file of " + vi::decimal(channels) +
+         " channels (give -1 for their mean, or 0 .. " + vi::decimal(channels - 1) + ")";
 }
 
 namespace {
@@ -102,26 +102,26 @@ Outcome parse_format(const unsigned char* b, std::uint32_t size, Format* f) {
   const std::uint16_t bits = le16(b + 14);
   if (tag == kTagExtensible) {
     if (size < kFmtExtensible) {
-      return {"extensible fmt chunk of " + std::to_string(size) + " bytes, fewer than 40"};
+      return {"extensible fmt chunk of " + vi::decimal(size) + " bytes, fewer than 40"};
     }
     if (std::memcmp(b + 26, kGuidTail, sizeof kGuidTail) != 0) return {"extensible fmt chunk of an unknown sub-format"};
     tag = le16(b + 24);
   }
   if (tag == kTagPcm) {
     static const Encoding kPcm[] = {Encoding::u8, Encoding::s16, Encoding::s24, Encoding::s32};
-    if (bits == 0 || bits % 8 != 0 || bits > 32) return {"PCM of " + std::to_string(bits) + " bits per sample"};
+    if (bits == 0 || bits % 8 != 0 || bits > 32) return {"PCM of " + vi::decimal(bits) + " bits per sample"};
     f->encoding = kPcm[bits / 8 - 1];
   } else if (tag == kTagFloat) {
-    if (bits != 32 && bits != 64) return {"IEEE float of " + std::to_string(bits) + " bits per sample"};
+    if (bits != 32 && bits != 64) return {"IEEE float of " + vi::decimal(bits) + " bits per sample"};
     f->encoding = bits == 32 ? Encoding::f32 : Encoding::f64;
   } else {
     return {"format tag " + hex16(tag) + ": not PCM or IEEE float", true};
   }
   if (channels == 0) return {"fmt chunk of no channels"};
-  if (rate == 0 || rate > 0x7FFFFFFFu) return {"sample rate of " + std::to_string(rate) + " frames per second"};
+  if (rate == 0 || rate > 0x7FFFFFFFu) return {"sample rate of " + vi::decimal(rate) + " frames per second"};
   if (block != channels * (bits / 8u)) {
-    return {"block of " + std::to_string(block) + " bytes for " + std::to_string(channels) + " channels of " +
-            std::to_string(bits) + " bits"};
+    return {"block of " + vi::decimal(block) + " bytes for " + vi::decimal(channels) + " channels of " +
+            vi::decimal(bits) + " bits"};
   }
   f->channels = channels;
   f->sample_rate = rate;
@@ -204,7 +204,7 @@ Outcome read_data(std::FILE* fp, std::uint64_t declared, bool regular, std::int6
     const std::uint64_t left = at >= 0 && at < file_size ? static_cast<std::uint64_t>(file_size - at) : 0;
     if (left / f.block < wanted) wanted = left / f.block;
     if (wanted > 0 && out.room(static_cast<std::size_t>(wanted)) == nullptr) {
-      return {"not enough memory for " + std::to_string(wanted) + " frames"};
+      return {"not enough memory for " + vi::decimal(wanted) + " frames"};
     }
   }
   const std::size_t chunk = 65536u / f.block;  // frames per read; a block is below 64 KiB
@@ -213,7 +213,7 @@ Outcome read_data(std::FILE* fp, std::uint64_t declared, bool regular, std::int6
     const std::size_t want = wanted - out.frames < chunk ? static_cast<std::size_t>(wanted - out.frames) : chunk;
     const std::size_t got = std::fread(bytes.data(), f.block, want, fp);
     double* dst = out.room(got);
-    if (dst == nullptr) return {"not enough memory for " + std::to_string(out.frames + got) + " frames"};
+    if (dst == nullptr) return {"not enough memory for " + vi::decimal(out.frames + got) + " frames"};
     convert(bytes.data(), got, f, channel, dst);
     out.frames += got;
     if (got < want) break;
@@ -236,7 +236,7 @@ Outcome read_wav(std::FILE* fp, bool regular, std::int64_t file_size, std::int32
     const std::uint64_t padded = std::uint64_t{size} + (size & 1u);
     if (std::memcmp(head, "fmt ", 4) == 0) {
       if (have_format) return {"a second fmt chunk"};
-      if (size < kFmtPlain) return {"fmt chunk of " + std::to_string(size) + " bytes, fewer than 16"};
+      if (size < kFmtPlain) return {"fmt chunk of " + vi::decimal(size) + " bytes, fewer than 16"};
       unsigned char body[kFmtExtensible] = {};
       const std::uint32_t kept = size < kFmtExtensible ? size : kFmtExtensible;
       if (std::fread(body, 1, kept, fp) < kept) return {"fmt chunk cut short by the end of the file"};
@@ -286,7 +286,7 @@ Outcome read_open(std::FILE* fp, std::int32_t channel, vi::Decoded& out) {
   const std::size_t got = std::fread(head, 1, kHeader, fp);
   if (got < kHeader) {
     if (std::ferror(fp) != 0) return {"read error"};
-    return {got == 0 ? "empty file" : "too short for an audio file: " + std::to_string(got) + " bytes"};
+    return {got == 0 ? "empty file" : "too short for an audio file: " + vi::decimal(got) + " bytes"};
   }
   Outcome o;
   if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) {

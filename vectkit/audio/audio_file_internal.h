@@ -1,6 +1,7 @@
 // Shared by the two readers behind read_audio: the toolkit's own WAV reader
 // (audio_file.cpp) and the libsndfile one (audio_sndfile.cpp, only in builds with
-// libsndfile). Both decode into a Decoded through the same frame mixing, so a
+// libsndfile), and the text of numbers in reports for the framing too. Both
+// readers decode into a Decoded through the same frame mixing, so a
 // file reads to the same doubles whichever reader took it.
 #pragma once
 
@@ -10,8 +11,22 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace vectkit::internal {
+
+// The decimal text of `v` for a report. (std::to_string would leave a weak
+// instantiation of the standard library outside the toolkit's names.)
+template <class Integer>
+std::string decimal(Integer v) {
+  char buf[24];
+  if constexpr (std::is_signed_v<Integer>) {
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  } else {
+    std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
+  }
+  return buf;
+}
 
 // ---- What a reader gives back ----
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "vectkit/audio/audio_file_internal.h"
 #include "vectkit/diag/error_msg.h"
 
 namespace vectkit {
@@ -20,12 +21,13 @@ std::int32_t checked_count(const Vect_d& samples, std::int32_t dim, std::int32_t
   const std::int32_t frames = frame_count(samples.num, dim, hop);
   std::string why;
   if (dim < 1 || hop < 1) {
-    why = "frames of " + std::to_string(dim) + " samples every " + std::to_string(hop) + ": both must be 1 or more";
+    why =
+        "frames of " + internal::decimal(dim) + " samples every " + internal::decimal(hop) + ": both must be 1 or more";
   } else if (frames < 0) {
-    why = std::to_string(samples.num) + " samples give more frames of " + std::to_string(dim) + " every " +
-          std::to_string(hop) + " than a record holds";
+    why = internal::decimal(samples.num) + " samples give more frames of " + internal::decimal(dim) + " every " +
+          internal::decimal(hop) + " than a record holds";
   } else if (static_cast<std::uint64_t>(frames) > kMaxValues / static_cast<std::uint64_t>(dim)) {
-    why = std::to_string(frames) + " frames of " + std::to_string(dim) + " values are more than memory holds";
+    why = internal::decimal(frames) + " frames of " + internal::decimal(dim) + " values are more than memory holds";
   }
   if (why.empty()) return frames;
   error_msg2("frame_audio", why.c_str());

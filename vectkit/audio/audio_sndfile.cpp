@@ -50,8 +50,8 @@ std::string read_sndfile(std::FILE* fp, std::int64_t size, std::int32_t channel,
   if (sf == nullptr) return "not a format libsndfile reads";
   std::string why;
   if (sf_info.channels < 1 || sf_info.samplerate < 1) {
-    why = "libsndfile gives " + std::to_string(sf_info.channels) + " channels at " +
-          std::to_string(sf_info.samplerate) + " frames per second";
+    why = "libsndfile gives " + decimal(sf_info.channels) + " channels at " + decimal(sf_info.samplerate) +
+          " frames per second";
   } else {
     why = check_channel(channel, sf_info.channels);
   }
@@ -76,7 +76,7 @@ std::string read_sndfile(std::FILE* fp, std::int64_t size, std::int32_t channel,
       }
       double* dst = out.room(frames);
       if (dst == nullptr) {
-        why = "not enough memory for " + std::to_string(out.frames + frames) + " frames";
+        why = "not enough memory for " + decimal(out.frames + frames) + " frames";
         break;
       }
       mix_frames(frames, sf_info.channels, channel, dst,
