@@ -151,11 +151,12 @@ double sample_at(const unsigned char* p) {
   } else if constexpr (E == Encoding::s16) {
     return static_cast<double>(static_cast<std::int16_t>(le16(p))) / 32768.0;
   } else if constexpr (E == Encoding::s24) {
-    // The three bytes into the top of a 32-bit word, so the sign lands in place.
+    // The three bytes into the top of a 32-bit word, so the sign lands in place;
+    // the word is the sample times 2^8, so over 2^31 it gives the sample over 2^23.
     const auto word =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 8 | static_cast<std::uint32_t>(p[1]) << 16 |
                                   static_cast<std::uint32_t>(p[2]) << 24);
-    return static_cast<double>(word / 256) / 8388608.0;
+    return static_cast<double>(word) / 2147483648.0;
   } else if constexpr (E == Encoding::s32) {
     return static_cast<double>(static_cast<std::int32_t>(le32(p))) / 2147483648.0;
   } else if constexpr (E == Encoding::f32) {
@@ -198,6 +199,9 @@ void convert(const unsigned char* src, std::size_t frames, const Format& f, std:
 // growing with what arrives. Only whole frames are kept.
 Outcome read_data(std::FILE* fp, std::uint64_t declared, bool regular, std::int64_t file_size, const Format& f,
                   std::int32_t channel, vi::Decoded& out) {
+  // parse_format lets no block of 0 bytes through; the analyser does not follow
+  // it there, and a division by zero is no way to learn otherwise.
+  if (f.block == 0) return {"fmt chunk of a block of 0 bytes"};
   std::uint64_t wanted = declared / f.block;
   if (regular) {
     const long at = std::ftell(fp);

@@ -21,9 +21,9 @@ template <class Integer>
 std::string decimal(Integer v) {
   char buf[24];
   if constexpr (std::is_signed_v<Integer>) {
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+    (void)std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
   } else {
-    std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
+    (void)std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
   }
   return buf;
 }
