@@ -384,6 +384,33 @@ TEST(ReadAudioSndfile, ReadsFlacLosslessly) {
   }
 }
 
+// WAV files as another writer makes them (libsndfile adds PEAK and fact chunks to
+// float files, and WAVE_FORMAT_EXTENSIBLE headers of its own), read by the
+// toolkit's reader and by libsndfile alike.
+TEST(ReadAudioSndfile, ReadsWavFilesLibsndfileWrites) {
+  ScratchDir dir;
+  std::vector<short> frames;
+  for (int i = 0; i < 300; i++) {
+    frames.push_back(static_cast<short>(i * 211 - 30000));
+    frames.push_back(static_cast<short>(7 * i));
+  }
+  const int kContainers[] = {SF_FORMAT_WAV, SF_FORMAT_WAVEX};
+  const int kEncodings[] = {SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                            SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE};
+  for (int container : kContainers) {
+    for (int encoding : kEncodings) {
+      SCOPED_TRACE(testing::Message() << std::hex << (container | encoding));
+      write_sndfile("w.wav", container | encoding, frames);
+      Audio_Info info{0, 0, 0};
+      const std::vector<double> left = read_ok("w.wav", 0, &info);
+      EXPECT_EQ(info.frames, 300);
+      EXPECT_EQ(info.sample_rate, 16000);
+      EXPECT_EQ(left, sndfile_channel("w.wav", 0));
+      EXPECT_EQ(read_ok("w.wav", 1), sndfile_channel("w.wav", 1));
+    }
+  }
+}
+
 // A WAV file in an encoding the toolkit's reader leaves to libsndfile.
 TEST(ReadAudioSndfile, HandsOtherWavEncodingsToLibsndfile) {
   ScratchDir dir;
