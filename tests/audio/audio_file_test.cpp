@@ -188,21 +188,31 @@ TEST(ReadAudio, ClipsADataChunkThatClaimsMoreThanTheFile) {
   }
 }
 
-TEST(ReadAudio, ReadsAStreamWithoutASize) {
-  ScratchDir dir;
-  // Through a pipe: chunks are skipped by reading, and the claim of the data
-  // chunk is bounded by what arrives, not allocated up front.
-  const std::string bytes = riff(chunk("LIST", std::string(301, 'L')) + chunk("fmt ", fmt_body(1, 1, 8000, 16)) +
-                                 chunk("data", pcm(16, {8192, -8192, 16384}), 0xFFFFFFF0));
+// The bytes through a pipe, read by read_audio as /proc/self/fd/N.
+std::vector<double> read_through_pipe(const std::string& bytes, Audio_Info* info) {
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  if (::pipe(fds) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return {};
+  }
+  EXPECT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   ::close(fds[1]);
-  const std::string name = "/proc/self/fd/" + std::to_string(fds[0]);
-  Audio_Info info{0, 0, 0};
-  EXPECT_EQ(read_ok(name, -1, &info), (std::vector<double>{0.25, -0.25, 0.5}));
-  EXPECT_EQ(info.frames, 3);
+  std::vector<double> out = read_ok("/proc/self/fd/" + std::to_string(fds[0]), -1, info);
   ::close(fds[0]);
+  return out;
+}
+
+TEST(ReadAudio, ReadsAStreamWithoutASize) {
+  // Chunks are skipped by reading, and the claim of the data chunk is bounded by
+  // what arrives, not allocated up front.
+  const std::string head = chunk("LIST", std::string(301, 'L')) + chunk("fmt ", fmt_body(1, 1, 8000, 16));
+  Audio_Info info{0, 0, 0};
+  EXPECT_EQ(read_through_pipe(riff(head + chunk("data", pcm(16, {8192, -8192, 16384}), 0xFFFFFFF0)), &info),
+            (std::vector<double>{0.25, -0.25, 0.5}));
+  EXPECT_EQ(info.frames, 3);
+  // Less than one frame arrives: no frames, and no failure.
+  EXPECT_EQ(read_through_pipe(riff(head + "data" + le32(100) + "x"), &info), std::vector<double>{});
+  EXPECT_EQ(info.frames, 0);
 }
 
 TEST(ReadAudio, RefusesBrokenHeadersWithTheirReason) {

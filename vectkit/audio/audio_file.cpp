@@ -216,6 +216,7 @@ Outcome read_data(std::FILE* fp, std::uint64_t declared, bool regular, std::int6
   while (out.frames < wanted) {
     const std::size_t want = wanted - out.frames < chunk ? static_cast<std::size_t>(wanted - out.frames) : chunk;
     const std::size_t got = std::fread(bytes.data(), f.block, want, fp);
+    if (got == 0) break;  // the end (room(0) of a buffer not yet made is null)
     double* dst = out.room(got);
     if (dst == nullptr) return {"not enough memory for " + vi::decimal(out.frames + got) + " frames"};
     convert(bytes.data(), got, f, channel, dst);
@@ -283,7 +284,9 @@ struct Wide {
 
 constexpr std::size_t kHeader = 12;  // "RIFF", size, "WAVE"
 
-Outcome read_open(std::FILE* fp, std::int32_t channel, vi::Decoded& out) {
+// The reading of an open stream; `sndfile` says whether libsndfile may take what
+// the toolkit's reader does not.
+Outcome read_open(std::FILE* fp, std::int32_t channel, vi::Decoded& out, bool sndfile) {
   std::int64_t file_size = 0;
   const bool regular = vi::regular_file_size(fp, &file_size) == 0;
   unsigned char head[kHeader];
@@ -295,9 +298,9 @@ Outcome read_open(std::FILE* fp, std::int32_t channel, vi::Decoded& out) {
   Outcome o;
   if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) {
     o = read_wav(fp, regular, file_size, channel, out);
-    if (!o.other_encoding || !vi::have_sndfile()) return o;
+    if (!o.other_encoding || !sndfile) return o;
     out = vi::Decoded{};
-  } else if (!vi::have_sndfile()) {
+  } else if (!sndfile) {
     return {"not a RIFF WAVE file (other formats need a build with libsndfile)"};
   }
   // libsndfile seeks about in the file it reads; a pipe or a device is no such file.
@@ -319,7 +322,7 @@ bool read_named(const typename W::Char* name, Vect_d& samples, Audio_Info* info,
     return false;
   }
   vi::Decoded out;
-  Outcome o = read_open(fp, channel, out);
+  Outcome o = read_open(fp, channel, out, vi::have_sndfile());
   (void)std::fclose(fp);  // read only: nothing to lose at the close
   if (o.reason.empty() && out.frames > vi::kMaxFrames) o.reason = "more frames than a Vect_d holds";
   if (!o.reason.empty()) {
@@ -340,6 +343,10 @@ bool read_named(const typename W::Char* name, Vect_d& samples, Audio_Info* info,
 }
 
 }  // namespace
+
+std::string internal::read_builtin(std::FILE* fp, std::int32_t channel, Decoded& out) {
+  return read_open(fp, channel, out, false).reason;
+}
 
 bool read_audio(const char* name, Vect_d& samples, Audio_Info* info, std::int32_t channel) {
   return read_named<Narrow>(name, samples, info, channel);

@@ -71,7 +71,13 @@ void mix_frames(std::size_t frames, std::int32_t channels, std::int32_t channel,
   }
 }
 
-// ---- The libsndfile reader ----
+// ---- The readers ----
+
+// The toolkit's own reader over the stream `fp`, open at its start: what
+// read_audio does with a file in a build without libsndfile, short of the open,
+// the report and the record. An empty string, or the reason of the refusal. (The
+// fuzz target drives it, with no libsndfile in the way.)
+std::string read_builtin(std::FILE* fp, std::int32_t channel, Decoded& out);
 
 // True in builds with libsndfile.
 bool have_sndfile();
