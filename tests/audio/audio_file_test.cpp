@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -419,6 +420,26 @@ TEST(ReadAudioSndfile, ReadsWavFilesLibsndfileWrites) {
       EXPECT_EQ(read_ok("w.wav", 1), sndfile_channel("w.wav", 1));
     }
   }
+}
+
+// A lossy format: the frames come back, the values near what was written.
+TEST(ReadAudioSndfile, ReadsOggVorbis) {
+  ScratchDir dir;
+  std::vector<short> frames;
+  for (int i = 0; i < 16000; i++) {
+    const auto v = static_cast<short>(std::lround(16384 * std::sin(2 * 3.141592653589793 * 440 * i / 16000.0)));
+    frames.push_back(v);
+    frames.push_back(v);
+  }
+  write_sndfile("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, frames);
+  Audio_Info info{0, 0, 0};
+  const std::vector<double> mean = read_ok("tone.ogg", -1, &info);
+  EXPECT_EQ(info.sample_rate, 16000);
+  EXPECT_EQ(info.channels, 2);
+  ASSERT_EQ(mean.size(), 16000u);
+  double error = 0.0;
+  for (std::size_t i = 0; i < mean.size(); i++) error += std::pow(mean[i] - frames[2 * i] / k15, 2);
+  EXPECT_LT(std::sqrt(error / 16000), 0.01);  // against a tone of RMS 0.35
 }
 
 // A WAV file in an encoding the toolkit's reader leaves to libsndfile.
