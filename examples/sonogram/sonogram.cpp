@@ -141,14 +141,23 @@ int main(int argc, char** argv) {
   if (power > 0.0) p.normalize_mean_sum();
   p.log_floor(floor);
 
+  // Both files are written whatever happens to the other; the run succeeds only
+  // when both are whole (the writers have reported what failed).
   const std::string text = output + ".txt";
-  p.vects.write_txt(text.c_str());
-  const int image = write_pgm(output + ".pgm", p.vects, floor);
-  std::printf("%s: %lu frames of %d samples at %lu Hz -> %s, %s.pgm\n", input.c_str(),
-              static_cast<unsigned long>(frames), dim, static_cast<unsigned long>(info.sample_rate), text.c_str(),
-              output.c_str());
+  const bool text_written = p.vects.write_txt(text.c_str());
+  const bool image_written = write_pgm(output + ".pgm", p.vects, floor) == 0;
+  if (text_written && image_written) {
+    std::printf("%s: %lu frames of %d samples at %lu Hz -> %s, %s.pgm\n", input.c_str(),
+                static_cast<unsigned long>(frames), dim, static_cast<unsigned long>(info.sample_rate), text.c_str(),
+                output.c_str());
+  } else {
+    std::string missing;
+    if (!text_written) missing += " " + text;
+    if (!image_written) missing += " " + output + ".pgm";
+    std::fprintf(stderr, "sonogram: %s: not written:%s\n", input.c_str(), missing.c_str());
+  }
 
   p.window_dealloc();
   p.dealloc_power();
-  return image == 0 ? 0 : 1;
+  return text_written && image_written ? 0 : 1;
 }

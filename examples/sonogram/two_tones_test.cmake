@@ -82,6 +82,20 @@ if(NOT rc EQUAL 0)
 endif()
 message(STATUS "${out}")
 
+# A text file that cannot be opened (a folder holds its name) or written (a full
+# device) fails the run, although the image beside it is written.
+file(MAKE_DIRECTORY ${WORK}/out/blocked.txt)
+file(CREATE_LINK /dev/full ${WORK}/out/full.txt SYMBOLIC)
+foreach(stem blocked full)
+  run(${SONOGRAM} tones.wav out/${stem})
+  if(rc EQUAL 0 OR NOT err MATCHES "not written: out/${stem}.txt\n" OR out MATCHES "${stem}.txt")
+    message(FATAL_ERROR "unwritable out/${stem}.txt: status ${rc}, ${out}${err}")
+  endif()
+  if(NOT EXISTS ${WORK}/out/${stem}.pgm)
+    message(FATAL_ERROR "the image was not written beside the unwritable out/${stem}.txt")
+  endif()
+endforeach()
+
 # /dev/zero is refused at its first 12 bytes (it was once read whole into memory).
 foreach(input /dev/zero missing.wav)
   run(${SONOGRAM} ${input} out/refused)
