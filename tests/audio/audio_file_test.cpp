@@ -145,6 +145,11 @@ TEST(ReadAudio, TakesAnyChannelCount) {
   // Mono: the mean is the channel itself.
   write_file("mono.wav", wav(fmt_body(1, 1, 8000, 16), pcm(16, {1, -3, 32767})));
   EXPECT_EQ(read_ok("mono.wav", -1), (std::vector<double>{1 / k15, -3 / k15, 32767 / k15}));
+  // A float file's mono samples come as stored, -0.0 too (0.0 + -0.0 is +0.0).
+  write_file("zero.wav", wav(fmt_body(3, 1, 8000, 32), f32({-0.0f})));
+  const std::vector<double> zero = read_ok("zero.wav", -1);
+  ASSERT_EQ(zero.size(), 1u);
+  EXPECT_TRUE(std::signbit(zero[0]));
 }
 
 TEST(ReadAudio, WalksChunksBySizeAndPadsOddOnes) {

@@ -56,11 +56,13 @@ std::string check_channel(std::int32_t channel, std::int32_t channels);
 
 // One value per frame from `channels` interleaved samples: sample `channel` of
 // each frame, or with channel -1 their sum in channel order from 0.0 divided by
-// the count. `sample(frame, c)` gives a sample as a double.
+// the count. The mean of one channel is the channel itself (a sum from 0.0 would
+// turn a stored -0.0 into +0.0). `sample(frame, c)` gives a sample as a double.
 template <class Sample>
 void mix_frames(std::size_t frames, std::int32_t channels, std::int32_t channel, double* dst, Sample sample) {
-  if (channel >= 0) {
-    for (std::size_t f = 0; f < frames; f++) dst[f] = sample(f, channel);
+  if (channel >= 0 || channels == 1) {
+    const std::int32_t c = channel >= 0 ? channel : 0;
+    for (std::size_t f = 0; f < frames; f++) dst[f] = sample(f, c);
     return;
   }
   const double count = static_cast<double>(channels);
