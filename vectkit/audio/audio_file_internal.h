@@ -40,7 +40,7 @@ struct Decoded {
   std::int32_t sample_rate = 0;      // frames per second
   std::int32_t channels = 0;         // channels in the file
 
-  // Room for at least `n` more values after the ones written; null when the
+  // Room for at least `n` (1 or more) values after the ones written; null when the
   // allocator refuses. Grows by doubling, so `n` may be a chunk at a time.
   double* room(std::size_t n);
 };
