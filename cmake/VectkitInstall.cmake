@@ -50,10 +50,19 @@ endforeach()
 # On the FFTW backend the library needs libfftw3. A shared library records it
 # itself; a static one leaves it to the program's link, so there it is a public
 # requirement and `pkg-config --libs vectkit` names it without --static.
-if(VECTKIT_FFTW AND BUILD_SHARED_LIBS)
-  set(VECTKIT_PC_REQUIRES "Requires.private: fftw3")
-elseif(VECTKIT_FFTW)
-  set(VECTKIT_PC_REQUIRES "Requires: fftw3")
+# libsndfile, in a build that reads through it, the same way.
+set(vectkit_pc_modules)
+if(VECTKIT_FFTW)
+  list(APPEND vectkit_pc_modules fftw3)
+endif()
+if(VECTKIT_SNDFILE)
+  list(APPEND vectkit_pc_modules sndfile)
+endif()
+list(JOIN vectkit_pc_modules " " vectkit_pc_modules)
+if(vectkit_pc_modules AND BUILD_SHARED_LIBS)
+  set(VECTKIT_PC_REQUIRES "Requires.private: ${vectkit_pc_modules}")
+elseif(vectkit_pc_modules)
+  set(VECTKIT_PC_REQUIRES "Requires: ${vectkit_pc_modules}")
 else()
   set(VECTKIT_PC_REQUIRES "")
 endif()

@@ -68,4 +68,7 @@
 #include "vectkit/powervects/dct_vect.h"
 #include "vectkit/powervects/dct_vects.h"
 
+#include "vectkit/audio/audio_file.h"
+#include "vectkit/audio/audio_frames.h"
+
 #endif  // C++17 or later

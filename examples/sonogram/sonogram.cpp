@@ -1,11 +1,15 @@
 // sonogram: the power-vector pipeline on a signal of your own.
 //
-//   sonogram [-dim 512] [-hop 256] [-floor -20] input.wav output
+//   sonogram [-dim 512] [-hop 256] [-floor -20] input output
 //
-// reads a 16-bit PCM WAV file (mono, or the first channel), frames it into rows
-// of `dim` samples every `hop` samples, and runs the record's pipeline on every
-// row: raised-cosine window, DCT, power view (the DC term hidden), rows scaled to
-// sum 1, natural logarithm floored at `floor`. It writes
+// reads a recording through read_audio (WAV of any common encoding; FLAC, Ogg and
+// the other formats of libsndfile in builds that have it), takes its first
+// channel, frames it into rows of `dim` samples every `hop` samples, and runs the
+// record's pipeline: raised-cosine window and DCT on every row, power view (the
+// DC term hidden), the whole matrix scaled once so that the rows' sums average 1,
+// natural logarithm floored at `floor`. One scale for the whole file keeps the
+// loudness of each frame: silence stays dark and loud passages bright, as in a
+// spectrogram. It writes
 //   output.txt  the matrix as the toolkit's text file (parameter header, then one
 //               row of dim - 1 values per frame; value j is DCT bin j + 1, at
 //               (j + 1) * rate / (2 * dim) Hz)
@@ -14,13 +18,17 @@
 //               value.
 // The settings are parameters of the toolkit's table, set by option pairs anywhere
 // on the command line ("sonogram ?" lists them with their defaults); the header
-// of output.txt records them. dim is at least 2, hop at least 1.
+// of output.txt records them. dim is at least 2, hop at least 1. The exit status
+// is 0 when both files were written, 1 when the input was refused or a file could
+// not be written, 2 for a bad command line.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "vectkit/audio/audio_file.h"
+#include "vectkit/audio/audio_frames.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
@@ -29,16 +37,12 @@
 #include "vectkit/powervects/dct_power_vects.h"
 #include "vectkit/strings/str_convert.h"
 #include "vectkit/strings/str_list.h"
-#include "wav_file.h"
+
+using namespace vectkit;
 
 using namespace vectkit;
 
 namespace {
-
-// Frames as the rows of the record: row r holds samples r * hop .. r * hop + dim - 1.
-void frame_rows(DCTPowerVects& p, const std::vector<double>& samples, std::uint32_t hop) {
-  for (std::uint32_t r = 0; r < p.vects.rows; r++) p.vects.row[r].copy_from(samples.data() + std::size_t{r} * hop);
-}
 
 // Binary PGM ("P5"): one column per row of the matrix, its first value at the
 // bottom. Grey levels run linearly from `floor` (0) to the matrix's largest value
@@ -70,7 +74,7 @@ constexpr std::size_t kMaxValues = std::size_t{1} << 28;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: sonogram [-dim 512] [-hop 256] [-floor -20] input.wav output\n"
+               "usage: sonogram [-dim 512] [-hop 256] [-floor -20] input output\n"
                "  writes output.txt and output.pgm; \"sonogram ?\" lists the parameters\n");
   return 2;
 }
@@ -103,42 +107,57 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  WavSamples wav;
-  const std::string problem = read_wav16(input, &wav);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "sonogram: %s: %s\n", input.c_str(), problem.c_str());
-    return 1;
-  }
-  if (wav.samples.size() < static_cast<std::size_t>(dim)) {
+  Vect_d samples;
+  Audio_Info info{};
+  // The first channel, as the example has always taken; read_audio reports a
+  // refused file itself.
+  if (!read_audio(input.c_str(), samples, &info, 0)) return 1;
+  if (samples.num < static_cast<std::uint32_t>(dim)) {
     std::fprintf(stderr, "sonogram: %s: %lu samples, fewer than one frame of %d\n", input.c_str(),
-                 static_cast<unsigned long>(wav.samples.size()), dim);
+                 static_cast<unsigned long>(samples.num), dim);
+    samples.dealloc();
     return 1;
   }
-  const std::size_t frames = 1 + (wav.samples.size() - static_cast<std::size_t>(dim)) / static_cast<std::size_t>(hop);
-  if (frames > kMaxValues / static_cast<std::size_t>(dim)) {
-    std::fprintf(stderr, "sonogram: %s: %lu frames of %d values are too many; raise -hop\n", input.c_str(),
-                 static_cast<unsigned long>(frames), dim);
+  const std::int32_t counted = frame_count(samples.num, dim, hop);
+  if (counted < 0 || static_cast<std::size_t>(counted) > kMaxValues / static_cast<std::size_t>(dim)) {
+    std::fprintf(stderr, "sonogram: %s: %lu samples give too many frames of %d; raise -hop\n", input.c_str(),
+                 static_cast<unsigned long>(samples.num), dim);
+    samples.dealloc();
     return 1;
   }
 
   DCTPowerVects p;
-  p.set_size(dim, static_cast<std::int32_t>(frames));
-  frame_rows(p, wav.samples, static_cast<std::uint32_t>(hop));
+  const std::int32_t frames = frame_audio(samples, dim, hop, p);
+  samples.dealloc();
+  if (frames < 1) return 1;  // frame_audio reported it
   p.window_alloc();
   p.window_hann();
   p.window_dct_rows();
   p.to_power();
-  p.normalize_rows();
+  // A file of digital silence has no power to scale by; left as it is, every
+  // value floors to black.
+  double power = 0.0;
+  for (std::int32_t r = 0; r < p.sample_size; r++) power += p.vects.row[r].calc_sum();
+  if (power > 0.0) p.normalize_mean_sum();
   p.log_floor(floor);
 
+  // Both files are written whatever happens to the other; the run succeeds only
+  // when both are whole (the writers have reported what failed).
   const std::string text = output + ".txt";
-  p.vects.write_txt(text.c_str());
-  const int image = write_pgm(output + ".pgm", p.vects, floor);
-  std::printf("%s: %lu frames of %d samples at %lu Hz -> %s, %s.pgm\n", input.c_str(),
-              static_cast<unsigned long>(frames), dim, static_cast<unsigned long>(wav.rate), text.c_str(),
-              output.c_str());
+  const bool text_written = p.vects.write_txt(text.c_str());
+  const bool image_written = write_pgm(output + ".pgm", p.vects, floor) == 0;
+  if (text_written && image_written) {
+    std::printf("%s: %lu frames of %d samples at %lu Hz -> %s, %s.pgm\n", input.c_str(),
+                static_cast<unsigned long>(frames), dim, static_cast<unsigned long>(info.sample_rate), text.c_str(),
+                output.c_str());
+  } else {
+    std::string missing;
+    if (!text_written) missing += " " + text;
+    if (!image_written) missing += " " + output + ".pgm";
+    std::fprintf(stderr, "sonogram: %s: not written:%s\n", input.c_str(), missing.c_str());
+  }
 
   p.window_dealloc();
   p.dealloc_power();
-  return image == 0 ? 0 : 1;
+  return text_written && image_written ? 0 : 1;
 }

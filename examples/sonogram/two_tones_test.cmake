@@ -1,7 +1,8 @@
 # cmake -DSONOGRAM=... -DTONES=... -DWORK=dir -P two_tones_test.cmake
 # A two-tone WAV through the example with the default settings and with options,
-# its peaks checked in the text file each time; then an 8-bit file, which the
-# example must refuse with a clear message.
+# its peaks checked in the text file each time; the same tones in 8-bit PCM; a
+# loud second and a quiet one, whose picture must keep the quiet one dark; then
+# inputs the example must refuse with a clear message and no output.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -62,9 +63,46 @@ endif()
 
 run(${TONES} write8 eight.wav)
 run(${SONOGRAM} eight.wav out/eight)
-if(rc EQUAL 0 OR NOT err MATCHES "eight.wav: not 16-bit PCM: 8 bits per sample")
-  message(FATAL_ERROR "8-bit file: status ${rc}, ${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "8-bit file failed (${rc}): ${out}${err}")
 endif()
-if(EXISTS ${WORK}/out/eight.txt)
-  message(FATAL_ERROR "an output was written for a refused file")
+run(${TONES} check out/eight.txt)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "8-bit file: ${err}")
 endif()
+
+run(${TONES} write_quiet quiet.wav)
+run(${SONOGRAM} quiet.wav out/quiet)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "quiet.wav failed (${rc}): ${out}${err}")
+endif()
+run(${TONES} check_quiet out/quiet.pgm)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${err}")
+endif()
+message(STATUS "${out}")
+
+# A text file that cannot be opened (a folder holds its name) or written (a full
+# device) fails the run, although the image beside it is written.
+file(MAKE_DIRECTORY ${WORK}/out/blocked.txt)
+file(CREATE_LINK /dev/full ${WORK}/out/full.txt SYMBOLIC)
+foreach(stem blocked full)
+  run(${SONOGRAM} tones.wav out/${stem})
+  if(rc EQUAL 0 OR NOT err MATCHES "not written: out/${stem}.txt\n" OR out MATCHES "${stem}.txt")
+    message(FATAL_ERROR "unwritable out/${stem}.txt: status ${rc}, ${out}${err}")
+  endif()
+  if(NOT EXISTS ${WORK}/out/${stem}.pgm)
+    message(FATAL_ERROR "the image was not written beside the unwritable out/${stem}.txt")
+  endif()
+endforeach()
+
+# /dev/zero is refused at its first 12 bytes (it was once read whole into memory).
+foreach(input /dev/zero missing.wav)
+  run(${SONOGRAM} ${input} out/refused)
+  if(rc EQUAL 0 OR NOT err MATCHES "\\[${input}\\]::\\[(not a RIFF WAVE file|cannot be opened)")
+    message(FATAL_ERROR "${input}: status ${rc}, ${err}")
+  endif()
+  if(EXISTS ${WORK}/out/refused.txt OR EXISTS ${WORK}/out/refused.pgm)
+    message(FATAL_ERROR "an output was written for the refused ${input}")
+  endif()
+endforeach()
