@@ -283,6 +283,18 @@ TEST(ConfigFileDeathTest, ARequiredFileThatIsMissingEndsWith255AfterTheTwoLines)
       },
       ExitedWithCode(255), "がありません");
   EXPECT_EQ(vectkit_test::stdin_offset(), 1);  // one key awaited
+
+  // Unattended, the lines and the exit are the same and no key is taken.
+  vectkit_test::feed_stdin("keys");
+  EXPECT_EXIT(
+      {
+        std::setvbuf(stdin, nullptr, _IONBF, 0);
+        to_stderr();
+        vectkit::set_key_wait(false);
+        require_config("gone.cfg");
+      },
+      ExitedWithCode(255), "がありません");
+  EXPECT_EQ(vectkit_test::stdin_offset(), 0);
 }
 
 TEST(ConfigFile, ARequiredFileThatExistsIsRead) {

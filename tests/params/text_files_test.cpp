@@ -285,7 +285,7 @@ TEST(Append, WidePathProbeReportsOnceThenCreates) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unknown int parameter [] cannot put\n");
   EXPECT_EQ(console.text(), "\tfile_open_t can't open [w/log.txt]\n");
   EXPECT_EQ(vectkit_test::stdin_unread(), 1);
-  EXPECT_EQ(read_file("w/log.txt"), "\x42\tz\n2\t3\n");  // one low byte per unit
+  EXPECT_EQ(read_file("w/log.txt"), "\xE3\x81\x82\tz\n2\t3\n");
 }
 
 TEST(Append, FailuresReturnNonZero) {

@@ -108,10 +108,12 @@ TEST(GetCharWide, ReadsUnitsOfAWideFileAndBytesOfAByteStream) {
   // A unit 0xFFFF is data; only the stream's end is WEOF.
   EXPECT_EQ(got, (std::vector<wint_t>{L'a', 0x3042, L'\n', L'b', 0xFFFF}));
 
-  TextStream bytes("x#\xFF\r\xFF");
+  // A byte stream is read as UTF-8; a byte outside it is 0xFF00 + byte.
+  TextStream bytes("x#\xFF\r\xFF\xC3\xA9");
   EXPECT_EQ(get_char_t(bytes.get()), wint_t{L'x'});
   EXPECT_EQ(get_char_t(bytes.get()), wint_t{L'\r'});
-  EXPECT_EQ(get_char_t(bytes.get()), wint_t{0xFF});
+  EXPECT_EQ(get_char_t(bytes.get()), wint_t{0xFFFF});
+  EXPECT_EQ(get_char_t(bytes.get()), wint_t{0xE9});
   EXPECT_EQ(get_char_t(bytes.get()), WEOF);
 }
 
