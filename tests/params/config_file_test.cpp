@@ -12,6 +12,7 @@
 #include "files/files_test_util.h"
 #include "platform/console.h"
 #include "support/test_support.h"
+#include "support/text_samples.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
 
@@ -143,6 +144,23 @@ TEST(ConfigFile, AnOverLongQuotedValueSetsOnlyItsOwnParameter) {
   EXPECT_EQ(note.find_first_not_of('x'), std::string::npos) << note.substr(note.size() - 8);
   EXPECT_EQ(get_param_index("dim"), -1);
   EXPECT_EQ(get_param_int("test"), 3);
+}
+
+TEST(ConfigFile, TheWideFileRoundTripsEveryKindOfText) {
+  ScratchDir dir;
+  set_param("config", "run.cfg");
+  for (const auto& sample : vectkit_test::text_samples()) {
+    SCOPED_TRACE(sample.kind);
+    set_param_t(L"note", sample.units.c_str());
+    ASSERT_EQ(write_config_t(L"c", sample.units.c_str()), 0);
+    const std::vector<std::string> lines = lines_of(read_file("run.cfg"));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "#\t\t" + sample.bytes);
+    EXPECT_EQ(lines[4], "-note\t \"" + sample.bytes + "\"");
+    set_param_t(L"note", L"clobbered");
+    EXPECT_EQ(read_config_t(L"run.cfg"), 0);
+    EXPECT_EQ(wide(get_param_str_t(L"note")), sample.units);
+  }
 }
 
 TEST(ConfigFile, TheNarrowWriterQuotesOnlyWhatNeedsIt) {

@@ -10,7 +10,9 @@
 
 #include "files/files_test_util.h"
 #include "support/test_support.h"
+#include "support/text_samples.h"
 #include "textin/text_stream.h"
+#include "vectkit/files/file_exists.h"
 #include "vectkit/params/param_table.h"
 
 using namespace vectkit;
@@ -299,6 +301,46 @@ TEST(StringVect, WritersReportAFullDevice) {
     EXPECT_EQ(c.write(v), -1);
     EXPECT_EQ(GetCapturedStderr(), c.report);
   }
+  v.dispose();
+}
+
+TEST(StringVect, WideFilesRoundTripEveryKindOfText) {
+  ScratchDir dir;
+  const auto& samples = vectkit_test::text_samples();
+  string_Vect v;
+  v.alloc(static_cast<std::uint32_t>(samples.size()));
+  std::string bytes;
+  for (std::uint32_t i = 0; i < v.num; ++i) {
+    v.vec[i].assign(samples[i].units.c_str());
+    bytes += samples[i].bytes + "\n";
+    write_file(samples[i].bytes, "data");
+  }
+  ASSERT_EQ(v.Write(L"w.txt"), 0);
+  EXPECT_EQ(read_file("w.txt"), bytes);
+  write_file("c.txt", std::to_string(v.num) + "\n" + bytes);
+
+  using Reader = int (*)(string_Vect&);
+  const std::pair<const char*, Reader> kReaders[] = {
+      {"Read", [](string_Vect& r) { return r.Read(L"c.txt"); }},
+      {"ReadWords", [](string_Vect& r) { return r.ReadWords(L"c.txt"); }},
+  };
+  for (const auto& [name, read] : kReaders) {
+    SCOPED_TRACE(name);
+    string_Vect r;
+    EXPECT_EQ(read(r), 0);
+    ASSERT_EQ(r.num, v.num);
+    for (std::uint32_t i = 0; i < r.num; ++i) {
+      SCOPED_TRACE(samples[i].kind);
+      EXPECT_EQ(std::wstring(r.vec[i].vec), samples[i].units);
+      EXPECT_EQ(file_exists_t(r.vec[i].vec), 1);  // and the name read opens
+    }
+    r.dispose();
+  }
+  string_Vects t;
+  EXPECT_EQ(t.ReadList(1, L"w.txt", L".txt"), 0);
+  ASSERT_EQ(t.cols, v.num);
+  for (std::uint32_t i = 0; i < t.cols; ++i) EXPECT_EQ(std::wstring(t.row[0].vec[i].vec), samples[i].units);
+  t.dispose();
   v.dispose();
 }
 
