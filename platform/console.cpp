@@ -1,6 +1,9 @@
 #include "platform/console.h"
 
+#include <atomic>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/file_names.h"
@@ -25,7 +28,29 @@ std::FILE* console_stream() {
 
 }  // namespace
 
-int key_wait() { return std::getchar(); }
+namespace {
+
+// Unsettled until set_key_waits or the first wait settles it.
+enum class Waits { kUnsettled, kOn, kOff };
+std::atomic<Waits> waits{Waits::kUnsettled};
+
+bool waits_on() {
+  Waits w = waits.load(std::memory_order_relaxed);
+  if (w == Waits::kUnsettled) {
+    const char* env = std::getenv("VECTKIT_KEY_WAIT");
+    const Waits from_env = env != nullptr && std::strcmp(env, "0") == 0 ? Waits::kOff : Waits::kOn;
+    // A call of set_key_waits that came first keeps its word.
+    waits.compare_exchange_strong(w, from_env, std::memory_order_relaxed);
+    w = waits.load(std::memory_order_relaxed);
+  }
+  return w == Waits::kOn;
+}
+
+}  // namespace
+
+int key_wait() { return waits_on() ? std::getchar() : EOF; }
+
+void set_key_waits(bool on) { waits.store(on ? Waits::kOn : Waits::kOff, std::memory_order_relaxed); }
 
 // The console is a UTF-8 terminal: wide text reaches it by the rule that makes
 // wide names into bytes, so a name prints as the bytes it was given (backslashes

@@ -14,7 +14,13 @@ namespace vectkit::internal {
 
 // Reads one character of standard input and discards it. On a console this waits
 // for Enter; at end of input it returns at once. Returns the character or EOF.
+// With the waits turned off it reads nothing and returns EOF.
 int key_wait();
+
+// Turns every key wait of the process on or off. Until it is called, the first
+// wait decides from the environment: VECTKIT_KEY_WAIT=0 turns them off, anything
+// else (or nothing) leaves them on.
+void set_key_waits(bool on);
 
 // Formats wide text (wide strings are %ls) and writes it to the console, bypassing
 // standard output.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 
 namespace vectkit::internal {
 namespace {
@@ -25,35 +27,6 @@ EntryKind kind_by_status(DIR* dir, const char* name, bool is_link) {
   if (!S_ISDIR(st.st_mode)) return EntryKind::kFile;
   if (is_link) return EntryKind::kLinkedDirectory;
   return EntryKind::kDirectory;
-}
-
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Length of the valid UTF-8 sequence at `s` whose code point the wide file-name
-// rule writes back as the same bytes, and the code point; 0 when there is none.
-int utf8_sequence(const unsigned char* s, std::uint32_t* cp) {
-  const unsigned char c = s[0];
-  int n;
-  std::uint32_t v;
-  std::uint32_t least;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, v = c & 0x1Fu, least = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, v = c & 0x0Fu, least = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, v = c & 0x07u, least = 0x10000;
-  } else {
-    return 0;
-  }
-  for (int i = 1; i < n; ++i) {
-    if (!is_continuation(s[i])) return 0;  // the NUL included
-    v = (v << 6) | (s[i] & 0x3Fu);
-  }
-  if (v < least || v > 0x10FFFF) return 0;
-  if (v >= 0xD800 && v <= 0xDFFF) return 0;
-  if (v >= 0xFF80 && v <= 0xFFFF) return 0;
-  *cp = v;
-  return n;
 }
 
 }  // namespace
@@ -122,27 +95,6 @@ int posix_closedir(void* handle) {
   return result == 0 ? 0 : -1;
 }
 
-std::wstring wide_name_of(const char* name) {
-  std::wstring out;
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(name);
-  while (*s != 0) {
-    std::uint32_t cp = 0;
-    const int n = *s < 0x80 ? 0 : utf8_sequence(s, &cp);
-    if (*s < 0x80) {
-      out += static_cast<wchar_t>(*s++);
-    } else if (n == 0) {
-      out += static_cast<wchar_t>(0xFF00u | *s++);
-    } else if (cp < 0x10000) {
-      out += static_cast<wchar_t>(cp);
-      s += n;
-    } else {
-      cp -= 0x10000;
-      out += static_cast<wchar_t>(0xD800u + (cp >> 10));
-      out += static_cast<wchar_t>(0xDC00u + (cp & 0x3FFu));
-      s += n;
-    }
-  }
-  return out;
-}
+std::wstring wide_name_of(const char* name) { return units_of_bytes(name, std::strlen(name)); }
 
 }  // namespace vectkit::internal

@@ -64,11 +64,9 @@ void* posix_opendir(const char* path, void* parent);
 const DirEntry* posix_readdir(void* dir);
 int posix_closedir(void* dir);
 
-// The wide name of the bytes `name`, by the inverse of the wide file-name rule:
-// a valid UTF-8 sequence becomes its UTF-16 unit or surrogate pair, and every
-// other byte is widened as the toolkit widens bytes (0xE9 becomes 0xFFE9). UTF-8
-// that the rule could not send back (U+FF80..U+FFFF, whose units the rule takes
-// for widened bytes; encoded surrogates; overlong forms) counts as other bytes.
+// The wide name of the bytes `name`, by the rule of platform/wide_text.h that
+// every boundary between bytes and units uses: a valid UTF-8 sequence becomes its
+// unit or surrogate pair, every other byte 0xFF00 + byte (0xE9 becomes 0xFFE9).
 // So path_of(wide_name_of(s)) == s for every s.
 std::wstring wide_name_of(const char* name);
 

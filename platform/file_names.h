@@ -5,31 +5,23 @@
 //   - a backslash becomes a slash, so "out\a\f.txt" is the file f.txt in out/a, and
 //     a name that starts with either separator starts at the root;
 //   - narrow names are otherwise used as they are (their bytes are the path);
-//   - wide names become bytes first, by the rule of bytes_of below.
+//   - wide names become bytes first, by the rule below.
 //
-// Wide text becomes bytes (for paths and for the UTF-8 console alike) by one rule.
-// The toolkit's wide text holds UTF-16 units of two kinds: real characters, and
-// bytes of narrow text widened by the width rule (0x80..0xFF became 0xFF80..0xFFFF).
-// bytes_of sends a widened text back to the very bytes it came from, so
-// file_open_t(widened name) and file_open(narrow name) reach the same file, and
-// writes every other unit as UTF-8:
-//   - units below 0x80: the byte itself;
-//   - units 0xFF80..0xFFFF: their low byte (so U+FF80..U+FFFF, halfwidth katakana
-//     among them, cannot be named in UTF-8 through a wide name);
-//   - a high surrogate followed by a low one: the UTF-8 of the pair's code point;
-//   - every other unit, a lone surrogate included, the UTF-8 of its value (three
-//     bytes at most, so nothing is dropped);
-//   - values above 0xFFFF, which the toolkit never makes, the UTF-8 of the code
-//     point up to U+10FFFF, else U+FFFD.
-// No unit but 0x5C (the backslash itself) gives the byte 0x5C, and no unit but
-// 0x2F the byte 0x2F, so the separator rule means the same in both widths.
+// Wide names become bytes by the rule of platform/wide_text.h that every boundary
+// between units and bytes uses: a name widened from narrow text goes back to the
+// very bytes it came from, so file_open_t(widened name) and file_open(narrow name)
+// reach the same file, and real characters become their UTF-8. No unit but 0x5C
+// (the backslash itself) gives the byte 0x5C, and no unit but 0x2F the byte 0x2F,
+// so the separator rule means the same in both widths.
+//
+// Thread-compatible: nothing here keeps state.
 #pragma once
 
 #include <string>
 
 namespace vectkit::internal {
 
-// The bytes of the wide text `text`, by the rule above; backslashes are kept.
+// The bytes of the wide text `text` (append_bytes_of_units); backslashes are kept.
 std::string bytes_of(const wchar_t* text);
 
 // The path of this platform for the file name `name`: its bytes (bytes_of for a

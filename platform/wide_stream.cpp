@@ -3,8 +3,9 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -89,10 +90,51 @@ bool wide_binary(std::FILE* stream) {
 
 // ---- units -------------------------------------------------------------------
 
+namespace {
+
+// The low surrogate still owed for a code point above U+FFFF whose high one the
+// last read of `stream` gave. The position after the sequence tells a later
+// stream that happens to get the same address (or a stream moved since) from the
+// one it was read from; a pipe has no position, and only the address counts there.
+struct OwedUnit {
+  std::FILE* stream = nullptr;
+  off_t after = -1;
+  wchar_t unit = 0;
+};
+thread_local OwedUnit owed;
+
+// The next unit of a text stream, by the byte rule of platform/wide_text.h.
+std::wint_t text_getc(std::FILE* stream, int lead) {
+  unsigned char seq[4];
+  seq[0] = static_cast<unsigned char>(lead);
+  const std::size_t length = sequence_length(seq[0]);
+  std::size_t got = 1;
+  while (got < length) {
+    const int c = std::getc(stream);
+    if (c == EOF) break;
+    seq[got++] = static_cast<unsigned char>(c);
+  }
+  wchar_t units[2];
+  std::size_t count = 0;
+  const std::size_t used = decode_sequence(seq, got, units, &count);
+  // Bytes read past the sequence start the next one; they go back in reverse so
+  // the first of them is read first.
+  for (std::size_t i = got; i > used; --i) (void)std::ungetc(seq[i - 1], stream);
+  if (count == 2) owed = OwedUnit{stream, ftello(stream), units[1]};
+  return static_cast<std::wint_t>(units[0]);
+}
+
+}  // namespace
+
 std::wint_t wide_getc(std::FILE* stream) {
+  if (owed.stream == stream) {
+    const OwedUnit due = owed;
+    owed = OwedUnit{};
+    if (due.after == ftello(stream)) return static_cast<std::wint_t>(due.unit);
+  }
   int lo = std::getc(stream);
   if (lo == EOF) return WEOF;
-  if (!wide_binary(stream)) return static_cast<std::wint_t>(lo);
+  if (!wide_binary(stream)) return lo < 0x80 ? static_cast<std::wint_t>(lo) : text_getc(stream, lo);
   int hi = std::getc(stream);
   if (hi == EOF) return WEOF;
   return static_cast<std::wint_t>(lo | (hi << 8));
@@ -102,61 +144,86 @@ std::wint_t wide_putc(wchar_t c, std::FILE* stream) {
   return wide_write(stream, &c, 1) == 1 ? static_cast<std::wint_t>(c) : WEOF;
 }
 
-std::size_t wide_write(std::FILE* stream, const wchar_t* text, std::size_t n) {
-  // One unit is one byte, or two on a binary stream; units are staged in a chunk
-  // so each fwrite moves whole units and the count written stays in units.
-  const std::size_t width = wide_binary(stream) ? 2 : 1;
+namespace {
+
+// Text streams: the units' bytes, a chunk of units at a time, so that the count
+// written stays in units. A chunk never ends between the halves of a pair.
+std::size_t write_text(std::FILE* stream, const wchar_t* text, std::size_t n) {
+  constexpr std::size_t kChunk = 256;
+  std::string bytes;
+  std::size_t done = 0;
+  while (done < n) {
+    std::size_t k = std::min(kChunk, n - done);
+    const auto last = static_cast<std::uint32_t>(text[done + k - 1]);
+    if (done + k < n && last >= 0xD800 && last <= 0xDBFF) ++k;
+    bytes.clear();
+    append_bytes_of_units(bytes, text + done, k);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) break;
+    done += k;
+  }
+  return done;
+}
+
+// Binary streams: two bytes per unit, low byte first.
+std::size_t write_binary(std::FILE* stream, const wchar_t* text, std::size_t n) {
   char chunk[512];
-  const std::size_t per_chunk = sizeof chunk / width;
+  constexpr std::size_t per_chunk = sizeof chunk / 2;
   std::size_t done = 0;
   while (done < n) {
     std::size_t k = 0;
     for (; k < per_chunk && done + k < n; ++k) {
       auto u = static_cast<std::uint32_t>(text[done + k]);
-      if (width == 1) {
-        chunk[k] = narrow_char(text[done + k]);
-      } else {
-        chunk[2 * k] = static_cast<char>(u & 0xFF);
-        chunk[2 * k + 1] = static_cast<char>((u >> 8) & 0xFF);
-      }
+      chunk[2 * k] = static_cast<char>(u & 0xFF);
+      chunk[2 * k + 1] = static_cast<char>((u >> 8) & 0xFF);
     }
-    // The loop above wrote the first k * width bytes of the chunk, all that is sent.
+    // The loop above wrote the first 2 * k bytes of the chunk, all that is sent.
     // cppcheck-suppress uninitvar
-    std::size_t put = std::fwrite(chunk, 1, k * width, stream) / width;
+    std::size_t put = std::fwrite(chunk, 1, k * 2, stream) / 2;
     done += put;
     if (put < k) break;
   }
   return done;
 }
 
+}  // namespace
+
+std::size_t wide_write(std::FILE* stream, const wchar_t* text, std::size_t n) {
+  return wide_binary(stream) ? write_binary(stream, text, n) : write_text(stream, text, n);
+}
+
 bool wide_vformat(std::wstring& out, const wchar_t* format, std::va_list args) {
-  // vswprintf says only "did not fit or failed", never how much room it needs, so
-  // the buffer doubles until the text fits. The cap stops the doubling when the
-  // failure is not about room (a narrow %s argument the C locale cannot convert).
-  constexpr std::size_t kFirst = 512;
-  constexpr std::size_t kCap = std::size_t{1} << 24;
-  wchar_t first[kFirst];
-  std::unique_ptr<wchar_t[]> grown;
-  wchar_t* buf = first;
+  // A wide memory stream grows as the text needs, so no length is too long to
+  // format; vfwprintf fails only on an argument it cannot convert, or on memory.
   out.clear();
-  for (std::size_t cap = kFirst;; cap *= 2) {
-    std::va_list copy;
-    va_copy(copy, args);
-    int n = std::vswprintf(buf, cap, format, copy);
-    va_end(copy);
-    if (n >= 0) {
-      out.assign(buf, static_cast<std::size_t>(n));
-      return true;
-    }
-    if (cap * 2 > kCap) return false;
-    grown.reset(new wchar_t[cap * 2]);
-    buf = grown.get();
-  }
+  wchar_t* buf = nullptr;
+  std::size_t size = 0;
+  std::FILE* mem = open_wmemstream(&buf, &size);
+  if (mem == nullptr) return false;
+  std::va_list copy;
+  va_copy(copy, args);
+  const int n = std::vfwprintf(mem, format, copy);
+  va_end(copy);
+  const bool closed = std::fclose(mem) == 0;
+  const bool ok = n >= 0 && closed;
+  if (ok) out.assign(buf, size);
+  std::free(buf);
+  return ok;
+}
+
+void mark_stream_failed(std::FILE* stream) {
+  // glibc keeps the error indicator in the stream's flags (bits/types/struct_FILE.h)
+  // and offers no call that sets it.
+  flockfile(stream);
+  stream->_flags |= _IO_ERR_SEEN;
+  funlockfile(stream);
 }
 
 int wide_vfprintf(std::FILE* stream, const wchar_t* format, std::va_list args) {
   std::wstring text;
-  if (!wide_vformat(text, format, args)) return -1;
+  if (!wide_vformat(text, format, args)) {
+    mark_stream_failed(stream);
+    return -1;
+  }
   return static_cast<int>(wide_write(stream, text.data(), text.size()));
 }
 

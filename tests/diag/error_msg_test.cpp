@@ -1,5 +1,7 @@
 #include "vectkit/diag/error_msg.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <ostream>
@@ -110,6 +112,59 @@ TEST(ErrorMsg, LongSubjectIsCutOnlyWhenConverted) {
   CaptureStderr();
   error_msg(longer.c_str());
   EXPECT_EQ(GetCapturedStderr(), "\tError in [tool.exe] : [" + longer + "]\n");
+}
+
+// ---------------------------------------------------------------------------
+// Key waits turned off
+
+TEST(KeyWait, WithTheWaitsOffEveryReportPrintsAndNothingIsRead) {
+  set_names(kNone);
+  vectkit::set_key_wait(false);
+  for (const char* reporter : {"error_msg", "error_msg2", "error_msg_t", "error_msg2_t"}) {
+    SCOPED_TRACE(reporter);
+    vectkit_test::feed_stdin("k\n");
+    CaptureStderr();
+    report(reporter);
+    EXPECT_NE(GetCapturedStderr().find("d\xE9t.txt"), std::string::npos);
+    EXPECT_EQ(vectkit_test::stdin_unread(), 2);
+  }
+  vectkit::set_key_wait(true);  // and back on, the wait takes its key again
+  vectkit_test::feed_stdin("k\n");
+  CaptureStderr();
+  report("error_msg");
+  GetCapturedStderr();
+  EXPECT_EQ(vectkit_test::stdin_unread(), 1);
+}
+
+// The environment is read at the first wait of a process, so each case runs in a
+// child of its own; the child's reads move the offset of the input it shares.
+TEST(KeyWaitDeathTest, TheEnvironmentDecidesAtTheFirstWaitUnlessACallCameFirst) {
+  struct Setting {
+    const char* value;  // of VECTKIT_KEY_WAIT, or null for none
+    int call;           // -1 no call of set_key_wait, else its argument
+    long read;          // bytes the report takes from standard input
+  };
+  const Setting kSettings[] = {
+      {"0", -1, 0}, {"1", -1, 1}, {nullptr, -1, 1}, {"", -1, 1}, {"0", 1, 1}, {"1", 0, 0},
+  };
+  for (const Setting& c : kSettings) {
+    SCOPED_TRACE(testing::Message() << (c.value ? c.value : "(none)") << " call " << c.call);
+    vectkit_test::feed_stdin("keys");
+    EXPECT_EXIT(
+        {
+          std::setvbuf(stdin, nullptr, _IONBF, 0);  // one byte per read
+          if (c.value != nullptr) {
+            setenv("VECTKIT_KEY_WAIT", c.value, 1);
+          } else {
+            unsetenv("VECTKIT_KEY_WAIT");
+          }
+          if (c.call >= 0) vectkit::set_key_wait(c.call == 1);
+          error_msg("x");
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "Error \\[x\\]");
+    EXPECT_EQ(vectkit_test::stdin_offset(), c.read);
+  }
 }
 
 }  // namespace

@@ -110,13 +110,13 @@ TEST(SmallFiles, BackslashSeparatesInTheReaders) {
   delete[] text;
 }
 
-TEST(PutLineT, OneByteOnTextStreamsUtf16OnWideBinaryOnes) {
+TEST(PutLineT, Utf8OnTextStreamsUtf16OnWideBinaryOnes) {
   ScratchDir dir;
   std::FILE* fp = std::fopen("n.txt", "w");
   ASSERT_NE(fp, nullptr);
-  EXPECT_EQ(put_line_t(fp, L"ab\x3042"), 0);
+  EXPECT_EQ(put_line_t(fp, L"ab\x3042\xFFE9"), 0);
   std::fclose(fp);
-  EXPECT_EQ(read_file("n.txt"), "ab\x42\n");
+  EXPECT_EQ(read_file("n.txt"), "ab\xE3\x81\x82\xE9\n");
 
   fp = file_open_t(L"w.txt", L"wb");
   ASSERT_NE(fp, nullptr);

@@ -11,6 +11,9 @@
 #include <system_error>
 #include <vector>
 
+// Declared here so that the directive below holds whichever header comes first.
+namespace vectkit {}
+
 namespace vectkit_fuzz {
 
 // Aborts with a note when a property fails; libFuzzer then saves the input.

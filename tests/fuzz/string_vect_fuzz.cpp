@@ -4,11 +4,13 @@
 //
 // The count lines are read by get_int, which ends the process on anything but a
 // number; that exit is covered by the unit tests. So the first bytes of the input
-// choose the counts, which are written as numbers, and the rest is the body of the
-// file, arbitrary bytes. Beyond the sanitizers' checks every string must be
-// terminated within its units and hold at most kStringMax of them, the vectors must
-// have the sizes their counts give, and the two path widths must read the same
-// 8-bit file alike (both read it a byte per unit).
+// choose the counts, small ones or ones far beyond any input (up to INT_MAX),
+// which are written as numbers, and the rest is the body of the file, arbitrary
+// bytes. Beyond the sanitizers' checks (and their allocator's limit, which a
+// count given straight to alloc exceeds) every string must be terminated within
+// its units and hold at most kStringMax of them, the vectors may hold no more
+// strings than their counts and their files allow, and the two path widths must
+// read the same 8-bit file alike (both read it by the same byte rule).
 #include <unistd.h>
 
 #include <cstddef>
@@ -56,8 +58,9 @@ bool same(const String& a, const String& b) {
   return true;
 }
 
-void check_vect(const string_Vect& v, std::uint32_t num) {
-  FUZZ_CHECK(v.num == num);
+// Every string read takes at least one byte of the file.
+void check_vect(const string_Vect& v, std::uint32_t count, std::size_t file_size) {
+  FUZZ_CHECK(v.num <= count && v.num <= file_size);
   for (std::uint32_t i = 0; i < v.num; ++i) check_string(v.vec[i]);
 }
 
@@ -69,9 +72,23 @@ bool same(const string_Vect& a, const string_Vect& b) {
   return true;
 }
 
-void check_table(const string_Vects& t, std::uint32_t rows) {
-  FUZZ_CHECK(t.rows == rows);
-  for (std::uint32_t j = 0; j < t.rows; ++j) check_vect(t.row[j], t.cols);
+void check_table(const string_Vects& t, std::uint32_t cols, std::uint32_t rows, std::size_t file_size) {
+  FUZZ_CHECK(t.rows <= rows && t.rows <= file_size + 1);
+  FUZZ_CHECK(t.cols <= cols && t.cols <= file_size + 1);
+  for (std::uint32_t j = 0; j < t.rows; ++j) {
+    FUZZ_CHECK(t.row[j].num == t.cols);
+    for (std::uint32_t i = 0; i < t.cols; ++i) check_string(t.row[j].vec[i]);
+  }
+}
+
+// A list has exactly its `fields` rows, and at most one entry per line.
+void check_list(const string_Vects& t, std::uint32_t fields, std::size_t file_size) {
+  FUZZ_CHECK(t.rows == fields);
+  FUZZ_CHECK(t.cols <= file_size);
+  for (std::uint32_t j = 0; j < t.rows; ++j) {
+    FUZZ_CHECK(t.row[j].num == t.cols);
+    for (std::uint32_t i = 0; i < t.cols; ++i) check_string(t.row[j].vec[i]);
+  }
 }
 
 bool same(const string_Vects& a, const string_Vects& b) {
@@ -89,14 +106,14 @@ void vect_readers(const std::string& counted, std::uint32_t count) {
   string_Vect wide;
   FUZZ_CHECK(narrow.Read("v.txt") == 0);
   FUZZ_CHECK(wide.Read(L"v.txt") == 0);
-  check_vect(narrow, count);
+  check_vect(narrow, count, counted.size());
   FUZZ_CHECK(same(narrow, wide));
   narrow.dispose();
   wide.dispose();
 
   FUZZ_CHECK(narrow.ReadWords("v.txt") == 0);
   FUZZ_CHECK(wide.ReadWords(L"v.txt") == 0);
-  check_vect(narrow, count);
+  check_vect(narrow, count, counted.size());
   FUZZ_CHECK(same(narrow, wide));
   narrow.dispose();
   wide.dispose();
@@ -108,8 +125,7 @@ void table_readers(const std::string& body, std::uint32_t cols, std::uint32_t ro
   string_Vects wide;
   FUZZ_CHECK(narrow.Read("t.txt") == 0);
   FUZZ_CHECK(wide.Read(L"t.txt") == 0);
-  check_table(narrow, rows);
-  FUZZ_CHECK(narrow.cols == cols);
+  check_table(narrow, cols, rows, body.size());
   FUZZ_CHECK(same(narrow, wide));
   narrow.dispose();
   wide.dispose();
@@ -117,7 +133,7 @@ void table_readers(const std::string& body, std::uint32_t cols, std::uint32_t ro
   write_bytes("l.txt", body);
   FUZZ_CHECK(narrow.ReadList(fields, "l.txt", ".d") == 0);
   FUZZ_CHECK(wide.ReadList(fields, L"l.txt", L".d") == 0);
-  check_table(narrow, fields);
+  check_list(narrow, fields, body.size());
   FUZZ_CHECK(same(narrow, wide));
   narrow.dispose();
   wide.dispose();
@@ -135,14 +151,14 @@ void utf16_readers(const std::string& body, std::uint32_t count, std::uint32_t f
     write_bytes("u.txt", files[k]);
     string_Vect v;
     FUZZ_CHECK(v.Read(L"u.txt") == 0);
-    check_vect(v, counts[k]);
+    check_vect(v, counts[k], files[k].size());
     v.dispose();
 
     string_Vects narrow;
     string_Vects wide;
     FUZZ_CHECK(narrow.ReadList(fields, "u.txt", ".d") == 0);
     FUZZ_CHECK(wide.ReadList(fields, L"u.txt", L".d") == 0);
-    check_table(narrow, fields);
+    check_list(narrow, fields, files[k].size());
     FUZZ_CHECK(same(narrow, wide));
     narrow.dispose();
     wide.dispose();
@@ -160,9 +176,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  const std::uint32_t count = data[0] % 64u;
-  const std::uint32_t cols = data[1] % 16u;
-  const std::uint32_t rows = data[2] % 16u;
+  // Most inputs take small counts, which the body can fill; the top values of a
+  // byte stand for counts no file of the fuzzer's can.
+  constexpr std::uint32_t kHuge[] = {65536, 100000000, 2000000000, 2147483647};
+  auto count_of = [&](std::uint8_t b, std::uint32_t small) { return b >= 0xFC ? kHuge[b - 0xFC] : b % small; };
+  const std::uint32_t count = count_of(data[0], 64u);
+  const std::uint32_t cols = count_of(data[1], 16u);
+  const std::uint32_t rows = count_of(data[2], 16u);
   const std::uint32_t fields = data[3] % 5u;
   const std::string body(reinterpret_cast<const char*>(data) + 4, size - 4);
   vect_readers(std::to_string(count) + "\n" + body, count);

@@ -1,8 +1,13 @@
 // Fuzzes every reader of the tokenizer over arbitrary bytes. Beyond the sanitizers'
 // own checks it holds the readers to their limits (terms of at most 4095 units,
 // lines of at most 8195, cursors that never pass the NUL, progress on every call)
-// and to the agreement of the two widths: on a byte stream every wide unit is the
-// byte's value, so each wide reader must return exactly what its narrow twin does.
+// and to the agreement of the two widths: on a byte stream the wide readers take
+// the units the bytes decode to (platform/wide_text.h), so each wide piece written
+// back as bytes must be what its narrow twin returns, or, where a piece reached its
+// limit in either width, the narrow piece must begin it (the limits count units in
+// one width and bytes in the other). The one unit the line readers skip in a wide
+// stream only is U+FEFF, which a byte stream holds as EF BB BF: over an input
+// that holds those bytes the line readers are held to their limits alone.
 //
 // The wide readers also read the input as the wide files the toolkit writes: a
 // UTF-16LE binary stream (two bytes a unit, a lone last byte dropped), once as it
@@ -18,6 +23,7 @@
 
 #include "fuzz_support.h"
 #include "platform/wide_stream.h"
+#include "platform/wide_text.h"
 #include "vectkit/textin/tokenizer.h"
 
 using namespace vectkit;
@@ -26,9 +32,9 @@ namespace {
 
 using vectkit_fuzz::MemStream;
 
-std::wstring units_of(const char* s) {
-  std::wstring out;
-  for (; *s != '\0'; ++s) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*s)));
+std::string bytes_of(const wchar_t* s) {
+  std::string out;
+  vectkit::internal::append_bytes_of_units(out, s, std::wcslen(s));
   return out;
 }
 
@@ -36,8 +42,33 @@ bool is_separator(unsigned c) { return c == ' ' || c == '\t' || c == ',' || c ==
 
 // Stream readers of both widths side by side; `read` and `read_t` return heap
 // copies or null at end of input.
-template <typename Read, typename ReadT>
-void compare_stream_readers(const unsigned char* data, std::size_t size, Read read, ReadT read_t, std::size_t longest) {
+// The pieces of one stream reader to the end of input, each within `longest`.
+template <typename Piece, typename Length>
+void drain(const unsigned char* data, std::size_t size, Piece* (*read)(std::FILE*), Length length,
+           std::size_t longest) {
+  MemStream in(data, size);
+  if (in.get() == nullptr) return;
+  for (std::size_t calls = 0;; ++calls) {
+    FUZZ_CHECK(calls <= size);
+    Piece* piece = read(in.get());
+    if (piece == nullptr) break;
+    FUZZ_CHECK(length(piece) <= longest);
+    delete[] piece;
+  }
+  FUZZ_CHECK(read(in.get()) == nullptr);
+}
+
+// Stream readers of both widths side by side; `read` and `read_t` return heap
+// copies or null at end of input.
+void compare_stream_readers(const unsigned char* data, std::size_t size, char* (*read)(std::FILE*),
+                            wchar_t* (*read_t)(std::FILE*), std::size_t longest, bool side_by_side) {
+  if (!side_by_side) {
+    drain(
+        data, size, read, [](const char* p) { return std::strlen(p); }, longest);
+    drain(
+        data, size, read_t, [](const wchar_t* p) { return std::wcslen(p); }, longest);
+    return;
+  }
   MemStream narrow(data, size);
   MemStream wide(data, size);
   if (narrow.get() == nullptr) return;
@@ -47,8 +78,14 @@ void compare_stream_readers(const unsigned char* data, std::size_t size, Read re
     wchar_t* piece_t = read_t(wide.get());
     FUZZ_CHECK((piece == nullptr) == (piece_t == nullptr));
     if (piece == nullptr) break;
-    FUZZ_CHECK(std::strlen(piece) <= longest);
-    FUZZ_CHECK(units_of(piece) == std::wstring(piece_t));
+    const std::size_t n = std::strlen(piece);
+    FUZZ_CHECK(n <= longest && std::wcslen(piece_t) <= longest);
+    const std::string written = bytes_of(piece_t);
+    if (n < longest && std::wcslen(piece_t) < longest) {
+      FUZZ_CHECK(written == piece);
+    } else {
+      FUZZ_CHECK(written.compare(0, n, piece) == 0);
+    }
     delete[] piece;
     delete[] piece_t;
   }
@@ -61,18 +98,21 @@ void characters(const unsigned char* data, std::size_t size) {
   MemStream narrow(data, size);
   MemStream wide(data, size);
   if (narrow.get() == nullptr) return;
-  std::size_t count = 0;
-  for (;;) {
-    int c = get_char(narrow.get());
-    wint_t w = get_char_t(wide.get());
-    if (c == EOF) {
-      FUZZ_CHECK(w == WEOF);
-      break;
-    }
+  // A comment folds to its line end, which is ASCII in both widths, so the wide
+  // characters are the narrow ones decoded.
+  std::string chars;
+  for (int c; (c = get_char(narrow.get())) != EOF;) {
     FUZZ_CHECK(c != '#' && c >= 0 && c <= 255);
-    FUZZ_CHECK(w == static_cast<wint_t>(c));
-    FUZZ_CHECK(++count <= size);
+    chars += static_cast<char>(c);
+    FUZZ_CHECK(chars.size() <= size);
   }
+  std::wstring units;
+  for (wint_t w; (w = get_char_t(wide.get())) != WEOF;) {
+    FUZZ_CHECK(w <= 0xFFFF);
+    units += static_cast<wchar_t>(w);
+    FUZZ_CHECK(units.size() <= size);
+  }
+  FUZZ_CHECK(units == vectkit::internal::units_of_bytes(chars.data(), chars.size()));
 }
 
 // The string scanners over the input up to its first NUL (narrow) and over the
@@ -225,8 +265,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   characters(data, size);
-  compare_stream_readers(data, size, get_term, get_term_t, kTermMax);
-  compare_stream_readers(data, size, get_line, get_line_t, kLineMax);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  compare_stream_readers(data, size, get_term, get_term_t, kTermMax, true);
+  compare_stream_readers(data, size, get_line, get_line_t, kLineMax, input.find("\xEF\xBB\xBF") == std::string::npos);
 
   std::string narrow(reinterpret_cast<const char*>(data), size);
   narrow = narrow.c_str();  // up to the first NUL, as a C string ends

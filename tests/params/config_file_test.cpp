@@ -12,6 +12,7 @@
 #include "files/files_test_util.h"
 #include "platform/console.h"
 #include "support/test_support.h"
+#include "support/text_samples.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
 
@@ -107,6 +108,59 @@ TEST(ConfigFile, TheWideWriterRoundTripsEveryParameterFromIndexTwo) {
   EXPECT_EQ(lines[5], "-blank\t \"two words\"");
   EXPECT_EQ(lines[8], "-empty\t \"\"");
   EXPECT_EQ(lines[9], "-inner_quote\t 5\"in");  // in quotes its '"' would end the value
+}
+
+// A line end written into the file would start a line that the reader takes for
+// settings of its own, or for a malformed pair that ends the process.
+TEST(ConfigFile, LineEndsInCommentsNamesAndValuesAreWrittenAsBlanks) {
+  ScratchDir dir;
+  set_param("config", "w.cfg");
+  set_param("note", "a\n-dim 7");
+  ASSERT_EQ(write_config("n.cfg", "x\n-injected 7"), 0);
+  ASSERT_EQ(write_config_t(L"one\n-injected 8", L"two\rthree"), 0);
+  set_param("note", "clobbered");
+  for (const char* file : {"n.cfg", "w.cfg"}) {
+    SCOPED_TRACE(file);
+    read_config(file);
+    EXPECT_EQ(get_param_index("injected"), -1);
+    EXPECT_EQ(get_param_index("dim"), -1);
+    EXPECT_STREQ(get_param_str("note"), "a -dim 7");
+    EXPECT_EQ(lines_of(read_file(file)).size(), 3u + 2u);  // the comments, config and note
+  }
+  EXPECT_EQ(lines_of(read_file("n.cfg"))[1], "# x -injected 7");
+  EXPECT_EQ(lines_of(read_file("w.cfg"))[1], "#\t\ttwo three");
+}
+
+// A value longer than a term is cut, and the rest of it is never read as
+// settings.
+TEST(ConfigFile, AnOverLongQuotedValueSetsOnlyItsOwnParameter) {
+  ScratchDir dir;
+  write_file("long.cfg", "-note \"" + std::string(4096, 'x') + " -dim 7\"\n-test 3\n");
+  CaptureStderr();
+  read_config("long.cfg");
+  GetCapturedStderr();  // the table's own report of a value cut to its size
+  const std::string note = get_param_str("note");
+  EXPECT_FALSE(note.empty());
+  EXPECT_EQ(note.find_first_not_of('x'), std::string::npos) << note.substr(note.size() - 8);
+  EXPECT_EQ(get_param_index("dim"), -1);
+  EXPECT_EQ(get_param_int("test"), 3);
+}
+
+TEST(ConfigFile, TheWideFileRoundTripsEveryKindOfText) {
+  ScratchDir dir;
+  set_param("config", "run.cfg");
+  for (const auto& sample : vectkit_test::text_samples()) {
+    SCOPED_TRACE(sample.kind);
+    set_param_t(L"note", sample.units.c_str());
+    ASSERT_EQ(write_config_t(L"c", sample.units.c_str()), 0);
+    const std::vector<std::string> lines = lines_of(read_file("run.cfg"));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "#\t\t" + sample.bytes);
+    EXPECT_EQ(lines[4], "-note\t \"" + sample.bytes + "\"");
+    set_param_t(L"note", L"clobbered");
+    EXPECT_EQ(read_config_t(L"run.cfg"), 0);
+    EXPECT_EQ(wide(get_param_str_t(L"note")), sample.units);
+  }
 }
 
 TEST(ConfigFile, TheNarrowWriterQuotesOnlyWhatNeedsIt) {
@@ -283,6 +337,18 @@ TEST(ConfigFileDeathTest, ARequiredFileThatIsMissingEndsWith255AfterTheTwoLines)
       },
       ExitedWithCode(255), "がありません");
   EXPECT_EQ(vectkit_test::stdin_offset(), 1);  // one key awaited
+
+  // Unattended, the lines and the exit are the same and no key is taken.
+  vectkit_test::feed_stdin("keys");
+  EXPECT_EXIT(
+      {
+        std::setvbuf(stdin, nullptr, _IONBF, 0);
+        to_stderr();
+        vectkit::set_key_wait(false);
+        require_config("gone.cfg");
+      },
+      ExitedWithCode(255), "がありません");
+  EXPECT_EQ(vectkit_test::stdin_offset(), 0);
 }
 
 TEST(ConfigFile, ARequiredFileThatExistsIsRead) {

@@ -11,6 +11,8 @@
 
 #include "../files/files_test_util.h"
 #include "support/test_support.h"
+#include "support/text_samples.h"
+#include "vectkit/files/file_exists.h"
 
 using namespace vectkit;
 
@@ -174,6 +176,38 @@ TEST(InList, WrittenListReadsBack) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(write_in_list_t(L"/dev/full", &list), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("write failed"), std::string::npos);
+}
+
+TEST(InList, WideListsRoundTripEveryKindOfName) {
+  ScratchDir dir;
+  for (const auto& sample : vectkit_test::text_samples()) {
+    SCOPED_TRACE(sample.kind);
+    write_file(sample.bytes, "data");
+    std::wstring name = sample.units;
+    wchar_t* v[] = {name.data()};
+    const str_list_t list{v, 1};
+    ASSERT_EQ(write_in_list_t(L"l.lst", &list), 0);
+    EXPECT_EQ(read_file("l.lst"), sample.bytes + "\n");
+
+    str_list_t* wide = read_in_list_t(L".txt", L"l.lst");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->num, 1u);
+    EXPECT_EQ(std::wstring(wide->vec[0]), vectkit_test::stem_of(sample.units));
+    // The name read opens the file it names.
+    EXPECT_EQ(file_exists_t((std::wstring(wide->vec[0]) + L".txt").c_str()), 1);
+    str_list_free_t(wide->vec, wide->num);
+    delete wide;
+    EXPECT_EQ(take(read_in_list(".txt", "l.lst")), vectkit_test::stem_of(sample.bytes));
+  }
+}
+
+TEST(InList, ANameTooLongForOneFormatIsWrittenWhole) {
+  ScratchDir dir;
+  std::wstring name(std::size_t{1} << 24, L'n');
+  wchar_t* v[] = {name.data()};
+  const str_list_t list{v, 1};
+  EXPECT_EQ(write_in_list_t(L"long.lst", &list), 0);
+  EXPECT_EQ(read_file("long.lst").size(), name.size() + 1);
 }
 
 }  // namespace

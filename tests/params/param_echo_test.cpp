@@ -95,8 +95,9 @@ TEST(ParamLine, EchoesTheSameOnOneLineWithoutALineFeed) {
   EXPECT_EQ(w.content, expected);
 }
 
-// `text` as the stream stores it, one byte per unit or UTF-16LE, with each T
-// standing for the time text.
+// `text` as the stream stores it, UTF-16LE or, on a byte stream, with U+010A and
+// U+010D (the only units beyond ASCII here) as their UTF-8; each T stands for the
+// time text.
 std::string stored(const std::wstring& text, const std::string& when, bool utf16) {
   std::wstring full;
   for (wchar_t u : text) {
@@ -109,16 +110,22 @@ std::string stored(const std::wstring& text, const std::string& when, bool utf16
   std::string out;
   for (wchar_t u : full) {
     const auto v = static_cast<std::uint32_t>(u);
-    out.push_back(static_cast<char>(v & 0xFFu));
-    if (utf16) out.push_back(static_cast<char>((v >> 8) & 0xFFu));
+    if (utf16) {
+      out.push_back(static_cast<char>(v & 0xFFu));
+      out.push_back(static_cast<char>((v >> 8) & 0xFFu));
+    } else if (v == 0x010A || v == 0x010D) {
+      out += v == 0x010A ? "\xC4\x8A" : "\xC4\x8D";
+    } else {
+      out.push_back(static_cast<char>(v));
+    }
   }
   return out;
 }
 
 // A line end inside a value would end its comment line and hand the rest to the
-// file's readers as data. On a byte stream every unit is written as its low byte,
-// so U+010A and U+010D are line ends there too; on a UTF-16 stream they are
-// ordinary letters and only U+000A and U+000D are line ends.
+// file's readers as data. U+010A and U+010D are letters whose low bytes are line
+// ends; on either kind of stream they arrive whole, and only U+000A and U+000D
+// are line ends.
 TEST(ParamEcho, LineEndsInTextAreWrittenAsBlanks) {
   set_prog_name_t(L"a\nb.exe");
   set_param("note", "run\n999");
@@ -129,8 +136,9 @@ TEST(ParamEcho, LineEndsInTextAreWrittenAsBlanks) {
     std::wstring expected;  // with T for the time text
   };
   const Case kCases[] = {
-      {"w", put_param_header, L"#\t\t:T [a b.exe]\n# -config\t config.dat\n# -note\t run 999\n# -w x\t 1 2 3  4\n"},
-      {"w", put_param_line, L"[T]::\t[config]\tconfig.dat\t[note]\trun 999\t[w x]\t1 2 3  4\t"},
+      {"w", put_param_header,
+       L"#\t\t:T [a b.exe]\n# -config\t config.dat\n# -note\t run 999\n# -w x\t 1\u010A2\u010D3  4\n"},
+      {"w", put_param_line, L"[T]::\t[config]\tconfig.dat\t[note]\trun 999\t[w x]\t1\u010A2\u010D3  4\t"},
       {"wb", put_param_header,
        L"#\t\t:T [a b.exe]\n# -config\t config.dat\n# -note\t run 999\n# -w x\t 1\u010A2\u010D3  4\n"},
       {"wb", put_param_line, L"[T]::\t[config]\tconfig.dat\t[note]\trun 999\t[w x]\t1\u010A2\u010D3  4\t"},

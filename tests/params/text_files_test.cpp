@@ -11,7 +11,9 @@
 
 #include "../files/files_test_util.h"
 #include "support/test_support.h"
+#include "support/text_samples.h"
 #include "vectkit/params/param_table.h"
+#include "vectkit/textin/tokenizer.h"
 
 using namespace vectkit;
 
@@ -285,7 +287,28 @@ TEST(Append, WidePathProbeReportsOnceThenCreates) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unknown int parameter [] cannot put\n");
   EXPECT_EQ(console.text(), "\tfile_open_t can't open [w/log.txt]\n");
   EXPECT_EQ(vectkit_test::stdin_unread(), 1);
-  EXPECT_EQ(read_file("w/log.txt"), "\x42\tz\n2\t3\n");  // one low byte per unit
+  EXPECT_EQ(read_file("w/log.txt"), "\xE3\x81\x82\tz\n2\t3\n");
+}
+
+TEST(Append, WideRecordsRoundTripEveryKindOfText) {
+  ScratchDir dir;
+  write_file("log.txt", "");  // existing, so the probe has nothing to say
+  std::string bytes;
+  for (const auto& sample : vectkit_test::text_samples()) {
+    EXPECT_EQ(append_wcs_t(L"log.txt", (sample.units + L"\n").c_str()), 0);
+    bytes += sample.bytes + "\n";
+  }
+  EXPECT_EQ(read_file("log.txt"), bytes);
+  std::FILE* fp = std::fopen("log.txt", "r");
+  ASSERT_NE(fp, nullptr);
+  for (const auto& sample : vectkit_test::text_samples()) {
+    SCOPED_TRACE(sample.kind);
+    wchar_t* line = get_line_t(fp);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::wstring(line), sample.units);
+    delete[] line;
+  }
+  std::fclose(fp);
 }
 
 TEST(Append, FailuresReturnNonZero) {

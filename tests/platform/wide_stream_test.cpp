@@ -66,28 +66,94 @@ TEST(WideStream, BinaryStreamReadsUnitsAndDropsAnOddLastByte) {
   std::fclose(f);
 }
 
-TEST(WideStream, TextStreamsMoveOneBytePerUnit) {
+TEST(WideStream, TextStreamsCarryUnitsAsUtf8AndOtherBytesAsTheirOwnUnits) {
   ScratchDir dir;
   std::FILE* w = vi::open_wide_stream("t.txt", "w");
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(vi::wide_binary(w));
-  const wchar_t text[] = {L'h', wchar_t(0xFFE9), wchar_t(0x3042), L'\n', 0};
-  EXPECT_EQ(vi::wide_fprintf(w, L"%ls", text), 4);
+  // A widened byte, a character, a pair above U+FFFF, a line end.
+  const wchar_t text[] = {L'h', wchar_t(0xFFE9), wchar_t(0x3042), wchar_t(0xD83D), wchar_t(0xDE00), L'\n', 0};
+  EXPECT_EQ(vi::wide_fprintf(w, L"%ls", text), 6);
   std::fclose(w);
-  EXPECT_EQ(read_file("t.txt"), "h\xE9\x42\n");
+  EXPECT_EQ(read_file("t.txt"), "h\xE9\xE3\x81\x82\xF0\x9F\x98\x80\n");
 
-  write_file("b.txt",
-             "\xFF"
-             "a");
-  std::FILE* r = std::fopen("b.txt", "rb");  // fopen'd: a text stream to the wide calls
+  std::FILE* r = std::fopen("t.txt", "rb");  // fopen'd: a text stream to the wide calls
   ASSERT_NE(r, nullptr);
-  EXPECT_FALSE(vi::wide_binary(r));
-  EXPECT_EQ(all_units(r), (std::vector<std::wint_t>{0xFF, L'a'}));
+  EXPECT_EQ(all_units(r), (std::vector<std::wint_t>{L'h', 0xFFE9, 0x3042, 0xD83D, 0xDE00, L'\n'}));
   std::fclose(r);
 
   vectkit_test::feed_stdin("\xE9");
-  EXPECT_EQ(vi::wide_getc(stdin), std::wint_t(0xE9));
+  EXPECT_EQ(vi::wide_getc(stdin), std::wint_t(0xFFE9));
   EXPECT_EQ(vi::wide_getc(stdin), WEOF);
+}
+
+TEST(WideStream, TextStreamReadsGiveBackEveryByteThatIsNotUtf8) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::wint_t> units;
+  };
+  const Case kCases[] = {
+      {"\xFF"
+       "a",
+       {0xFFFF, L'a'}},      // 0xFF is data, not the end
+      {"\xC3\xA9", {0xE9}},  // é
+      {"\xC3", {0xFFC3}},    // a lead cut by the end
+      {"\xC3"
+       "A",
+       {0xFFC3, L'A'}},  // a lead without its tail
+      {"\xE2\x82"
+       "A",
+       {0xFFE2, 0xFF82, L'A'}},  // two bytes pushed back
+      {"\xF0\x9F\x98"
+       "\xC3\xA9",
+       {0xFFF0, 0xFF9F, 0xFF98, 0xE9}},                        // three, and a sequence after
+      {"\xE0\x80\x80", {0xFFE0, 0xFF80, 0xFF80}},              // overlong
+      {"\xED\xA0\x80", {0xFFED, 0xFFA0, 0xFF80}},              // an encoded surrogate
+      {"\xEF\xBE\x80", {0xFFEF, 0xFFBE, 0xFF80}},              // U+FF80 stands for a byte
+      {"\xF4\x90\x80\x80", {0xFFF4, 0xFF90, 0xFF80, 0xFF80}},  // past U+10FFFF
+      {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},                  // U+10FFFF
+  };
+  ScratchDir dir;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.bytes);
+    write_file("c.txt", c.bytes);
+    std::FILE* r = std::fopen("c.txt", "r");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(all_units(r), c.units);
+    std::fclose(r);
+    // And the units write back as the very bytes.
+    std::FILE* w = std::fopen("d.txt", "w");
+    ASSERT_NE(w, nullptr);
+    std::wstring units(c.units.begin(), c.units.end());
+    EXPECT_EQ(vi::wide_write(w, units.data(), units.size()), units.size());
+    std::fclose(w);
+    EXPECT_EQ(read_file("d.txt"), c.bytes);
+  }
+}
+
+TEST(WideStream, AnOwedLowSurrogateIsNotHandedToAnotherStream) {
+  ScratchDir dir;
+  write_file("p.txt", "\xF0\x9F\x98\x80");
+  write_file("q.txt", "q");
+  std::FILE* p = std::fopen("p.txt", "r");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(vi::wide_getc(p), std::wint_t(0xD83D));
+  std::fclose(p);                           // closed with the low half still owed
+  std::FILE* q = std::fopen("q.txt", "r");  // often at the same address
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(vi::wide_getc(q), std::wint_t(L'q'));
+  EXPECT_EQ(vi::wide_getc(q), WEOF);
+  std::fclose(q);
+}
+
+TEST(WideStream, AFormatThatFailsMarksTheStream) {
+  ScratchDir dir;
+  std::FILE* w = std::fopen("f.txt", "w");
+  ASSERT_NE(w, nullptr);
+  // The C locale has no wide character for the byte 0xE9 of a narrow %s argument.
+  EXPECT_EQ(vi::wide_fprintf(w, L"[%s]", "\xE9"), -1);
+  EXPECT_NE(std::ferror(w), 0);
+  std::fclose(w);
 }
 
 TEST(WideStream, ClosedBinaryStreamsAreForgotten) {

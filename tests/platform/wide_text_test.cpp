@@ -8,6 +8,9 @@
 #include "platform/console.h"
 #include "platform/wide_stream.h"
 #include "support/test_support.h"
+#include "support/text_samples.h"
+#include "vectkit/diag/error_msg.h"
+#include "vectkit/files/file_exists.h"
 
 using namespace vectkit;
 
@@ -72,6 +75,26 @@ TEST(Console, PrintGoesToTheChosenStreamAndKeyWaitTakesOneCharacter) {
   EXPECT_EQ(vectkit::internal::key_wait(), 'y');
   EXPECT_EQ(vectkit_test::stdin_unread(), 1);
   EXPECT_EQ(vectkit::internal::key_wait(), EOF);
+}
+
+TEST(ByteRule, TheConsoleReportsAndNamesCarryEveryKindOfText) {
+  vectkit_test::ScratchDir dir;
+  for (const auto& sample : vectkit_test::text_samples()) {
+    SCOPED_TRACE(sample.kind);
+    {
+      vectkit_test::ConsoleCapture console;
+      vectkit::internal::console_print_t(L"[%ls]", sample.units.c_str());
+      EXPECT_EQ(console.text(), "[" + sample.bytes + "]");
+    }
+    testing::internal::CaptureStderr();
+    vectkit::error_msg_t(sample.units.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError [" + sample.bytes + "]\n");
+
+    vectkit_test::write_file(sample.bytes, "data");
+    EXPECT_EQ(vectkit::file_exists_t(sample.units.c_str()), 1);
+    // And back: the bytes read as units give the same units again.
+    EXPECT_EQ(vectkit::internal::units_of_bytes(sample.bytes.data(), sample.bytes.size()), sample.units);
+  }
 }
 
 }  // namespace

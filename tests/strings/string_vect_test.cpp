@@ -1,5 +1,7 @@
 #include "vectkit/strings/string_vect.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,7 +10,9 @@
 
 #include "files/files_test_util.h"
 #include "support/test_support.h"
+#include "support/text_samples.h"
 #include "textin/text_stream.h"
+#include "vectkit/files/file_exists.h"
 #include "vectkit/params/param_table.h"
 
 using namespace vectkit;
@@ -148,7 +152,7 @@ TEST(StringVect, ReadStopsAtTheEndOfInputAndSkipsComments) {
     const char* expected;
   };
   const Case cases[] = {
-      {"3\nalpha\nbeta\n", "alpha|beta|<e>"},
+      {"3\nalpha\nbeta\n", "alpha|beta"},  // only the strings that are there
       {"# header\n2 # count\n\n# comment\n  lead\nx # kept\n", "lead|x # kept"},
       {"2\r\none\r\ntwo\r\n", "one|two"},
       {"-4\nnever\n", ""},  // a negative count reads as none
@@ -178,7 +182,7 @@ TEST(StringVect, WideReadTakesUtf16WithAByteOrderMarkAsThe8BitFormTakesBytes) {
   string_Vect narrow_read;
   EXPECT_EQ(wide_read.Read(L"u16.txt"), 0);
   EXPECT_EQ(narrow_read.Read("u8.txt"), 0);
-  EXPECT_EQ(text_of(wide_read), "alpha beta|gamma|<e>");
+  EXPECT_EQ(text_of(wide_read), "alpha beta|gamma");
   EXPECT_EQ(text_of(narrow_read), text_of(wide_read));
   wide_read.dispose();
   narrow_read.dispose();
@@ -216,8 +220,8 @@ TEST(StringVect, ReadWordsTakesQuotedWordsAndStopsEarly) {
   };
   const Case cases[] = {
       {"4\na \"b c\" d\ne\n", "a|b c|d|e"},
-      {"3\nx,y\n", "x|y|<e>"},
-      {"3\nx \"\" z\n", "x||<e>"},  // an empty word ends the reading
+      {"3\nx,y\n", "x|y"},
+      {"3\nx \"\" z\n", "x|"},  // an empty word is kept and ends the reading
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -300,6 +304,46 @@ TEST(StringVect, WritersReportAFullDevice) {
   v.dispose();
 }
 
+TEST(StringVect, WideFilesRoundTripEveryKindOfText) {
+  ScratchDir dir;
+  const auto& samples = vectkit_test::text_samples();
+  string_Vect v;
+  v.alloc(static_cast<std::uint32_t>(samples.size()));
+  std::string bytes;
+  for (std::uint32_t i = 0; i < v.num; ++i) {
+    v.vec[i].assign(samples[i].units.c_str());
+    bytes += samples[i].bytes + "\n";
+    write_file(samples[i].bytes, "data");
+  }
+  ASSERT_EQ(v.Write(L"w.txt"), 0);
+  EXPECT_EQ(read_file("w.txt"), bytes);
+  write_file("c.txt", std::to_string(v.num) + "\n" + bytes);
+
+  using Reader = int (*)(string_Vect&);
+  const std::pair<const char*, Reader> kReaders[] = {
+      {"Read", [](string_Vect& r) { return r.Read(L"c.txt"); }},
+      {"ReadWords", [](string_Vect& r) { return r.ReadWords(L"c.txt"); }},
+  };
+  for (const auto& [name, read] : kReaders) {
+    SCOPED_TRACE(name);
+    string_Vect r;
+    EXPECT_EQ(read(r), 0);
+    ASSERT_EQ(r.num, v.num);
+    for (std::uint32_t i = 0; i < r.num; ++i) {
+      SCOPED_TRACE(samples[i].kind);
+      EXPECT_EQ(std::wstring(r.vec[i].vec), samples[i].units);
+      EXPECT_EQ(file_exists_t(r.vec[i].vec), 1);  // and the name read opens
+    }
+    r.dispose();
+  }
+  string_Vects t;
+  EXPECT_EQ(t.ReadList(1, L"w.txt", L".txt"), 0);
+  ASSERT_EQ(t.cols, v.num);
+  for (std::uint32_t i = 0; i < t.cols; ++i) EXPECT_EQ(std::wstring(t.row[0].vec[i].vec), samples[i].units);
+  t.dispose();
+  v.dispose();
+}
+
 // ---------------------------------------------------------------------------
 // Tables
 
@@ -356,6 +400,72 @@ TEST(StringVects, ReadListTakesFirstFieldsOfAnyLength) {
   ASSERT_EQ(t.cols, 1u);
   EXPECT_EQ(text_of(t), name + " / v");
   t.dispose();
+}
+
+TEST(StringVects, ReadListReadsAPipeInOnePass) {
+  ScratchDir dir;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string text = "a.dat 1\nb.txt 2\nc.dat 3\n";
+  ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fds[1]);
+  const std::string path = "/dev/fd/" + std::to_string(fds[0]);
+  string_Vects t;
+  EXPECT_EQ(t.ReadList(2, path.c_str(), ".dat"), 0);
+  EXPECT_EQ(text_of(t), "a.dat|c.dat / 1|3");
+  t.dispose();
+  close(fds[0]);
+}
+
+// A count says how many strings to read at most; the file says how many there
+// are. Each of these files is a few bytes, and none may cost more than it holds.
+TEST(StringVect, CountsFarBeyondTheFileTakeOnlyTheStringsThatAreThere) {
+  ScratchDir dir;
+  write_file("n.txt", "2000000000\nx\n");
+  write_file("u.txt", utf16le(u"\ufeff2000000000\nx\n"));
+  struct Reader {
+    const char* name;
+    int (*read)(string_Vect&);
+  };
+  const Reader kReaders[] = {
+      {"Read", [](string_Vect& v) { return v.Read("n.txt"); }},
+      {"Read_t", [](string_Vect& v) { return v.Read(L"n.txt"); }},
+      {"Read_t UTF-16", [](string_Vect& v) { return v.Read(L"u.txt"); }},
+      {"ReadWords", [](string_Vect& v) { return v.ReadWords("n.txt"); }},
+      {"ReadWords_t", [](string_Vect& v) { return v.ReadWords(L"n.txt"); }},
+  };
+  for (const Reader& r : kReaders) {
+    SCOPED_TRACE(r.name);
+    string_Vect v;
+    EXPECT_EQ(r.read(v), 0);
+    EXPECT_EQ(text_of(v), "x");
+    v.dispose();
+  }
+
+  struct Table {
+    const char* file;
+    std::uint32_t cols, rows;
+    const char* expected;
+  };
+  const Table kTables[] = {
+      {"2000000000\n2000000000\nx\n", 1, 1, "x"},
+      {"2000000000\n2\nx y\nz\n", 2, 2, "x|z / y|<e>"},  // entries begun, the last one short
+      {"1\n2000000000\nx y\n", 1, 2, "x / y"},           // not one entry whole: the words read
+      {"2000000000\n0\nx\n", 0, 0, ""},
+  };
+  for (const Table& c : kTables) {
+    SCOPED_TRACE(c.file);
+    write_file("t.txt", c.file);
+    string_Vects t;
+    EXPECT_EQ(t.Read("t.txt"), 0);
+    EXPECT_EQ(t.cols, c.cols);
+    EXPECT_EQ(t.rows, c.rows);
+    EXPECT_EQ(text_of(t), c.expected);
+    t.dispose();
+    EXPECT_EQ(t.Read(L"t.txt"), 0);
+    EXPECT_EQ(text_of(t), c.expected);
+    t.dispose();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -108,10 +108,12 @@ TEST(GetCharWide, ReadsUnitsOfAWideFileAndBytesOfAByteStream) {
   // A unit 0xFFFF is data; only the stream's end is WEOF.
   EXPECT_EQ(got, (std::vector<wint_t>{L'a', 0x3042, L'\n', L'b', 0xFFFF}));
 
-  TextStream bytes("x#\xFF\r\xFF");
+  // A byte stream is read as UTF-8; a byte outside it is 0xFF00 + byte.
+  TextStream bytes("x#\xFF\r\xFF\xC3\xA9");
   EXPECT_EQ(get_char_t(bytes.get()), wint_t{L'x'});
   EXPECT_EQ(get_char_t(bytes.get()), wint_t{L'\r'});
-  EXPECT_EQ(get_char_t(bytes.get()), wint_t{0xFF});
+  EXPECT_EQ(get_char_t(bytes.get()), wint_t{0xFFFF});
+  EXPECT_EQ(get_char_t(bytes.get()), wint_t{0xE9});
   EXPECT_EQ(get_char_t(bytes.get()), WEOF);
 }
 
@@ -165,47 +167,31 @@ TEST(GetTerm, QuotesKeepBlanksAndCommasUpToTheQuoteOrLineEnd) {
   }
 }
 
-TEST(GetTerm, LongTermsAreCutAt4095AndTheNextCharacterIsDropped) {
+TEST(GetTerm, LongTermsKeep4095AndDropTheRestOfTheTerm) {
   const std::string a4095(kTermMax, 'a');
-  {
-    // Exactly 4095: whole, and the separator after it ends it as usual.
-    TextStream in(a4095 + " next");
-    char* t = get_term(in.get());
-    EXPECT_EQ(std::string(t), a4095);
-    delete[] t;
-    t = get_term(in.get());
-    EXPECT_STREQ(t, "next");
-    delete[] t;
-  }
-  {
-    // Longer: cut at 4095, 'b' dropped, the rest of the field is the next term.
-    TextStream in(a4095 + "bcd e");
-    char* t = get_term(in.get());
-    EXPECT_EQ(std::string(t), a4095);
-    delete[] t;
-    t = get_term(in.get());
-    EXPECT_STREQ(t, "cd");
-    delete[] t;
-  }
-  {
-    // A quoted text is cut the same way, and the term ends there.
-    TextStream in("\"" + a4095 + "bc d\" e");
-    char* t = get_term(in.get());
-    EXPECT_EQ(std::string(t), a4095);
-    delete[] t;
-    t = get_term(in.get());
-    EXPECT_STREQ(t, "c");
-    delete[] t;
-  }
-  {
-    // Far beyond the buffer: nothing overruns, every piece is at most 4095 long.
-    TextStream in(std::string(20000, 'z'));
-    std::size_t total = 0;
-    for (char* t; (t = get_term(in.get())) != nullptr; delete[] t) {
-      EXPECT_LE(std::string(t).size(), std::size_t{kTermMax});
-      total += std::string(t).size() + 1;  // each cut drops one character
-    }
-    EXPECT_EQ(total, 20000u + 1u);  // the last piece ends at end of input, dropping nothing
+  struct LongCase {
+    std::string input;
+    std::string terms;  // joined by '|'
+  };
+  const LongCase kLongCases[] = {
+      // Exactly 4095: whole, and the separator after it ends it as usual.
+      {a4095 + " next", a4095 + "|next"},
+      // Longer: the rest of the field is dropped, never a term of its own.
+      {a4095 + "bcd e", a4095 + "|e"},
+      // A quoted text the same, up to its closing quote and what joins it.
+      {"\"" + a4095 + "bc d\"x e", a4095 + "|e"},
+      {"-note \"" + std::string(4096, 'x') + " -dim 7\"\n-k 1", "-note|" + std::string(kTermMax, 'x') + "|-k|1"},
+      // An unclosed quote ends at the line end, as a short one does.
+      {"\"" + a4095 + "b\nc d", a4095 + "|d"},
+      // Far beyond the buffer: one term, never an overrun.
+      {std::string(20000, 'z'), std::string(kTermMax, 'z')},
+  };
+  for (const LongCase& c : kLongCases) {
+    SCOPED_TRACE(c.input.substr(0, 20) + "... of " + std::to_string(c.input.size()));
+    TextStream in(c.input);
+    std::string got;
+    for (char* t; (t = get_term(in.get())) != nullptr; delete[] t) got += (got.empty() ? "" : "|") + std::string(t);
+    EXPECT_EQ(got, c.terms);
   }
 }
 
@@ -217,14 +203,14 @@ TEST(GetTermWide, SplitsAWideFileLikeTheNarrowReader) {
   EXPECT_EQ(wide_pieces(in.get(), get_term_t), expected);
 }
 
-TEST(GetTermWide, LongTermsAreCutAt4095) {
+TEST(GetTermWide, LongTermsKeep4095AndDropTheRest) {
   WideFile in(utf16le(std::u16string(kTermMax, u'w') + u"xy z"));
   ASSERT_NE(in.get(), nullptr);
   wchar_t* t = get_term_t(in.get());
   EXPECT_EQ(std::wstring(t), std::wstring(kTermMax, L'w'));
   delete[] t;
   t = get_term_t(in.get());
-  EXPECT_EQ(std::wstring(t), L"y");
+  EXPECT_EQ(std::wstring(t), L"z");
   delete[] t;
 }
 

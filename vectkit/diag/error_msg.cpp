@@ -27,6 +27,8 @@ bool wide_name_set() { return prog_name_t[0] != L'\0'; }
 
 }  // namespace
 
+void set_key_wait(bool on) { vectkit::internal::set_key_waits(on); }
+
 // The four reporters share their steps but not their lines: the blanks differ from
 // one branch to the next ("Error  [" against "Error [", " :  [" against " : ["), and
 // those lines are what users and scripts have seen for years, so each is spelled out.

@@ -2,6 +2,11 @@
 // with the program's name once a command-line parser has recorded it; then one
 // character of standard input is read and discarded (the user's Enter) and the
 // reporter returns. Reporters never end the process: their callers decide.
+//
+// The same key wait follows the toolkit's other console messages. A program run
+// unattended with standard input left open would stop at the first one for good:
+// set_key_wait(false), or VECTKIT_KEY_WAIT=0 in the environment, turns every wait
+// off, and the messages and exits stay as they are.
 #pragma once
 
 namespace vectkit {
@@ -22,5 +27,13 @@ void error_msg2(const char* subject, const char* detail);
 // by the toolkit's width rule and cut to 1023 units.
 void error_msg_t(const wchar_t* subject);
 void error_msg2_t(const wchar_t* subject, const wchar_t* detail);
+
+// Turns the key wait after every report and console message on (the default) or
+// off, for the whole process and from any thread. With the waits off nothing
+// reads standard input; every message is still written and every exit still
+// happens. Until this is called, the first wait looks at the environment:
+// VECTKIT_KEY_WAIT=0 turns the waits off, any other value or none leaves them on.
+// A call wins over the environment, whenever it comes.
+void set_key_wait(bool on);
 
 }  // namespace vectkit

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -110,6 +111,18 @@ bool holds_quote(const Char* v) {
   return false;
 }
 
+// A text as one line of the file: a line end inside a comment would start a line
+// the reader takes for settings, and one inside a name or value would end its
+// term early, so line ends are written as blanks, as the parameter echo does.
+template <typename Char>
+std::basic_string<Char> one_line(const Char* text) {
+  std::basic_string<Char> out(text);
+  for (Char& c : out) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return out;
+}
+
 // Narrow writers: quotes only where the value would not read back as one term.
 bool narrow_quotes(const char* v) { return v[0] == '\0' || holds_separator(v); }
 
@@ -185,12 +198,13 @@ int write_config(const char* name, const char* comment) {
   std::FILE* fp = file_open(name, "w");
   if (fp == nullptr) return -1;
   TimeText<char> when;
-  std::fprintf(fp, "# %s\n", name);
-  std::fprintf(fp, "# %s\n", comment);
+  std::fprintf(fp, "# %s\n", one_line(name).c_str());
+  std::fprintf(fp, "# %s\n", one_line(comment).c_str());
   std::fprintf(fp, "#\t\t: %s\n", when.text);
   for (int i = 2; i < param_count; ++i) {
-    const char* v = param_value[i];
-    std::fprintf(fp, narrow_quotes(v) ? "-%s\t \"%s\"\n" : "-%s\t %s\n", param_name[i], v);
+    const std::string v = one_line(param_value[i]);
+    std::fprintf(fp, narrow_quotes(v.c_str()) ? "-%s\t \"%s\"\n" : "-%s\t %s\n", one_line(param_name[i]).c_str(),
+                 v.c_str());
   }
   return file_close(fp, name);
 }
@@ -201,12 +215,13 @@ int write_config_t(const wchar_t* comment1, const wchar_t* comment2) {
   std::FILE* fp = file_open_t(name, L"w");
   if (fp == nullptr) return -1;
   TimeText<wchar_t> when;
-  vi::wide_fprintf(fp, L"# %ls\n", comment1);
-  vi::wide_fprintf(fp, L"#\t\t%ls\n", comment2);
+  vi::wide_fprintf(fp, L"# %ls\n", one_line(comment1).c_str());
+  vi::wide_fprintf(fp, L"#\t\t%ls\n", one_line(comment2).c_str());
   vi::wide_fprintf(fp, L"#\t\t: %ls\n", when.text);
   for (int i = 2; i < param_count; ++i) {
-    const wchar_t* v = param_value_t[i];
-    vi::wide_fprintf(fp, wide_quotes(v) ? L"-%ls\t \"%ls\"\n" : L"-%ls\t %ls\n", param_name_t[i], v);
+    const std::wstring v = one_line(param_value_t[i]);
+    vi::wide_fprintf(fp, wide_quotes(v.c_str()) ? L"-%ls\t \"%ls\"\n" : L"-%ls\t %ls\n",
+                     one_line(param_name_t[i]).c_str(), v.c_str());
   }
   return file_close_t(fp, name);
 }
@@ -221,8 +236,9 @@ int put_config_param(const char* name) {
   if (file == nullptr) return -1;
   std::FILE* fp = file_open(file, "a");
   if (fp == nullptr) return -1;
-  const char* v = param_value[i];
-  std::fprintf(fp, narrow_quotes(v) ? "-%s\t\"%s\"\n" : "-%s\t%s\n", param_name[i], v);
+  const std::string v = one_line(param_value[i]);
+  std::fprintf(fp, narrow_quotes(v.c_str()) ? "-%s\t\"%s\"\n" : "-%s\t%s\n", one_line(param_name[i]).c_str(),
+               v.c_str());
   return file_close(fp, file);
 }
 
@@ -236,8 +252,9 @@ int put_config_param_t(const wchar_t* name) {
   if (file == nullptr) return -1;
   std::FILE* fp = file_open_t(file, L"a");
   if (fp == nullptr) return -1;
-  const wchar_t* v = param_value_t[i];
-  vi::wide_fprintf(fp, wide_quotes(v) ? L"-%ls\t\"%ls\"\n" : L"-%ls\t%ls\n", param_name_t[i], v);
+  const std::wstring v = one_line(param_value_t[i]);
+  vi::wide_fprintf(fp, wide_quotes(v.c_str()) ? L"-%ls\t\"%ls\"\n" : L"-%ls\t%ls\n", one_line(param_name_t[i]).c_str(),
+                   v.c_str());
   return file_close_t(fp, file);
 }
 

@@ -27,7 +27,8 @@ namespace vectkit {
 // standard error:
 //   "Bad config file, parameter name[<term>].\n"       a pair not led by an option
 //   "Bad config file, parameter data [<name>:].\n"     the last option has no value
-// The wide reader opens through file_open_t ("r": one byte per unit), whose report
+// The wide reader opens through file_open_t ("r": UTF-8, a byte outside it as the
+// unit 0xFF00 + byte), whose report
 // for a file that exists but cannot be opened is its own; then nothing is read. It
 // always returns 0.
 void read_config(const char* name);
@@ -50,7 +51,9 @@ void load_config();
 // Writers. Each opens through file_open / file_open_t (which creates missing
 // directories and reports a file it cannot open), closes through file_close /
 // file_close_t (which reports a failed write once, with a key wait), and returns
-// 0, or -1 when the file could not be opened or written.
+// 0, or -1 when the file could not be opened or written. A line end (CR or LF) in
+// a comment, a name or a value is written as a blank, so that every setting stays
+// on a line of its own and reads back as the pair it was.
 
 // Writes the whole table to `name`, created or truncated:
 //   "# <name>\n", "# <comment>\n", "#\t\t: <time>\n",

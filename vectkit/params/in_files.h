@@ -40,13 +40,15 @@ str_list_t* append_files_t(str_list_t* a, const str_list_t* b);
 // so its extension is gone. The file is read once. A missing narrow name ends
 // the process inside file_open (status -1); a wide one that cannot be opened
 // gives an empty list after file_open_t's report. The list file is read as text,
-// one byte per unit in the wide form.
+// as UTF-8 in the wide form (a byte outside it as the unit 0xFF00 + byte), so a
+// name read opens the file it names.
 str_list* read_in_list(const char* ext, const char* list_file);
 str_list_t* read_in_list_t(const wchar_t* ext, const wchar_t* list_file);
 
-// Writes every name of `list` and "\n" to `file` (each unit as its low byte).
-// Returns the result of file_close_t, or -1 when the file could not be created
-// (reported by file_open_t).
+// Writes every name of `list` and "\n" to `file`, as UTF-8 (a unit 0xFF80..0xFFFF
+// as its low byte), names of any length. Returns the result of file_close_t (-1
+// when a write failed), or -1 when the file could not be created (reported by
+// file_open_t).
 int write_in_list_t(const wchar_t* file, const str_list_t* list);
 
 }  // namespace vectkit

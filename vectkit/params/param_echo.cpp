@@ -32,15 +32,12 @@ struct TimeText {
 // one holding a line end would end its comment line: the text after it would be
 // read back as data by the file's readers, or start a false record in a log. So
 // the echo writes every unit that would reach the file as CR or LF as a blank.
-// On a byte stream a unit is written as its low byte (U+010A arrives as LF); on a
-// UTF-16 stream it arrives as itself, so only U+000A and U+000D are line ends
-// there. The table keeps the text as it was set.
-std::wstring one_line(const wchar_t* text, bool utf16) {
+// On a byte stream and on a UTF-16 one alike only U+000A and U+000D arrive as
+// line ends. The table keeps the text as it was set.
+std::wstring one_line(const wchar_t* text) {
   std::wstring out(text);
   for (wchar_t& c : out) {
-    const auto unit = static_cast<std::uint32_t>(c);
-    const std::uint32_t written = utf16 ? unit : (unit & 0xFFu);
-    if (written == 0x0Au || written == 0x0Du) c = L' ';
+    if (c == L'\n' || c == L'\r') c = L' ';
   }
   return out;
 }
@@ -49,21 +46,17 @@ std::wstring one_line(const wchar_t* text, bool utf16) {
 
 void put_param_header(std::FILE* fp) {
   TimeText when;
-  const bool utf16 = vectkit::internal::wide_binary(fp);
-  wide_fprintf(fp, L"#\t\t:%ls [%ls]\n", when.text, one_line(prog_name_t, utf16).c_str());
+  wide_fprintf(fp, L"#\t\t:%ls [%ls]\n", when.text, one_line(prog_name_t).c_str());
   for (int i = 2; i < param_count; ++i) {
-    wide_fprintf(fp, L"# -%ls\t %ls\n", one_line(param_name_t[i], utf16).c_str(),
-                 one_line(param_value_t[i], utf16).c_str());
+    wide_fprintf(fp, L"# -%ls\t %ls\n", one_line(param_name_t[i]).c_str(), one_line(param_value_t[i]).c_str());
   }
 }
 
 void put_param_line(std::FILE* fp) {
   TimeText when;
-  const bool utf16 = vectkit::internal::wide_binary(fp);
   wide_fprintf(fp, L"[%ls]::\t", when.text);
   for (int i = 2; i < param_count; ++i) {
-    wide_fprintf(fp, L"[%ls]\t%ls\t", one_line(param_name_t[i], utf16).c_str(),
-                 one_line(param_value_t[i], utf16).c_str());
+    wide_fprintf(fp, L"[%ls]\t%ls\t", one_line(param_name_t[i]).c_str(), one_line(param_value_t[i]).c_str());
   }
 }
 

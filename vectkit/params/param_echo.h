@@ -1,7 +1,7 @@
 // The parameter echo: how a text file written by the toolkit records when it was
 // made, by which program, and with which parameters. Both operations write wide
-// text (the platform's wide output: one byte per unit on a byte stream, UTF-16LE on
-// a wide binary stream) and read the table's wide copies and prog_name_t. The
+// text (the platform's wide output: UTF-8 on a byte stream, UTF-16LE on a wide
+// binary stream) and read the table's wide copies and prog_name_t. The
 // echo leaves out entries 0 and 1 ("list" and "test"): only what shapes a result is
 // recorded. A line end inside the program name, a parameter name or a value is
 // written as a blank (see put_param_header), so each entry stays on its own line;
@@ -16,10 +16,9 @@ namespace vectkit {
 // The comment block at the top of a text file, every line starting with '#':
 //   "#\t\t:<time> [<prog_name_t>]\n"
 // then for each parameter from index 2 on "# -<name>\t <value>\n". The time is the
-// local time as "Www Mmm dd hh:mm:ss yyyy". Every unit of the program name, a name
-// or a value that would reach the file as CR or LF (on a byte stream any unit whose
-// low byte is 0x0A or 0x0D, on a UTF-16 stream U+000A and U+000D) is written as a
-// blank: a value such as "run\n999" cannot end its comment line.
+// local time as "Www Mmm dd hh:mm:ss yyyy". Every CR or LF (U+000D, U+000A, the
+// only units that reach a file as line ends) of the program name, a name or a value
+// is written as a blank: a value such as "run\n999" cannot end its comment line.
 void put_param_header(std::FILE* fp);
 
 // The same on one line, without a line feed (the caller ends the line):

@@ -3,8 +3,11 @@
 // strings/string_vect.h but rest on this layer: the counts are read by get_int
 // (textin/), PutAscii writes the parameter header and SetFromArgs runs the
 // command-line parser (params/).
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/wide_stream.h"
@@ -117,20 +120,38 @@ int write_only(const string_Vect& v, const typename P::Char* path, std::uint32_t
 // ---------------------------------------------------------------------------
 // Reading
 
-// Fills v with `count` strings, one line (or word) each, until the input ends (or
-// a word is empty).
+// The counts come from the file and are not trusted: strings are kept as they are
+// read, so a count far beyond the file costs nothing. The vector ends with the
+// strings read.
+void keep(string_Vect& v, std::vector<String>& read) {
+  v.alloc(static_cast<std::uint32_t>(read.size()));
+  std::copy(read.begin(), read.end(), v.vec);
+}
+
+// Fills v with up to `count` strings, one line (or word) each, until the input
+// ends (or, for words, after an empty one).
 void read_lines(string_Vect& v, std::FILE* fp, int count) {
-  v.alloc(count_of(count));
-  for (std::uint32_t i = 0; i < v.num; ++i) {
-    if (v.vec[i].read_line(fp) == 0) break;
+  std::vector<String> read;
+  String s;
+  while (read.size() < count_of(count) && s.read_line(fp) != 0) {
+    read.push_back(s);
+    s.reset();
   }
+  keep(v, read);
 }
 
 void read_words(string_Vect& v, std::FILE* fp, int count) {
-  v.alloc(count_of(count));
-  for (std::uint32_t i = 0; i < v.num; ++i) {
-    if (v.vec[i].read_word(fp) == 0) break;
+  std::vector<String> read;
+  String s;
+  while (read.size() < count_of(count)) {
+    // An empty word is kept and ends the reading; the end of input only ends it.
+    const bool empty = s.read_word(fp) == 0;
+    if (empty && s.vec == nullptr) break;
+    read.push_back(s);
+    s.reset();
+    if (empty) break;
   }
+  keep(v, read);
 }
 
 template <typename P>
@@ -141,18 +162,30 @@ int read_with(string_Vect& v, const typename P::Char* path, void (*fill)(string_
   return close_read(fp);
 }
 
+// The table is filled entry by entry, one word per row, as far as the file goes:
+// it has as many entries as were begun, and when not even one entry is whole, as
+// many rows as words were read. So its size follows the words there are, never
+// the counts alone.
 template <typename P>
 int read_table(string_Vects& t, const typename P::Char* path) {
   std::FILE* fp = P::open_read(path);
   if (fp == nullptr) return -1;
-  const std::uint32_t cols = count_of(get_int(fp));
-  const std::uint32_t rows = count_of(get_int(fp));
-  t.alloc(cols, rows);
-  // Entry by entry, one word per row; once the input has ended the rest stay empty.
-  for (std::uint32_t i = 0; i < cols; ++i) {
-    for (std::uint32_t j = 0; j < rows; ++j) {
-      if (t.row[j].vec[i].read_word(fp) == 0 && std::feof(fp) != 0) return close_read(fp);
-    }
+  const std::uint64_t cols = count_of(get_int(fp));
+  const std::uint64_t rows = count_of(get_int(fp));
+  std::vector<String> words;
+  String w;
+  while (words.size() < cols * rows) {
+    // An empty word keeps its place; only the end of input ends the table.
+    if (w.read_word(fp) == 0 && (std::feof(fp) != 0 || std::ferror(fp) != 0)) break;
+    words.push_back(w);
+    w.reset();
+  }
+  w.dispose();
+  const std::uint64_t kept_rows = std::min<std::uint64_t>(rows, words.size());
+  const std::uint64_t kept_cols = kept_rows == 0 ? 0 : (words.size() + kept_rows - 1) / kept_rows;
+  t.alloc(static_cast<std::uint32_t>(kept_cols), static_cast<std::uint32_t>(kept_rows));
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    t.row[k % kept_rows].vec[k / kept_rows] = words[k];
   }
   return close_read(fp);
 }
@@ -186,36 +219,35 @@ int read_list(string_Vects& t, std::uint32_t n, const typename P::Char* path, co
   std::FILE* fp = P::open_read(path);
   if (fp == nullptr) return -1;
 
-  // First pass: count the lines whose first word matches.
-  std::uint32_t cols = 0;
+  // One pass, so a pipe or a file that changes reads as it is: the matching lines
+  // are kept until their number is known.
+  std::vector<String> lines;
   String line;
   String word;
   while (line.read_line(fp) != 0) {
     word.next_word(line);
-    if (has_ext<P>(word, ext, ext_size)) ++cols;
-    word.dispose();
-    line.dispose();
-  }
-  t.alloc(cols, n);
-  std::rewind(fp);
-
-  // Second pass: the fields of each matching line, the running position kept on
-  // the separator after the last field read.
-  std::uint32_t c = 0;
-  while (c < cols && line.read_line(fp) != 0) {
-    int at = word.next_word(line);
     if (has_ext<P>(word, ext, ext_size)) {
-      if (n > 0) {
-        t.row[0].vec[c] = word;
-        word.reset();
-      }
-      for (std::uint32_t i = 1; i < n; ++i) at += t.row[i].vec[c].next_word_at(line, at);
-      ++c;
+      lines.push_back(line);
+      line.reset();
     }
     word.dispose();
     line.dispose();
   }
-  line.dispose();
+  t.alloc(static_cast<std::uint32_t>(lines.size()), n);
+
+  // The fields of each matching line, the running position kept on the separator
+  // after the last field read.
+  for (std::uint32_t c = 0; c < lines.size(); ++c) {
+    String& kept = lines[c];
+    int at = word.next_word(kept);
+    if (n > 0) {
+      t.row[0].vec[c] = word;
+      word.reset();
+    }
+    for (std::uint32_t i = 1; i < n; ++i) at += t.row[i].vec[c].next_word_at(kept, at);
+    word.dispose();
+    kept.dispose();
+  }
   return close_read(fp);
 }
 

@@ -67,8 +67,8 @@ int append_str_t(const wchar_t* path, const char* s1);
 int append_str2_t(const wchar_t* path, const char* s1, const char* s2);
 int append_str3_t(const wchar_t* path, const char* s1, const char* s2, const char* s3);
 
-// The same for a wide path, with wide texts; on the file's text stream each
-// unit is written as its low byte.
+// The same for a wide path, with wide texts, written on the file's text stream
+// as UTF-8 (a unit 0xFF80..0xFFFF as its low byte; README, "Wide text and bytes").
 int append_wcs_t(const wchar_t* path, const wchar_t* s1);
 int append_wcs2_t(const wchar_t* path, const wchar_t* s1, const wchar_t* s2);
 int append_wcs3_t(const wchar_t* path, const wchar_t* s1, const wchar_t* s2, const wchar_t* s3);

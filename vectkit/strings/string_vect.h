@@ -10,8 +10,9 @@
 // SetFromArgs rest on the layers above strings/ (the number readers, the parameter
 // header, the command-line parser) and are defined in params/string_vect_files.cpp.
 //
-// Files are text: every string is one line, written unit by unit as the platform's
-// wide output writes a text stream (one byte per unit, its low byte). Readers skip
+// Files are text: every string is one line, written as the platform's wide output
+// writes a text stream (UTF-8, a unit 0xFF80..0xFFFF as its low byte; README,
+// "Wide text and bytes") and read back by the same rule. Readers skip
 // comments ('#' to the end of its line) and read the count lines with get_int,
 // which ends the process with status 1 when the count is not a number.
 //
@@ -74,15 +75,15 @@ struct string_Vect {
   int PutAscii(const wchar_t* path);
 
   // ---- readers ----
-  // The first integer of the file is the count (a negative one reads as 0); the
-  // vector is alloc'ed with it and each string takes one line (String::read_line).
-  // Reading stops early at the end of input; the strings after it stay empty. The
-  // wide form reads a file that starts with the byte-order mark as UTF-16LE, any
-  // other as 8-bit text.
+  // The first integer of the file is the count (a negative one reads as 0); then
+  // each string takes one line (String::read_line), until the count is reached or
+  // the input ends. The vector holds the strings read, never more than the count:
+  // memory follows the file, not the count. The wide form reads a file that starts
+  // with the byte-order mark as UTF-16LE, any other as 8-bit text.
   int Read(const char* path);
   int Read(const wchar_t* path);
   // As Read, with one word (String::read_word) per string; stops early at the end
-  // of input or at an empty word.
+  // of input, or after an empty word, which is kept.
   int ReadWords(const char* path);
   int ReadWords(const wchar_t* path);
 };
@@ -105,7 +106,10 @@ struct string_Vects {
   // ---- readers (messages and results as string_Vect's) ----
   // A table of words: the first integer is cols, the second rows (negative ones read
   // as 0); then for each entry i < cols and within it each row j < rows, the word at
-  // row j, position i (String::read_word). Words missing at the end stay empty.
+  // row j, position i (String::read_word), until the input ends. The table holds
+  // the entries begun (the words missing from the last one stay empty), and when
+  // not one entry is whole, as many rows as words were read: never more than the
+  // words there are.
   int Read(const char* path);
   int Read(const wchar_t* path);
 
@@ -113,7 +117,8 @@ struct string_Vects {
   // whose first word's extension, from its last '.', begins with `ext` (the dot
   // included: ".dat" matches .dat and .data; a word without a '.' never matches).
   // Row 0 takes the first word of each such line and rows 1 .. n - 1 the following
-  // words (String::next_word_at); fields a line lacks stay empty strings.
+  // words (String::next_word_at); fields a line lacks stay empty strings. The file
+  // is read once, so a pipe serves as a file does.
   int ReadList(std::uint32_t n, const char* path, const char* ext);
   int ReadList(std::uint32_t n, const wchar_t* path, const wchar_t* ext);
 };

@@ -17,7 +17,8 @@
 // A ';' separates only before a word; inside one it is data.
 //
 // The stream readers take units through the platform's wide read: UTF-16LE units
-// on a wide binary stream, one byte per unit on every other stream. Their reads are
+// on a wide binary stream, UTF-8 on every other stream (a byte outside it as the
+// unit 0xFF00 + byte; README, "Wide text and bytes"). Their reads are
 // comment-aware: a '#' and the rest of its line read as the line end. Lines and
 // words hold at most kStringMax units; longer ones are cut there and the rest of
 // the line or word is read and dropped, so the next call starts after it.

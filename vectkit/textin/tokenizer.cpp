@@ -67,6 +67,9 @@ bool ends_stream_term(typename W::Int c) {
 }
 
 // Reads the next term into `buf` (kTermMax + 1 units); false at end of input.
+// A term longer than the buffer keeps its first kTermMax units and the rest of it
+// is read and dropped, as the line readers drop the rest of a long line: read as
+// further terms it would turn the tail of a long value into settings of its own.
 template <typename W>
 bool read_term_into(std::FILE* fp, typename W::Char* buf) {
   using Char = typename W::Char;
@@ -79,21 +82,20 @@ bool read_term_into(std::FILE* fp, typename W::Char* buf) {
   if (c == W::kEnd) return false;
 
   if (c == '"') {
-    // Each loop reads before it tests the count, so when the buffer is full the
-    // unit read after the last one kept is consumed and dropped.
-    while ((c = read_char<W>(fp)) != '"' && c != '\n' && c != '\r' && c != W::kEnd && n < kTermMax) {
-      buf[n++] = static_cast<Char>(c);
+    while ((c = read_char<W>(fp)) != '"' && c != '\n' && c != '\r' && c != W::kEnd) {
+      if (n < kTermMax) buf[n++] = static_cast<Char>(c);
     }
-    // End of input inside the quote ends the term; a full buffer ends it too
-    // (reading on would drop a second unit).
-    if (c == W::kEnd || n == kTermMax) {
+    // End of input inside the quote ends the term.
+    if (c == W::kEnd) {
       buf[n] = Char{0};
       return true;
     }
   } else {
     buf[n++] = static_cast<Char>(c);
   }
-  while (!ends_stream_term<W>(c = read_char<W>(fp)) && n < kTermMax) buf[n++] = static_cast<Char>(c);
+  while (!ends_stream_term<W>(c = read_char<W>(fp))) {
+    if (n < kTermMax) buf[n++] = static_cast<Char>(c);
+  }
   buf[n] = Char{0};
   return true;
 }

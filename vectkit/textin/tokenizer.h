@@ -8,9 +8,11 @@
 // wide read (end of input WEOF). Terms and lines come back as new heap copies
 // (str_dup / str_dup_t): the caller releases them with delete[].
 //
-// Limits: a term holds at most 4095 units, a line at most 8195. A longer term is
-// cut: the unit after the 4095th is consumed and dropped and the rest of the field
-// is left for the next call.
+// Limits: a term holds at most 4095 units, a line at most 8195. A longer term read
+// from a stream keeps its first 4095 units and the rest of it is read and dropped,
+// never taken for further terms (a long value in a configuration file cannot turn
+// into settings). The string scanners cut a longer term the same way but leave
+// the rest of the field, less the unit after the 4095th, for the next call.
 #pragma once
 
 #include <cstdio>
