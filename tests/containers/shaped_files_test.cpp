@@ -1,6 +1,8 @@
 // Files read by their shape: numpy's .npy files (exact header bytes, round trips
 // of every record, numpy reading ours and ours reading numpy's, refusals) and
 // load_txt of the text files (sizes taken from the dimension line, refusals).
+#include "vectkit/containers/vects_d.h"
+
 #include <complex>
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +19,9 @@
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vect_i.h"
 #include "vectkit/containers/vects_c.h"
-#include "vectkit/containers/vects_d.h"
 #include "vectkit/containers/vects_i.h"
+
+using namespace vectkit;
 
 namespace {
 

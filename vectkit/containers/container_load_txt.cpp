@@ -28,9 +28,11 @@
 #include "vectkit/textin/tokenizer.h"
 #include "vectkit/textin/tokenizer_internal.h"
 
+namespace vectkit {
+
 namespace {
 
-using vectkit::internal::Mode;
+using internal::Mode;
 
 // ---- Reports ----
 
@@ -96,7 +98,7 @@ bool parse_dims(const std::string& text, int dims, std::uint32_t* sizes) {
 template <class Name>
 bool read_dims(std::FILE* fp, Name name, int dims, int per_element, std::uint32_t* sizes) {
   std::int64_t file_bytes = 0;
-  const bool sized = vectkit::internal::regular_file_size(fp, &file_bytes) == 0;
+  const bool sized = internal::regular_file_size(fp, &file_bytes) == 0;
   const char* want = dims == 1 ? "no dimension line #[num]" : "no dimension line #[cols][rows]";
   for (;;) {
     const int c = std::getc(fp);
@@ -142,14 +144,14 @@ bool read_dims(std::FILE* fp, Name name, int dims, int per_element, std::uint32_
 // The conversions of read_double and read_int; false at the end of input.
 bool next_number(std::FILE* fp, double* out) {
   char term[kTermMax + 1];
-  if (!vectkit::internal::get_term_into(fp, term)) return false;
+  if (!internal::get_term_into(fp, term)) return false;
   *out = std::strtod(term, nullptr);
   return true;
 }
 
 bool next_number(std::FILE* fp, int* out) {
   char term[kTermMax + 1];
-  if (!vectkit::internal::get_term_into(fp, term)) return false;
+  if (!internal::get_term_into(fp, term)) return false;
   const long v = std::strtol(term, nullptr, 10);
   *out = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
   return true;
@@ -191,7 +193,7 @@ constexpr bool kSizingFrees = !std::is_same_v<R, Vect_d> && !std::is_same_v<R, V
 template <class V, class Name>
 bool load_vector(V& v, Name name) {
   using T = std::remove_pointer_t<decltype(v.vec)>;
-  std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
+  std::FILE* fp = internal::open(name, Mode::read_text);
   if (fp == nullptr) return false;
   std::uint32_t sizes[1];
   if (!read_dims(fp, name, 1, kNumbersPer<T>, sizes)) {
@@ -214,7 +216,7 @@ bool load_vector(V& v, Name name) {
 template <class M, class Name>
 bool load_matrix(M& m, Name name) {
   using T = std::remove_pointer_t<decltype(m.row[0].vec)>;
-  std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
+  std::FILE* fp = internal::open(name, Mode::read_text);
   if (fp == nullptr) return false;
   std::uint32_t sizes[2];  // cols, rows: the order of the line
   if (!read_dims(fp, name, 2, kNumbersPer<T>, sizes)) {
@@ -260,3 +262,5 @@ bool Vects_i::load_txt(const char* name) { return load_matrix(*this, name); }
 bool Vects_i::load_txt(const wchar_t* name) { return load_matrix(*this, name); }
 bool Vects_c::load_txt(const char* name) { return load_matrix(*this, name); }
 bool Vects_c::load_txt(const wchar_t* name) { return load_matrix(*this, name); }
+
+}  // namespace vectkit

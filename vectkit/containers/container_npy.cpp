@@ -35,10 +35,12 @@
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/file_close.h"
 
+namespace vectkit {
+
 namespace {
 
-using vectkit::internal::close_written;
-using vectkit::internal::Mode;
+using internal::close_written;
+using internal::Mode;
 
 // ---- Element types ----
 
@@ -242,7 +244,7 @@ template <class Name>
 bool read_header(std::FILE* fp, Name name, const std::string& want_descr, std::size_t elem, int want_dims,
                  Layout* out) {
   std::int64_t file_bytes = 0;
-  out->sized = vectkit::internal::regular_file_size(fp, &file_bytes) == 0;
+  out->sized = internal::regular_file_size(fp, &file_bytes) == 0;
   unsigned char fixed[kMagicLen + 2];
   if (std::fread(fixed, 1, sizeof fixed, fp) != sizeof fixed || std::memcmp(fixed, kMagic, kMagicLen) != 0) {
     report(name, "not a .npy file");
@@ -336,7 +338,7 @@ bool read_staged(std::FILE* fp, std::uint64_t count, std::vector<T>& stage) {
 template <class T, class Name, class RowOf>
 bool write_npy_as(Name name, const std::uint64_t* shape, int dims, std::uint32_t lines, std::uint32_t per_line,
                   RowOf row_of) {
-  std::FILE* fp = vectkit::internal::open(name, Mode::write_bin);
+  std::FILE* fp = internal::open(name, Mode::write_bin);
   if (fp == nullptr) return false;
   const std::string prefix = npy_prefix(descr_of<T>(), shape, dims);
   bool ok = std::fwrite(prefix.data(), 1, prefix.size(), fp) == prefix.size();
@@ -372,7 +374,7 @@ constexpr bool kSizingFrees = !std::is_same_v<R, Vect_d> && !std::is_same_v<R, V
 template <class V, class Name>
 bool read_vector(V& v, Name name) {
   using T = std::remove_pointer_t<decltype(v.vec)>;
-  std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
+  std::FILE* fp = internal::open(name, Mode::read_bin);
   if (fp == nullptr) return false;
   Layout at;
   if (!read_header(fp, name, descr_of<T>(), sizeof(T), 1, &at)) {
@@ -408,7 +410,7 @@ bool read_vector(V& v, Name name) {
 template <class M, class Name>
 bool read_matrix(M& m, Name name) {
   using T = std::remove_pointer_t<decltype(m.row[0].vec)>;
-  std::FILE* fp = vectkit::internal::open(name, Mode::read_bin);
+  std::FILE* fp = internal::open(name, Mode::read_bin);
   if (fp == nullptr) return false;
   Layout at;
   if (!read_header(fp, name, descr_of<T>(), sizeof(T), 2, &at)) {
@@ -488,3 +490,5 @@ bool Vects_c::write_npy(const char* name) const { return write_matrix(*this, nam
 bool Vects_c::write_npy(const wchar_t* name) const { return write_matrix(*this, name); }
 bool Vects_c::read_npy(const char* name) { return read_matrix(*this, name); }
 bool Vects_c::read_npy(const wchar_t* name) { return read_matrix(*this, name); }
+
+}  // namespace vectkit
