@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "vectkit/transforms/pass_attributes_internal.h"
+#include "vectkit/transforms/thread_state_internal.h"
 
 namespace vectkit {
 
@@ -447,16 +449,18 @@ std::size_t smooth_at_least(std::size_t n) {
 class ComplexFft {
  public:
   // Batches of up to max_batch transforms are possible when batches() says so.
-  explicit ComplexFft(std::size_t n, std::size_t max_batch = 1) : n_(n) {
+  explicit ComplexFft(std::size_t n, std::size_t max_batch = 1) : n_(n), max_batch_(max_batch) {
     std::vector<std::size_t> radices;
     if (factorize(n, radices)) {
       build_stages(radices);
-      work_r_.resize(n * max_batch);
-      work_i_.resize(n * max_batch);
     } else {
       build_bluestein();
     }
   }
+
+  // Doubles of scratch a run needs: the stages' second buffer, or the convolution's
+  // data and the inner FFT's scratch.
+  std::size_t scratch_doubles() const { return inner_ ? 2 * m_ + inner_->scratch_doubles() : 2 * n_ * max_batch_; }
 
   // Mixed radix only: Bluestein's path runs one transform at a time.
   static bool batches(std::size_t n) {
@@ -464,22 +468,22 @@ class ComplexFft {
     return factorize(n, radices);
   }
 
-  // re, im: n values each, replaced by their DFT.
-  void run(double* re, double* im) {
+  // re, im: n values each, replaced by their DFT; `scratch` holds scratch_doubles().
+  void run(double* re, double* im, double* scratch) const {
     if (inner_) {
-      run_bluestein(re, im);
+      run_bluestein(re, im, scratch);
       return;
     }
-    run_batch(re, im, 1);
+    run_batch(re, im, 1, scratch);
   }
 
   // `batch` transforms stored element by element (value b of element e at
   // e * batch + b), batch at most the constructor's max_batch; mixed radix only.
-  void run_batch(double* re, double* im, std::size_t batch) {
+  void run_batch(double* re, double* im, std::size_t batch, double* scratch) const {
     double* xr = re;
     double* xi = im;
-    double* yr = work_r_.data();
-    double* yi = work_i_.data();
+    double* yr = scratch;
+    double* yi = scratch + n_ * max_batch_;
     // With an odd number of stages the last one runs in place, so the result
     // always ends in re, im.
     const std::size_t out_of_place = stages_.size() - stages_.size() % 2;
@@ -530,6 +534,7 @@ class ComplexFft {
   // a cyclic convolution of length M >= 2N - 1 done by an FFT of M points.
   void build_bluestein() {
     const std::size_t m = smooth_at_least(2 * n_ - 1);
+    m_ = m;
     inner_ = std::make_unique<ComplexFft>(m);
     chirp_r_.resize(n_);
     chirp_i_.resize(n_);
@@ -553,46 +558,44 @@ class ComplexFft {
         filter_i_[m - d] = filter_i_[d];
       }
     }
-    inner_->run(filter_r_.data(), filter_i_.data());
-    conv_r_.resize(m);
-    conv_i_.resize(m);
+    std::vector<double> scratch(inner_->scratch_doubles());
+    inner_->run(filter_r_.data(), filter_i_.data(), scratch.data());
   }
 
-  void run_bluestein(double* re, double* im) {
-    const std::size_t m = conv_r_.size();
-    double* ar = conv_r_.data();
-    double* ai = conv_i_.data();
+  void run_bluestein(double* re, double* im, double* scratch) const {
+    const std::size_t m = m_;
+    double* ar = scratch;
+    double* ai = scratch + m;
+    double* inner_scratch = scratch + 2 * m;
     for (std::size_t j = 0; j < n_; ++j) {
       ar[j] = re[j] * chirp_r_[j] - im[j] * chirp_i_[j];
       ai[j] = re[j] * chirp_i_[j] + im[j] * chirp_r_[j];
     }
     std::fill(ar + n_, ar + m, 0.0);
     std::fill(ai + n_, ai + m, 0.0);
-    inner_->run(ar, ai);
+    inner_->run(ar, ai, inner_scratch);
     for (std::size_t k = 0; k < m; ++k) {
       const double vr = ar[k] * filter_r_[k] - ai[k] * filter_i_[k];
       const double vi = ar[k] * filter_i_[k] + ai[k] * filter_r_[k];
       ar[k] = vr;
       ai[k] = vi;
     }
-    inner_->run(ai, ar);  // inverse DFT: arrays exchanged
+    inner_->run(ai, ar, inner_scratch);  // inverse DFT: arrays exchanged
     for (std::size_t k = 0; k < n_; ++k) {
       re[k] = ar[k] * chirp_r_[k] - ai[k] * chirp_i_[k];
       im[k] = ar[k] * chirp_i_[k] + ai[k] * chirp_r_[k];
     }
   }
 
-  std::size_t n_;               // points
-  std::vector<Stage> stages_;   // mixed-radix stages, empty under Bluestein
-  std::vector<double> work_r_;  // the stages' second buffer
-  std::vector<double> work_i_;
+  std::size_t n_;                      // points
+  std::size_t max_batch_;              // the most transforms of one run_batch
+  std::size_t m_ = 0;                  // Bluestein's M, 0 for mixed radix
+  std::vector<Stage> stages_;          // mixed-radix stages, empty under Bluestein
   std::unique_ptr<ComplexFft> inner_;  // Bluestein's M-point FFT, null otherwise
   std::vector<double> chirp_r_;        // exp(-i pi j^2 / N), j < N
   std::vector<double> chirp_i_;
   std::vector<double> filter_r_;  // DFT of the conjugate chirp, times 1/M
   std::vector<double> filter_i_;
-  std::vector<double> conv_r_;  // the convolution's data
-  std::vector<double> conv_i_;
 };
 
 // ---------------------------------------------------------------------------
@@ -681,18 +684,15 @@ class OddRealDft {
       : n2_(n2),
         pairs_((n1 + 1) / 2),
         kept_((n2 - 1) / 2 + 1),
+        half_((n1 * n2 + 1) / 2),
         rows_(n2, pairs_),
         cols_(n1, kept_),
-        row_r_(n2 * pairs_),
-        row_i_(n2 * pairs_),
-        col_r_(n1 * kept_),
-        col_i_(n1 * kept_),
-        spec_r_((n1 * n2 + 1) / 2),
-        spec_i_((n1 * n2 + 1) / 2),
+        row_size_(n2 * pairs_),
+        col_size_(n1 * kept_),
         place_a_(n2 * pairs_),
         place_b_(n2 * pairs_),
-        out_cell_(spec_r_.size()),
-        out_sign_(spec_r_.size()),
+        out_cell_(half_),
+        out_sign_(half_),
         in_k_(n1 * kept_),
         in_sign_(n1 * kept_) {
     const std::size_t n = n1 * n2;
@@ -735,104 +735,125 @@ class OddRealDft {
     }
   }
 
-  // V[k] for 0 <= k <= (n-1)/2: the result of forward, the input of inverse.
-  double* spec_r() { return spec_r_.data(); }
-  double* spec_i() { return spec_i_.data(); }
+  // Doubles of scratch forward and inverse need: the rows, the columns, the
+  // spectrum and the FFTs' own.
+  std::size_t scratch_doubles() const {
+    return 2 * (row_size_ + col_size_ + half_) + std::max(rows_.scratch_doubles(), cols_.scratch_doubles());
+  }
+
+  // V[k] for 0 <= k <= (n-1)/2, in the scratch: the result of forward, the input
+  // of inverse.
+  double* spectrum_re(double* scratch) const { return scratch + 2 * (row_size_ + col_size_); }
+  double* spectrum_im(double* scratch) const { return spectrum_re(scratch) + half_; }
 
   // V = DFT(v), v read from x.
-  void forward(const double* x) {
+  void forward(const double* x, double* scratch) const {
+    double* row_r = scratch;
+    double* row_i = row_r + row_size_;
+    double* col_r = row_i + row_size_;
+    double* col_i = col_r + col_size_;
+    double* spec_r = col_i + col_size_;
+    double* spec_i = spec_r + half_;
+    double* fft_scratch = spec_i + half_;
     const std::size_t last = pairs_ - 1;  // n1 is odd: the last row has no partner
-    for (std::size_t e = 0; e < n2_ * pairs_; ++e) row_r_[e] = x[place_a_[e]];
+    for (std::size_t e = 0; e < n2_ * pairs_; ++e) row_r[e] = x[place_a_[e]];
     for (std::size_t j2 = 0; j2 < n2_; ++j2) {
       const std::size_t base = j2 * pairs_;
-      for (std::size_t r = 0; r < last; ++r) row_i_[base + r] = x[place_b_[base + r]];
-      row_i_[base + last] = 0.0;
+      for (std::size_t r = 0; r < last; ++r) row_i[base + r] = x[place_b_[base + r]];
+      row_i[base + last] = 0.0;
     }
-    rows_.run_batch(row_r_.data(), row_i_.data(), pairs_);
+    rows_.run_batch(row_r, row_i, pairs_, fft_scratch);
     for (std::size_t k2 = 0; k2 < kept_; ++k2) {
       // Z = A + i B with A, B the spectra of the two real rows:
       // A = (Z[k] + conj Z[-k]) / 2, B = (Z[k] - conj Z[-k]) / 2i.
-      const double* zr = &row_r_[k2 * pairs_];
-      const double* zi = &row_i_[k2 * pairs_];
+      const double* zr = &row_r[k2 * pairs_];
+      const double* zi = &row_i[k2 * pairs_];
       const std::size_t mk = k2 == 0 ? 0 : n2_ - k2;
-      const double* wr = &row_r_[mk * pairs_];
-      const double* wi = &row_i_[mk * pairs_];
+      const double* wr = &row_r[mk * pairs_];
+      const double* wi = &row_i[mk * pairs_];
       for (std::size_t r = 0; r < last; ++r) {
         const double ar = zr[r], ai = zi[r], br = wr[r], bi = -wi[r];
-        col_r_[2 * r * kept_ + k2] = 0.5 * (ar + br);
-        col_i_[2 * r * kept_ + k2] = 0.5 * (ai + bi);
-        col_r_[(2 * r + 1) * kept_ + k2] = 0.5 * (ai - bi);
-        col_i_[(2 * r + 1) * kept_ + k2] = -0.5 * (ar - br);
+        col_r[2 * r * kept_ + k2] = 0.5 * (ar + br);
+        col_i[2 * r * kept_ + k2] = 0.5 * (ai + bi);
+        col_r[(2 * r + 1) * kept_ + k2] = 0.5 * (ai - bi);
+        col_i[(2 * r + 1) * kept_ + k2] = -0.5 * (ar - br);
       }
-      col_r_[2 * last * kept_ + k2] = zr[last];
-      col_i_[2 * last * kept_ + k2] = zi[last];
+      col_r[2 * last * kept_ + k2] = zr[last];
+      col_i[2 * last * kept_ + k2] = zi[last];
     }
-    twiddle(1.0);
-    cols_.run_batch(col_r_.data(), col_i_.data(), kept_);
-    for (std::size_t k = 0; k < spec_r_.size(); ++k) {
-      spec_r_[k] = col_r_[out_cell_[k]];
-      spec_i_[k] = out_sign_[k] * col_i_[out_cell_[k]];
+    twiddle(1.0, col_r, col_i);
+    cols_.run_batch(col_r, col_i, kept_, fft_scratch);
+    for (std::size_t k = 0; k < half_; ++k) {
+      spec_r[k] = col_r[out_cell_[k]];
+      spec_i[k] = out_sign_[k] * col_i[out_cell_[k]];
     }
   }
 
   // v = inverse DFT (unscaled) of the Hermitian V in spec_r/spec_i, written to x.
-  void inverse(double* x) {
+  void inverse(double* x, double* scratch) const {
+    double* row_r = scratch;
+    double* row_i = row_r + row_size_;
+    double* col_r = row_i + row_size_;
+    double* col_i = col_r + col_size_;
+    const double* spec_r = col_i + col_size_;
+    const double* spec_i = spec_r + half_;
+    double* fft_scratch = col_i + col_size_ + 2 * half_;
     for (std::size_t c = 0; c < in_k_.size(); ++c) {
-      col_r_[c] = spec_r_[in_k_[c]];
-      col_i_[c] = in_sign_[c] * spec_i_[in_k_[c]];
+      col_r[c] = spec_r[in_k_[c]];
+      col_i[c] = in_sign_[c] * spec_i[in_k_[c]];
     }
     // Inverse transforms: the forward FFT with real and imaginary arrays exchanged.
-    cols_.run_batch(col_i_.data(), col_r_.data(), kept_);
-    twiddle(-1.0);
+    cols_.run_batch(col_i, col_r, kept_, fft_scratch);
+    twiddle(-1.0, col_r, col_i);
     const std::size_t last = pairs_ - 1;
     for (std::size_t k2 = 0; k2 < n2_; ++k2) {
       // Z = A + i B over the whole row, A and B extended by A[-k] = conj A[k].
       const bool upper = k2 >= kept_;
       const std::size_t at = upper ? n2_ - k2 : k2;
       const double sign = upper ? -1.0 : 1.0;
-      double* zr = &row_r_[k2 * pairs_];
-      double* zi = &row_i_[k2 * pairs_];
+      double* zr = &row_r[k2 * pairs_];
+      double* zi = &row_i[k2 * pairs_];
       for (std::size_t r = 0; r < last; ++r) {
-        const double ar = col_r_[2 * r * kept_ + at], ai = sign * col_i_[2 * r * kept_ + at];
-        const double br = col_r_[(2 * r + 1) * kept_ + at], bi = sign * col_i_[(2 * r + 1) * kept_ + at];
+        const double ar = col_r[2 * r * kept_ + at], ai = sign * col_i[2 * r * kept_ + at];
+        const double br = col_r[(2 * r + 1) * kept_ + at], bi = sign * col_i[(2 * r + 1) * kept_ + at];
         zr[r] = ar - bi;
         zi[r] = ai + br;
       }
-      zr[last] = col_r_[2 * last * kept_ + at];
-      zi[last] = sign * col_i_[2 * last * kept_ + at];
+      zr[last] = col_r[2 * last * kept_ + at];
+      zi[last] = sign * col_i[2 * last * kept_ + at];
     }
-    rows_.run_batch(row_i_.data(), row_r_.data(), pairs_);
-    for (std::size_t e = 0; e < n2_ * pairs_; ++e) x[place_a_[e]] = row_r_[e];
+    rows_.run_batch(row_i, row_r, pairs_, fft_scratch);
+    for (std::size_t e = 0; e < n2_ * pairs_; ++e) x[place_a_[e]] = row_r[e];
     for (std::size_t j2 = 0; j2 < n2_; ++j2) {
       const std::size_t base = j2 * pairs_;
-      for (std::size_t r = 0; r < last; ++r) x[place_b_[base + r]] = row_i_[base + r];
+      for (std::size_t r = 0; r < last; ++r) x[place_b_[base + r]] = row_i[base + r];
     }
   }
 
  private:
   // Multiplies the kept columns by the Cooley-Tukey twiddles (sign 1) or their
   // conjugates (sign -1); nothing for the prime-factor order.
-  void twiddle(double sign) {
+  void twiddle(double sign, double* col_r, double* col_i) const {
     const double* wr = tw_r_.data();
     const double* wi = tw_i_.data();
     for (std::size_t c = 0; c < tw_r_.size(); ++c) {
-      const double ar = col_r_[c], ai = col_i_[c], br = wr[c], bi = sign * wi[c];
-      col_r_[c] = ar * br - ai * bi;
-      col_i_[c] = ar * bi + ai * br;
+      const double ar = col_r[c], ai = col_i[c], br = wr[c], bi = sign * wi[c];
+      col_r[c] = ar * br - ai * bi;
+      col_i[c] = ar * bi + ai * br;
     }
   }
 
-  std::size_t n2_;                       // row length (odd; the n1 rows are odd in number too)
-  std::size_t pairs_;                    // (n1 + 1) / 2 row pairs, the last one a single row
-  std::size_t kept_;                     // (n2 - 1) / 2 + 1 columns transformed
-  ComplexFft rows_;                      // n2 points, a batch of `pairs_`
-  ComplexFft cols_;                      // n1 points, a batch of `kept_`
-  std::vector<double> row_r_;            // row pairs, element j2 of pair r at j2 pairs + r
-  std::vector<double> row_i_;            //
-  std::vector<double> col_r_;            // columns, element k1 of column k2 at k1 kept + k2
-  std::vector<double> col_i_;            //
-  std::vector<double> spec_r_;           // V[k], 0 <= k <= (n-1)/2
-  std::vector<double> spec_i_;           //
+  std::size_t n2_;     // row length (odd; the n1 rows are odd in number too)
+  std::size_t pairs_;  // (n1 + 1) / 2 row pairs, the last one a single row
+  std::size_t kept_;   // (n2 - 1) / 2 + 1 columns transformed
+  std::size_t half_;   // (n + 1) / 2 values of V kept, 0 <= k <= (n-1)/2
+  ComplexFft rows_;    // n2 points, a batch of `pairs_`
+  ComplexFft cols_;    // n1 points, a batch of `kept_`
+  // Scratch, in this order: the row pairs (element j2 of pair r at j2 pairs + r),
+  // re then im, row_size_ each; the columns (element k1 of column k2 at
+  // k1 kept + k2), col_size_ each; V, half_ each; the FFTs' scratch.
+  std::size_t row_size_;
+  std::size_t col_size_;
   std::vector<std::uint32_t> place_a_;   // caller's index of row 2r, element j2, at j2 pairs + r
   std::vector<std::uint32_t> place_b_;   // the same for row 2r + 1 (unused for the last pair)
   std::vector<std::uint32_t> out_cell_;  // V[k]'s cell, or its conjugate's
@@ -932,8 +953,6 @@ class DctPlan {
       odd_ = std::make_unique<OddRealDft>(n1, n2, coprime, place);
     } else {
       fft_ = std::make_unique<ComplexFft>(h_);
-      z_r_.resize(h_ + 1);
-      z_i_.resize(h_ + 1);
     }
     const long double scale = std::sqrt(2.0L / static_cast<long double>(n_));
     dc_scale_ = static_cast<double>(scale * static_cast<long double>(kHalfRoot));
@@ -971,48 +990,57 @@ class DctPlan {
 
   int length() const { return static_cast<int>(n_); }
 
-  void forward(const double* src, double* dst) {
+  // Doubles of scratch forward and inverse need: for the FFT paths its data (h + 1
+  // values each, the last repeats Z[0]) and the FFT's own scratch.
+  std::size_t scratch_doubles() const {
+    return odd_ ? odd_->scratch_doubles() : 2 * (h_ + 1) + fft_->scratch_doubles();
+  }
+
+  void forward(const double* src, double* dst, double* scratch) const {
     if (odd_) {
-      forward_prime_factor(src, dst);
+      forward_prime_factor(src, dst, scratch);
     } else if (n_ % 2 == 0) {
-      forward_even(src, dst);
+      forward_even(src, dst, scratch);
     } else {
-      forward_odd(src, dst);
+      forward_odd(src, dst, scratch);
     }
   }
 
   // src[0] is scaled here when src is not dst, after src has been read.
-  void inverse(double* src, double* dst) {
+  void inverse(double* src, double* dst, double* scratch) const {
     if (odd_) {
-      double* vr = odd_->spec_r();
-      double* vi = odd_->spec_i();
+      double* vr = odd_->spectrum_re(scratch);
+      double* vi = odd_->spectrum_im(scratch);
       spectrum_value(src, 0, vr[0], vi[0]);
       odd_inverse_twiddle((n_ - 1) / 2, src, src + n_, shift_r_.data(), shift_i_.data(), vr, vi);
       if (src != dst) src[0] *= kHalfRoot;
-      odd_->inverse(dst);
-    } else if (n_ % 2 == 0) {
-      gather_inverse_even(src);
+      odd_->inverse(dst, scratch);
+      return;
+    }
+    double* zr = scratch;
+    double* zi = scratch + h_ + 1;
+    double* fft_scratch = scratch + 2 * (h_ + 1);
+    if (n_ % 2 == 0) {
+      gather_inverse_even(src, zr, zi);
       if (src != dst) src[0] *= kHalfRoot;
-      fft_->run(z_i_.data(), z_r_.data());
-      scatter_pairs(z_r_.data(), z_i_.data(), dst);
+      fft_->run(zi, zr, fft_scratch);
+      scatter_pairs(zr, zi, dst);
     } else {
-      gather_inverse_odd(src);
+      gather_inverse_odd(src, zr, zi);
       if (src != dst) src[0] *= kHalfRoot;
-      fft_->run(z_i_.data(), z_r_.data());
-      scatter_odd(z_r_.data(), dst);
+      fft_->run(zi, zr, fft_scratch);
+      scatter_odd(zr, dst);
     }
   }
-
-  std::uint64_t last_use = 0;  // store clock at the latest call on this length
 
  private:
   double v_of(const double* x, std::size_t i) const { return 2 * i < n_ ? x[2 * i] : x[2 * n_ - 1 - 2 * i]; }
 
-  void forward_even(const double* src, double* dst) {
-    double* zr = z_r_.data();
-    double* zi = z_i_.data();
+  void forward_even(const double* src, double* dst, double* scratch) const {
+    double* zr = scratch;
+    double* zi = scratch + h_ + 1;
     gather_pairs(src, zr, zi);
-    fft_->run(zr, zi);
+    fft_->run(zr, zi, scratch + 2 * (h_ + 1));
     zr[h_] = zr[0];
     zi[h_] = zi[0];
     // V[0] = Re Z[0] + Im Z[0], a real value.
@@ -1023,20 +1051,20 @@ class DctPlan {
     dst[h_] = fa_r_[h_] * (pr + qr) - fa_i_[h_] * (pi + qi) + fb_r_[h_] * (pi - qi) - fb_i_[h_] * (qr - pr);
   }
 
-  void forward_prime_factor(const double* src, double* dst) {
-    odd_->forward(src);
-    const double* vr = odd_->spec_r();
-    const double* vi = odd_->spec_i();
+  void forward_prime_factor(const double* src, double* dst, double* scratch) const {
+    odd_->forward(src, scratch);
+    const double* vr = odd_->spectrum_re(scratch);
+    const double* vi = odd_->spectrum_im(scratch);
     dst[0] = vr[0] * dc_scale_;
     odd_forward_twiddle((n_ - 1) / 2, vr, vi, shift_r_.data(), shift_i_.data(), dst, dst + n_);
   }
 
-  void forward_odd(const double* src, double* dst) {
-    double* zr = z_r_.data();
-    double* zi = z_i_.data();
+  void forward_odd(const double* src, double* dst, double* scratch) const {
+    double* zr = scratch;
+    double* zi = scratch + h_ + 1;
     for (std::size_t i = 0; i < n_; ++i) zr[i] = v_of(src, i);
     std::fill(zi, zi + n_, 0.0);
-    fft_->run(zr, zi);
+    fft_->run(zr, zi, scratch + 2 * (h_ + 1));
     dst[0] = zr[0] * dc_scale_;
     odd_forward_twiddle((n_ - 1) / 2, zr, zi, shift_r_.data(), shift_i_.data(), dst, dst + n_);
   }
@@ -1057,9 +1085,7 @@ class DctPlan {
   // Z[k] = (V[k] + conj V[h-k]) + i exp(+2 pi i k / n) (V[k] - conj V[h-k]); its
   // inverse DFT is v[2m] + i v[2m+1]. With V written out this is
   // Z[k] = C[k] (X[k] - i X[n-k]) + D[k] (X[h-k] + i X[h+k]) for 0 < k < h.
-  void gather_inverse_even(const double* src) {
-    double* zr = z_r_.data();
-    double* zi = z_i_.data();
+  void gather_inverse_even(const double* src, double* zr, double* zi) const {
     even_inverse_twiddle(h_, src, src + n_, ic_r_.data(), ic_i_.data(), id_r_.data(), id_i_.data(), zr, zi);
     // Z[0] from V[0] (real) and V[h]; i conj exp(0) = i.
     double ar, ai, br, bi;
@@ -1070,9 +1096,7 @@ class DctPlan {
     zi[0] = si + dr;
   }
 
-  void gather_inverse_odd(const double* src) {
-    double* zr = z_r_.data();
-    double* zi = z_i_.data();
+  void gather_inverse_odd(const double* src, double* zr, double* zi) const {
     const std::size_t last = (n_ - 1) / 2;
     spectrum_value(src, 0, zr[0], zi[0]);
     odd_inverse_twiddle(last, src, src + n_, shift_r_.data(), shift_i_.data(), zr, zi);
@@ -1130,9 +1154,7 @@ class DctPlan {
   std::size_t h_;                    // complex points of the FFT: n/2 for even n, n for odd
   std::unique_ptr<ComplexFft> fft_;  // the h-point FFT, or null for the prime-factor DFT
   std::unique_ptr<OddRealDft> odd_;  // odd n with coprime factors, null otherwise
-  std::vector<double> z_r_;          // FFT data, h + 1 values (the last repeats Z[0])
-  std::vector<double> z_i_;
-  std::vector<double> shift_r_;  // sqrt(2/n) exp(-i pi k / 2n), 0 <= k <= n/2
+  std::vector<double> shift_r_;      // sqrt(2/n) exp(-i pi k / 2n), 0 <= k <= n/2
   std::vector<double> shift_i_;
   // Even n only, 0 <= k <= h: the folded twiddles of the forward (A, B) and the
   // inverse (C, D) passes.
@@ -1148,28 +1170,91 @@ class DctPlan {
 };
 
 // ---------------------------------------------------------------------------
-// The store of plans, searched by length. Plain pointers with no destructor, like
-// the drivers' caches: the plans outlive every static object, so a transform run
-// while the program shuts down still finds them.
+// The store of plans. A plan never changes once built, so threads share it: the
+// process keeps the kStoredPlans used last, and each thread keeps its own list of
+// the kStoredPlans it used last, holding them (shared ownership) while it may still
+// run them. A call on a length in the thread's list takes no lock and allocates
+// nothing; another one looks in the process's list under a mutex, and builds the
+// plan only when no thread has it there. Scratch is per thread, grown to the
+// longest plan the thread has run.
 
-DctPlan* plans[kStoredPlans] = {};
-std::uint64_t store_clock = 0;  // counts calls, to find the least recently used plan
+struct StoredPlan {
+  std::shared_ptr<const DctPlan> plan;
+  std::uint64_t last_use = 0;  // its list's clock at the latest call of this length
+};
 
-DctPlan& plan_for(int n) {
-  ++store_clock;
-  std::size_t victim = 0;
-  for (std::size_t i = 0; i < kStoredPlans; ++i) {
-    if (plans[i] && plans[i]->length() == n) {
-      plans[i]->last_use = store_clock;
-      return *plans[i];
+struct PlanList {
+  StoredPlan plans[kStoredPlans];
+  std::uint64_t clock = 0;  // counts lookups, to find the least recently used plan
+
+  // The entry holding length n, or the one to give way to it (an empty one first).
+  StoredPlan& slot_for(int n) {
+    ++clock;
+    std::size_t victim = 0;
+    for (std::size_t i = 0; i < kStoredPlans; ++i) {
+      if (plans[i].plan && plans[i].plan->length() == n) {
+        plans[i].last_use = clock;
+        return plans[i];
+      }
+      if (!plans[i].plan || (plans[victim].plan && plans[i].last_use < plans[victim].last_use)) victim = i;
     }
-    if (!plans[i] || (plans[victim] && plans[i]->last_use < plans[victim]->last_use)) victim = i;
+    plans[victim].last_use = clock;
+    return plans[victim];
   }
-  delete plans[victim];
-  plans[victim] = nullptr;  // stays empty if building the new plan throws
-  plans[victim] = new DctPlan(n);
-  plans[victim]->last_use = store_clock;
-  return *plans[victim];
+};
+
+std::mutex shared_plans_mutex;
+
+// The process's list. Never destroyed, like the drivers' tables: a transform run
+// while the program shuts down still finds it.
+PlanList& shared_plans() {
+  static PlanList* const list = new PlanList;
+  return *list;
+}
+
+struct ThreadPlans {
+  PlanList list;
+  std::vector<double> scratch;
+};
+
+// The calling thread's list, made on its first call and given back when it ends
+// (release_at_thread_exit), through a plain pointer: a call after that, from a
+// destructor at the program's exit, makes a new one.
+constinit thread_local ThreadPlans* thread_plans = nullptr;
+
+void release_thread_plans(void* state) {
+  auto*& mine = *static_cast<ThreadPlans**>(state);
+  delete mine;
+  mine = nullptr;
+}
+
+VK_COLD ThreadPlans& make_thread_plans() {
+  thread_plans = new ThreadPlans;
+  vectkit::internal::release_at_thread_exit(release_thread_plans, &thread_plans);
+  return *thread_plans;
+}
+
+// The plan of length n from the process's list, built if it is not there.
+VK_COLD std::shared_ptr<const DctPlan> shared_plan_for(int n) {
+  const std::lock_guard<std::mutex> hold(shared_plans_mutex);
+  StoredPlan& slot = shared_plans().slot_for(n);
+  if (!slot.plan || slot.plan->length() != n) {
+    slot.plan.reset();  // the list stays short of one if building the new plan throws
+    slot.plan = std::make_shared<const DctPlan>(n);
+  }
+  return slot.plan;
+}
+
+// The calling thread's plan of length n, and its scratch.
+const DctPlan& plan_for(int n, ThreadPlans& mine) {
+  StoredPlan& slot = mine.list.slot_for(n);
+  if (!slot.plan || slot.plan->length() != n) {
+    slot.plan.reset();
+    slot.plan = shared_plan_for(n);
+    const std::size_t need = slot.plan->scratch_doubles();
+    if (mine.scratch.size() < need) mine.scratch.resize(need);
+  }
+  return *slot.plan;
 }
 
 }  // namespace
@@ -1177,11 +1262,12 @@ DctPlan& plan_for(int n) {
 namespace internal {
 void any_length_dct(int dir, double* src, double* dst, int n) {
   if ((dir != 1 && dir != -1) || n < 2) return;
-  DctPlan& plan = plan_for(n);
+  ThreadPlans& mine = thread_plans != nullptr ? *thread_plans : make_thread_plans();
+  const DctPlan& plan = plan_for(n, mine);
   if (dir == 1) {
-    plan.forward(src, dst);
+    plan.forward(src, dst, mine.scratch.data());
   } else {
-    plan.inverse(src, dst);
+    plan.inverse(src, dst, mine.scratch.data());
   }
 }
 

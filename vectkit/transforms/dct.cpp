@@ -21,7 +21,8 @@ constexpr double kHalfRoot = 0.7071067812;
 
 constexpr double kPi = 3.14159265358979323846;
 
-vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr, 0.0};
+// The calling thread's cache.
+constinit thread_local vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr, 0.0};
 
 void copy_if_distinct(const double* src, double* dst, std::size_t count) {
   if (dst != src) std::copy(src, src + count, dst);

@@ -17,8 +17,9 @@ namespace {
 
 using vectkit::internal::TableCache;
 
-TableCache rfft_cache = {0, nullptr, nullptr, 0.0};
-TableCache cfft_cache = {0, nullptr, nullptr, 0.0};
+// The calling thread's caches.
+constinit thread_local TableCache rfft_cache = {0, nullptr, nullptr, 0.0};
+constinit thread_local TableCache cfft_cache = {0, nullptr, nullptr, 0.0};
 
 void copy_if_distinct(const double* src, double* dst, std::size_t count) {
   if (dst != src) std::copy(src, src + count, dst);

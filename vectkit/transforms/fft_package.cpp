@@ -7,11 +7,12 @@
 // would cost more than the arithmetic.
 //
 // Everything a length needs (the plan of passes, its twiddles, the real and cosine
-// twiddles, scratch) lives in a store of this file, one entry per power of two,
-// built on the first call of that length and kept for the life of the process. The
-// caller's work area only carries the marker (ip[0], the length last seen); the
-// caller's table is not used. So a call reads and writes nothing of the caller's but
-// ip[0] and its array, and a length seen before allocates nothing.
+// twiddles) lives in a store of this file, one entry per power of two, built on the
+// first call of that length and kept for the life of the process; all threads share
+// it. Only the scratch the passes write is per thread. The caller's work area only
+// carries the marker (ip[0], the length last seen); the caller's table is not used.
+// So a call reads and writes nothing of the caller's but ip[0] and its array, and a
+// length seen before (in the calling thread, for its scratch) allocates nothing.
 //
 // In reading order: the plan and its twiddles; butterflies; passes; the store and
 // the transform that walks the passes; the real DFT's and the cosine transforms'
@@ -22,14 +23,17 @@
 #include "vectkit/transforms/fft_vector_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "platform/memory_hint.h"
+#include "vectkit/transforms/thread_state_internal.h"
 
 namespace vectkit {
 
@@ -1100,6 +1104,12 @@ VK_INLINE T* base_of(Layout layout, T* re, T* im) {
 // The per-length store. One entry per power of two of complex points P, holding
 // the complex transform of P points and what the real DFT and the cosine transform
 // of 2P values add to it. Entries are built on first use and never released.
+//
+// Threads: an entry, and each table added to it later, is built under one mutex and
+// then published through an atomic pointer (release), which the lookups read
+// (acquire) without a lock. A published table never changes.
+
+std::mutex store_mutex;  // held while anything of the store is built
 
 // The memory of the entries' tables and scratch. A transform walks a few hundred
 // KiB of them in strides; on 4 KiB pages that overflows the TLB, and each miss
@@ -1111,7 +1121,7 @@ VK_INLINE T* base_of(Layout layout, T* re, T* im) {
 // Each array starts on a cache line. One of half a block or more gets a block (or
 // blocks) of its own; a smaller one that does not fit in the rest of the current
 // block starts a new one, so a block is left with less than half of it unused.
-// Never released.
+// Never released. Called with store_mutex held.
 constexpr size_t kTableBlock = size_t{2} << 20;
 
 double* table_doubles(size_t count) {
@@ -1136,19 +1146,28 @@ double* table_doubles(size_t count) {
 }
 
 struct Plan {
-  size_t points;          // complex points P; 0 = entry not built
-  int passes;             // number of passes
-  int radix[kMaxPasses];  // their radices, in pass order
-  double* tw;             // pass twiddles (layout above build_twiddles)
-  double* buf[2][2];      // [buffer][re/im] scratch of P doubles each
-  double* real_tw;        // cos/sin(2 pi k / 2P), k <= P/2; null until a real DFT asks
-  double* shift_tw;       // cos/sin(pi k / 4P), k <= P; null until a cosine transform asks
+  size_t points;                        // complex points P
+  int passes;                           // number of passes
+  int radix[kMaxPasses];                // their radices, in pass order
+  double* tw;                           // pass twiddles (layout above build_twiddles)
+  size_t step;                          // distance of the four scratch arrays (scratch_for)
+  std::atomic<const double*> real_tw;   // cos/sin(2 pi k / 2P), k <= P/2; null until a real DFT asks
+  std::atomic<const double*> shift_tw;  // cos/sin(pi k / 4P), k <= P; null until a cosine transform asks
 };
 
 // Indexed by log2 P. Lengths reach the package as an int count of doubles, so
-// P < 2^30.
+// P < 2^30. An entry is published in `store` once it is complete.
 constexpr int kMaxOrder = 31;
-Plan store[kMaxOrder];
+Plan entries[kMaxOrder];
+std::atomic<const Plan*> store[kMaxOrder];
+
+// The calling thread's scratch of the passes: [buffer][re/im], P doubles each and
+// the padding, for the longest length the thread has run.
+constinit thread_local ThreadScratch pass_scratch = {nullptr, 0};
+
+struct Buffers {
+  double* buf[2][2];
+};
 
 int order_of(size_t points) { return std::countr_zero(points); }
 
@@ -1158,27 +1177,34 @@ int order_of(size_t points) { return std::countr_zero(points); }
 // array) all compete for one cache set.
 constexpr size_t kScratchPad = 24;
 
-// Builds the complex part of the entry for P >= 2 points. Kept out of line, so that
-// the lookup of a built entry below stays a load and a test in its callers.
-VK_COLD Plan& build_plan(size_t points) {
-  Plan& p = store[order_of(points)];
+// Builds the complex part of the entry for P >= 2 points, unless another thread
+// has meanwhile. Kept out of line, so that the lookup of a built entry below stays
+// a load and a test in its callers.
+VK_COLD const Plan& build_plan(size_t points) {
+  const std::lock_guard<std::mutex> hold(store_mutex);
+  const int order = order_of(points);
+  if (const Plan* built = store[order].load(std::memory_order_acquire)) return *built;
+  Plan& p = entries[order];
   p.passes = plan_radices(points, p.radix);
   p.tw = table_doubles(twiddle_size(points, p.radix, p.passes));
   build_twiddles(points, p.radix, p.passes, p.tw);
-  const size_t step = points + (points >= kPadFrom ? 8 * kSegmentPad : 0) + kScratchPad;
-  double* scratch = table_doubles(4 * step);
-  p.buf[0][0] = scratch;
-  p.buf[0][1] = scratch + step;
-  p.buf[1][0] = scratch + 2 * step;
-  p.buf[1][1] = scratch + 3 * step;
+  p.step = points + (points >= kPadFrom ? 8 * kSegmentPad : 0) + kScratchPad;
   p.points = points;
+  store[order].store(&p, std::memory_order_release);
   return p;
 }
 
 // The complex part of the entry for P >= 2 points, built if it is not yet.
-VK_INLINE Plan& plan_for(size_t points) {
-  Plan& p = store[order_of(points)];
-  return p.points != 0 ? p : build_plan(points);
+VK_INLINE const Plan& plan_for(size_t points) {
+  const Plan* p = store[order_of(points)].load(std::memory_order_acquire);
+  return p != nullptr ? *p : build_plan(points);
+}
+
+// The calling thread's scratch buffers for the entry's length.
+VK_INLINE Buffers scratch_for(const Plan& p) {
+  const size_t step = p.step;
+  double* s = scratch_of(pass_scratch, 4 * step);
+  return {{{s, s + step}, {s + 2 * step, s + 3 * step}}};
 }
 
 // Forward transform of P >= 32 points from `in` to `out`, result times `scale` (the
@@ -1278,21 +1304,21 @@ struct SplitResult {
 };
 
 // Runs the P-point transform with the given sign from `in` (interleaved, gathered
-// or the plan's bufs[0]) to `out`; with out == nullptr the result stays in scratch,
-// and the returned pair points at it (otherwise both are null).
-SplitResult run_complex(const Plan& p, int sign, const Stream& in, const Sink* out, double scale) {
+// or b.buf[0]) to `out`, through the scratch b; with out == nullptr the result
+// stays in scratch, and the returned pair points at it (otherwise both are null).
+SplitResult run_complex(const Plan& p, const Buffers& b, int sign, const Stream& in, const Sink* out, double scale) {
   int at = -1;
   if (sign < 0) {
-    at = fft_forward(p, in, out, scale, p.buf);
+    at = fft_forward(p, in, out, scale, b.buf);
   } else {
-    double* const swapped[2][2] = {{p.buf[0][1], p.buf[0][0]}, {p.buf[1][1], p.buf[1][0]}};
+    double* const swapped[2][2] = {{b.buf[0][1], b.buf[0][0]}, {b.buf[1][1], b.buf[1][0]}};
     const Stream sin = {in.im, in.re, in.stride};
     Sink sout;
     if (out != nullptr) sout = {out->im, out->re, out->stride};
     at = fft_forward(p, sin, out != nullptr ? &sout : nullptr, scale, swapped);
   }
   if (out != nullptr) return {nullptr, nullptr};
-  return {p.buf[at][0], p.buf[at][1]};  // the scratch buffer fft_forward left it in
+  return {b.buf[at][0], b.buf[at][1]};  // the scratch buffer fft_forward left it in
 }
 
 // cos/sin(2 pi k / n) for 0 <= k <= n/4: the half-length twiddles of the real DFT,
@@ -1320,13 +1346,36 @@ double* build_shift_twiddles(size_t n) {
   return t;
 }
 
+// The entry of a real DFT or a cosine transform of n = 2P values with its tables.
+struct RealPlan {
+  const Plan& plan;
+  const double* real_tw;
+  const double* shift_tw;  // null for a real DFT
+};
+
+// Adds the real DFT's (and with_shift, the cosine transform's) tables to the entry
+// of n = 2P values, where another thread has not yet.
+VK_COLD void build_real_tables(Plan& p, size_t n, bool with_shift) {
+  const std::lock_guard<std::mutex> hold(store_mutex);
+  if (p.real_tw.load(std::memory_order_acquire) == nullptr)
+    p.real_tw.store(build_real_twiddles(n), std::memory_order_release);
+  if (with_shift && p.shift_tw.load(std::memory_order_acquire) == nullptr)
+    p.shift_tw.store(build_shift_twiddles(n), std::memory_order_release);
+}
+
 // The entry for a real DFT (with_shift false) or a cosine transform (true) of
 // n = 2P >= 4 values.
-Plan& real_plan_for(size_t n, bool with_shift) {
-  Plan& p = plan_for(n / 2);
-  if (p.real_tw == nullptr) p.real_tw = build_real_twiddles(n);
-  if (with_shift && p.shift_tw == nullptr) p.shift_tw = build_shift_twiddles(n);
-  return p;
+VK_INLINE RealPlan real_plan_for(size_t n, bool with_shift) {
+  const Plan& p = plan_for(n / 2);
+  const double* real_tw = p.real_tw.load(std::memory_order_acquire);
+  const double* shift_tw = with_shift ? p.shift_tw.load(std::memory_order_acquire) : nullptr;
+  if (real_tw == nullptr || (with_shift && shift_tw == nullptr)) {
+    // The entry is one of `entries`, written only under the mutex.
+    build_real_tables(entries[order_of(n / 2)], n, with_shift);
+    real_tw = p.real_tw.load(std::memory_order_acquire);
+    if (with_shift) shift_tw = p.shift_tw.load(std::memory_order_acquire);
+  }
+  return {p, real_tw, shift_tw};
 }
 
 // ---------------------------------------------------------------------------
@@ -1917,15 +1966,22 @@ double* build_matrix(MatrixKind kind, size_t n) {
 
 // Indexed by log2 n, then kind; built on first use, both directions of a transform
 // together, so that a length seen before allocates nothing in either direction.
-double* matrix_store[5][kMatrixKinds];
+// Published like the store's entries: built under store_mutex, the odd kind first,
+// so that a published even kind has its partner too.
+std::atomic<const double*> matrix_store[5][kMatrixKinds];
+
+VK_COLD void build_matrix_pair(std::atomic<const double*>* pair, MatrixKind even, size_t n) {
+  const std::lock_guard<std::mutex> hold(store_mutex);
+  if (pair[0].load(std::memory_order_acquire) != nullptr) return;
+  pair[1].store(build_matrix(static_cast<MatrixKind>(even | 1), n), std::memory_order_release);
+  pair[0].store(build_matrix(even, n), std::memory_order_release);
+}
 
 VK_INLINE const double* matrix_for(MatrixKind kind, size_t n) {
-  double** pair = matrix_store[std::countr_zero(n)] + (kind & ~1);
-  if (pair[0] == nullptr) {
-    pair[0] = build_matrix(static_cast<MatrixKind>(kind & ~1), n);
-    pair[1] = build_matrix(static_cast<MatrixKind>(kind | 1), n);
-  }
-  return pair[kind & 1];
+  std::atomic<const double*>* pair = matrix_store[std::countr_zero(n)] + (kind & ~1);
+  if (pair[0].load(std::memory_order_acquire) == nullptr)
+    build_matrix_pair(pair, static_cast<MatrixKind>(kind & ~1), n);
+  return pair[kind & 1].load(std::memory_order_acquire);
 }
 
 // Four transforms of N values in the lanes of x[0 .. N-1]: x[j] <- in_j x[j], then
@@ -2052,7 +2108,7 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
   }
   const Plan& p = plan_for(points);
   const Sink out = {a, a + 1, 2};
-  run_complex(p, sign, Stream{a, a + 1, 2}, &out, scale);
+  run_complex(p, scratch_for(p), sign, Stream{a, a + 1, 2}, &out, scale);
 }
 
 void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale) {
@@ -2077,14 +2133,15 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
     real_dft_short(len, sign, a, scale);
     return;
   }
-  const Plan& p = real_plan_for(len, false);
+  const RealPlan r = real_plan_for(len, false);
+  const Buffers b = scratch_for(r.plan);
   if (sign > 0) {
-    const SplitResult z = run_complex(p, +1, Stream{a, a + 1, 2}, nullptr, 1.0);
-    real_forward_post(len, z.re, z.im, p.real_tw, a, scale);
+    const SplitResult z = run_complex(r.plan, b, +1, Stream{a, a + 1, 2}, nullptr, 1.0);
+    real_forward_post(len, z.re, z.im, r.real_tw, a, scale);
   } else {
-    real_inverse_pre(len, a, p.real_tw, p.buf[0][0], p.buf[0][1]);
+    real_inverse_pre(len, a, r.real_tw, b.buf[0][0], b.buf[0][1]);
     const Sink out = {a, a + 1, 2};
-    run_complex(p, -1, Stream{p.buf[0][0], p.buf[0][1], 1}, &out, scale);
+    run_complex(r.plan, b, -1, Stream{b.buf[0][0], b.buf[0][1], 1}, &out, scale);
   }
 }
 
@@ -2121,29 +2178,31 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
     cosine32(sign, a, scale0, scale);
     return;
   }
-  const Plan& p = real_plan_for(len, true);
-  const Stream gathered = {p.buf[0][0], p.buf[0][1], 1};
+  const RealPlan r = real_plan_for(len, true);
+  const Plan& p = r.plan;
+  const Buffers b = scratch_for(p);
+  const Stream gathered = {b.buf[0][0], b.buf[0][1], 1};
   if (sign < 0) {
     // From 2048 values on the first pass gathers a itself, one sweep of the data
     // fewer. Below, where everything stays in L1, its four 16-byte loads per vector
     // (against one whole one) measured slower than the separate gather.
     SplitResult z;
     if (len >= 2048) {
-      z = run_complex(p, -1, Stream{a, a + len, 0}, nullptr, 1.0);
+      z = run_complex(p, b, -1, Stream{a, a + len, 0}, nullptr, 1.0);
     } else {
-      dct2_pre(len, a, p.buf[0][0], p.buf[0][1]);
-      z = run_complex(p, -1, gathered, nullptr, 1.0);
+      dct2_pre(len, a, b.buf[0][0], b.buf[0][1]);
+      z = run_complex(p, b, -1, gathered, nullptr, 1.0);
     }
-    dct2_post(len, z.re, z.im, p.real_tw, p.shift_tw, a, scale0, scale);
+    dct2_post(len, z.re, z.im, r.real_tw, r.shift_tw, a, scale0, scale);
   } else {
-    dct3_pre(len, a, p.real_tw, p.shift_tw, p.buf[0][0], p.buf[0][1], scale0, scale);
+    dct3_pre(len, a, r.real_tw, r.shift_tw, b.buf[0][0], b.buf[0][1], scale0, scale);
     // The last pass scatters to a itself from 1024 values on (equal below, down
     // to 128, as measured; the shorter lengths keep the separate pass).
     if (len >= 1024) {
       const Sink scattered = {a, a + len, 0};
-      run_complex(p, +1, gathered, &scattered, 1.0);
+      run_complex(p, b, +1, gathered, &scattered, 1.0);
     } else {
-      const SplitResult z = run_complex(p, +1, gathered, nullptr, 1.0);
+      const SplitResult z = run_complex(p, b, +1, gathered, nullptr, 1.0);
       dct3_post(len, z.re, z.im, a);
     }
   }
