@@ -33,9 +33,20 @@ void add_folder(const std::string& dir, std::vector<std::string>& out) {
   }
 }
 
+}  // namespace
+
+bool is_folder(const std::string& path) {
+  const int dir = internal::open_dir_at(internal::kWorkingDir, path.c_str());
+  if (dir < 0) return false;
+  internal::release_dir(dir);
+  return true;
+}
+
+namespace {
+
 // A recording, a folder, or (when `lists` is true) a list file.
 void add_word(const std::string& word, bool lists, std::vector<std::string>& out) {
-  if (internal::is_directory(word.c_str())) {
+  if (is_folder(word)) {
     add_folder(word, out);
   } else if (!lists || is_audio_name(word) || file_exists(word.c_str()) == 0) {
     out.push_back(word);

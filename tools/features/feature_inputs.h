@@ -14,6 +14,9 @@ namespace vectkit::features {
 extern const char* const kAudioExtensions[];
 extern const std::size_t kAudioExtensionCount;
 
+// True when `path` names a folder that can be listed (links followed).
+bool is_folder(const std::string& path);
+
 // True when `name` matches one of kAudioExtensions.
 bool is_audio_name(const std::string& name);
 

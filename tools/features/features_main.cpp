@@ -32,7 +32,6 @@
 #include "feature_extract.h"
 #include "feature_inputs.h"
 #include "feature_options.h"
-#include "platform/file_system.h"
 #include "platform/terminal.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/make_dir.h"
@@ -152,7 +151,7 @@ int main(int argc, char** argv) {
   // The folder is made here, once: the workers' opens then never walk a path.
   std::string folder = s.out + "/";
   make_dir(folder.data(), '/', '\\');
-  if (!internal::is_directory(s.out.c_str())) {
+  if (!is_folder(s.out)) {
     std::fprintf(stderr, "%s: cannot make the output folder %s\n", kProgram, s.out.c_str());
     return 1;
   }
