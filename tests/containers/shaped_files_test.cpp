@@ -182,7 +182,7 @@ TEST(NpyFiles, MatrixIsWrittenThroughItsRowViews) {
 
 TEST(NpyFiles, FailedWriteIsReportedAndFalse) {
   Vects_d m;
-  fill_matrix(m, 600, 20);  // more than a stream buffer, so writes fail before the close
+  fill_matrix(m, 600, 500);  // more than a stream buffer, so writes fail before the close
   bool result = true;
   EXPECT_TRUE(ReportsFullDevice(false, [&] { result = m.write_npy("/dev/full"); }));
   EXPECT_FALSE(result);

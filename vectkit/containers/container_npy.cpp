@@ -340,11 +340,6 @@ bool write_npy_as(Name name, const std::uint64_t* shape, int dims, std::uint32_t
                   RowOf row_of) {
   std::FILE* fp = internal::open(name, Mode::write_bin);
   if (fp == nullptr) return false;
-  // Rows of a few KiB each would otherwise leave in one write call apiece through
-  // the stream's page-sized buffer; a feature file of a minute took 3700 calls.
-  // Asked for before the first write, as setvbuf must be; refused, the stream
-  // keeps its own buffer.
-  std::setvbuf(fp, nullptr, _IOFBF, std::size_t{1} << 20);
   const std::string prefix = npy_prefix(descr_of<T>(), shape, dims);
   bool ok = std::fwrite(prefix.data(), 1, prefix.size(), fp) == prefix.size();
   for (std::uint32_t i = 0; ok && i < lines && per_line > 0; i++) {
