@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/file_system.h"
+#include "vectkit/files/file_close.h"
 #include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/files/file_search.h"
@@ -58,7 +59,7 @@ void add_word(const std::string& word, bool lists, std::vector<std::string>& out
       add_word(line, false, out);
       delete[] line;
     }
-    std::fclose(fp);
+    file_close_read(fp);
   }
 }
 

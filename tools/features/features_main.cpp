@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -77,12 +78,12 @@ struct Outcome {
 
 // "m:ss" (or "h:mm:ss") of a number of seconds.
 std::string clock_text(double seconds) {
-  const auto s = static_cast<long>(seconds + 0.5);
+  const long s = std::lround(seconds);
   char buf[32];
   if (s >= 3600) {
-    std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    (void)std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
   } else {
-    std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
+    (void)std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
   }
   return buf;
 }
@@ -91,7 +92,7 @@ void show_progress(std::size_t done, std::size_t total, double elapsed) {
   const double rate = elapsed > 0.0 ? static_cast<double>(done) / elapsed : 0.0;
   const std::string left = rate > 0.0 ? clock_text(static_cast<double>(total - done) / rate) : "?";
   std::fprintf(stderr, "\r%zu/%zu files, %.1f files/s, %s left   ", done, total, rate, left.c_str());
-  std::fflush(stderr);
+  (void)std::fflush(stderr);
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   words = parse_words(argc, argv);
   // Reports and text headers name the program, not the path it was started by, so
   // that a run from another folder writes the same headers.
-  std::strcpy(prog_name, kProgram);
+  (void)std::snprintf(prog_name, sizeof prog_name, "%s", kProgram);
   for (std::size_t i = 0; i <= std::strlen(kProgram); i++) prog_name_t[i] = static_cast<wchar_t>(kProgram[i]);
 
   Feature_Settings s;

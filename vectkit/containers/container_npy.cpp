@@ -441,7 +441,9 @@ bool read_matrix(M& m, Name name) {
         whole = std::fread(r, sizeof(T), cols, fp) == cols;
       } else {
         for (std::uint32_t j = 0; j < cols; j++) {
-          r[j] = stage[at.fortran ? std::size_t{j} * rows + i : std::size_t{i} * cols + j];
+          const std::size_t at_j = static_cast<std::size_t>(j);
+          const std::size_t at_i = static_cast<std::size_t>(i);
+          r[j] = stage[at.fortran ? at_j * rows + at_i : at_i * cols + at_j];
         }
       }
     }
