@@ -225,6 +225,26 @@ TEST(FeaturesProgram, ToneAndSilenceGiveTheExpectedPowers) {
   silence.dealloc();
 }
 
+// Progress goes to a person watching: a terminal gets "done/total, rate, time
+// left" lines, a file or a pipe only the summary.
+TEST(FeaturesProgram, ProgressOnlyOnATerminal) {
+  ScratchDir dir;
+  make_recordings(3);
+  const Ran to_file = run("-dim 64 rec");
+  ASSERT_EQ(to_file.status, 0) << to_file.err;
+  EXPECT_EQ(to_file.err.find('\r'), std::string::npos) << to_file.err;
+  EXPECT_EQ(to_file.err.rfind("vectkit-features: 3 of 3 files written in ", 0), 0u) << to_file.err;
+  if (std::system("command -v script > /dev/null") != 0) GTEST_SKIP() << "no script(1) to give the program a terminal";
+  // script(1) runs the program on a terminal of its own and copies what it shows.
+  const std::string cmd =
+      "script -qec '" VECTKIT_FEATURES_PATH " -dim 64 -out tty rec < /dev/null' /dev/null > tty.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string shown = read_file("tty.txt");
+  EXPECT_NE(shown.find("\r3/3 files, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" files/s, 0:00 left"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("vectkit-features: 3 of 3 files written in "), std::string::npos) << shown;
+}
+
 // Two recordings that would write one output both fail, in every shard alike;
 // the rest are written.
 TEST(FeaturesProgram, RecordingsOfOneNameBothFail) {

@@ -188,11 +188,15 @@ int main(int argc, char** argv) {
     std::vector<std::jthread> workers;
     for (std::size_t j = 0; j < jobs; j++) workers.emplace_back(work);
     std::unique_lock<std::mutex> lock(mu);
-    while (done < total) {
-      finished.wait_for(lock, std::chrono::milliseconds(250));
+    // The last line shows every file done, also when the work ended before the
+    // first wait.
+    bool shown_all = false;
+    while (progress ? !shown_all : done < total) {
+      if (done < total) finished.wait_for(lock, std::chrono::milliseconds(250));
       if (progress) {
         const std::chrono::duration<double> t = std::chrono::steady_clock::now() - start;
         show_progress(done, total, t.count());
+        shown_all = done == total;
       }
     }
   }  // the workers are joined here

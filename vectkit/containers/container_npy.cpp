@@ -262,7 +262,8 @@ bool read_header(std::FILE* fp, Name name, const std::string& want_descr, std::s
     report(name, "truncated .npy header");
     return false;
   }
-  const std::uint32_t header_len = len[0] | (len[1] << 8) | (len[2] << 16) | (static_cast<std::uint32_t>(len[3]) << 24);
+  std::uint32_t header_len = 0;  // little-endian, whatever the host's order
+  for (std::size_t b = len_bytes; b-- > 0;) header_len = header_len << 8 | std::uint32_t{len[b]};
   const std::uint64_t data_start = sizeof fixed + len_bytes + std::uint64_t{header_len};
   if (header_len > kHeaderMax || (out->sized && data_start > static_cast<std::uint64_t>(file_bytes))) {
     report(name, "truncated .npy header");
