@@ -4,11 +4,13 @@
 #include "vectkit/transforms/any_length_dct_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "vectkit/transforms/mixed_radix_fft_internal.h"
@@ -339,8 +341,41 @@ class DctPlan {
 // plan only when no thread has it there. Scratch is per thread, grown to the
 // longest plan the thread has run.
 
+// A plan and the count of the lists that hold it; the last to let go deletes it.
+struct SharedPlan {
+  explicit SharedPlan(int n) : plan(n) {}
+  const DctPlan plan;
+  std::atomic<std::size_t> holders{1};
+};
+
+// One list's hold on a shared plan (empty, or counted in the plan's holders).
+class PlanRef {
+ public:
+  PlanRef() = default;
+  explicit PlanRef(SharedPlan* shared) : shared_(shared) {}
+  PlanRef(const PlanRef& other) : shared_(other.shared_) {
+    if (shared_ != nullptr) shared_->holders.fetch_add(1, std::memory_order_relaxed);
+  }
+  PlanRef& operator=(PlanRef other) noexcept {
+    std::swap(shared_, other.shared_);
+    return *this;
+  }
+  ~PlanRef() {
+    // acq_rel: the deleting thread sees every other holder's last use.
+    if (shared_ != nullptr && shared_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shared_;
+  }
+  explicit operator bool() const { return shared_ != nullptr; }
+  const DctPlan* operator->() const { return &shared_->plan; }
+  const DctPlan& operator*() const { return shared_->plan; }
+  void reset() { PlanRef().swap(*this); }
+  void swap(PlanRef& other) noexcept { std::swap(shared_, other.shared_); }
+
+ private:
+  SharedPlan* shared_ = nullptr;
+};
+
 struct StoredPlan {
-  std::shared_ptr<const DctPlan> plan;
+  PlanRef plan;
   std::uint64_t last_use = 0;  // its list's clock at the latest call of this length
 };
 
@@ -396,12 +431,12 @@ VK_COLD ThreadPlans& make_thread_plans() {
 }
 
 // The plan of length n from the process's list, built if it is not there.
-VK_COLD std::shared_ptr<const DctPlan> shared_plan_for(int n) {
+VK_COLD PlanRef shared_plan_for(int n) {
   const std::lock_guard<std::mutex> hold(shared_plans_mutex);
   StoredPlan& slot = shared_plans().slot_for(n);
   if (!slot.plan || slot.plan->length() != n) {
     slot.plan.reset();  // the list stays short of one if building the new plan throws
-    slot.plan = std::make_shared<const DctPlan>(n);
+    slot.plan = PlanRef(new SharedPlan(n));
   }
   return slot.plan;
 }
