@@ -14,9 +14,10 @@
 // Threads: safe from any thread, on any lengths at once; calls that run at the same
 // time need work areas of their own, since each writes its marker in ip[0].
 //
-// Two builds provide these functions: our own FFT (fft_package.cpp) and, with the
-// CMake option VECTKIT_FFTW, FFTW3 re-packed to the same definitions
-// (fft_package_fftw.cpp). Callers cannot tell them apart beyond rounding.
+// Two builds provide these functions: our own FFT (fft_package.cpp and the fft_*.cpp
+// files beside it) and, with the CMake option VECTKIT_FFTW, FFTW3 re-packed to the
+// same definitions (fft_package_fftw.cpp). Callers cannot tell them apart beyond
+// rounding.
 #pragma once
 
 namespace vectkit {
