@@ -124,6 +124,22 @@ TEST(FeaturesProgram, ABadFileFailsAloneAndIsListed) {
   EXPECT_EQ(out.count("./broken.npy"), 0u);
 }
 
+// A batch program reads nothing from standard input, not even the key that every
+// report of a bad file would otherwise wait for: what it is given is left for the
+// next reader of the same input.
+TEST(FeaturesProgram, ReadsNothingFromStandardInput) {
+  ScratchDir dir;
+  make_recordings(2);
+  ASSERT_TRUE(write_bytes("rec/broken.wav", "not audio"));
+  ASSERT_TRUE(write_bytes("keys.txt", "abc\n"));
+  const std::string cmd =
+      "( " VECTKIT_FEATURES_PATH " -dim 64 rec 2> run.err; echo $? > status.txt; cat > rest.txt ) < keys.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(read_file("status.txt"), "1\n");
+  EXPECT_NE(read_file("run.err").find("\n  rec/broken.wav: cannot be read\n"), std::string::npos);
+  EXPECT_EQ(read_file("rest.txt"), "abc\n");
+}
+
 TEST(FeaturesProgram, RefusesSettingsItCannotRun) {
   ScratchDir dir;
   make_recordings(1);

@@ -98,9 +98,9 @@ void show_progress(std::size_t done, std::size_t total, double elapsed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A batch program waits for no key: reports print and the run goes on.
-  // TODO(features): enable once set_key_wait is in the diag layer:
-  // set_key_wait(false);
+  // A batch program waits for no key and reads nothing from standard input:
+  // reports print and the run goes on.
+  set_key_wait(false);
 
   add_feature_params();
   std::vector<std::string> words = parse_words(argc, argv);
