@@ -33,6 +33,7 @@
 #include "feature_extract.h"
 #include "feature_inputs.h"
 #include "feature_options.h"
+#include "platform/memory_hint.h"
 #include "platform/terminal.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/make_dir.h"
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
   // A batch program waits for no key and reads nothing from standard input:
   // reports print and the run goes on.
   set_key_wait(false);
+  // Every worker sizes and frees a matrix and a signal per file: kept, their
+  // memory is not faulted in again for each file (fifteen workers ran at half
+  // their rate on those faults).
+  internal::keep_freed_blocks();
 
   add_feature_params();
   std::vector<std::string> words = parse_words(argc, argv);
