@@ -3,6 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 
 namespace vectkit::internal {
@@ -21,6 +25,15 @@ void hint_large_block(void* block, std::size_t size) {
 #else
   (void)block;
   (void)size;
+#endif
+}
+
+void keep_freed_blocks() {
+#ifdef __GLIBC__
+  // 32 MiB is the largest threshold glibc accepts for blocks from a thread's own
+  // heap (half its 64 MiB heaps); setting it also stops the threshold's drift.
+  (void)::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  (void)::mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/wide_text.h"
@@ -29,6 +30,17 @@ int format(char (&out)[kTimeTextSize], std::int64_t t) {
 }  // namespace
 
 std::int64_t time_now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::int64_t time_for_outputs() {
+  const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+  if (fixed != nullptr && *fixed >= '0' && *fixed <= '9') {
+    char* end = nullptr;
+    errno = 0;
+    const long long t = std::strtoll(fixed, &end, 10);
+    if (*end == '\0' && errno == 0) return t;
+  }
+  return time_now();
+}
 
 int time_text(char* buf, std::size_t size, std::int64_t t) {
   if (buf == nullptr) return EINVAL;

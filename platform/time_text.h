@@ -13,6 +13,12 @@ namespace vectkit::internal {
 // Seconds since 1970-01-01 00:00:00 UTC.
 std::int64_t time_now();
 
+// The time an output file records: the whole number of seconds that the
+// environment variable SOURCE_DATE_EPOCH holds (the convention of reproducible
+// builds, for runs whose outputs are compared byte for byte), else time_now().
+// A variable that is not such a number is ignored.
+std::int64_t time_for_outputs();
+
 // Room the text needs: 24 characters, the line feed and the terminator.
 inline constexpr std::size_t kTimeTextSize = 26;
 

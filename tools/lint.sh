@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Static analysis of the library (vectkit/ and platform/), the test program and
-# the examples: clang-tidy with the checks of .clang-tidy, then cppcheck. Any
-# finding fails the run.
+# Static analysis of the library (vectkit/ and platform/), the test program, the
+# tools and the examples: clang-tidy with the checks of .clang-tidy, then
+# cppcheck. Any finding fails the run.
 #
 #   tools/lint.sh            (make lint)
 #
@@ -22,7 +22,7 @@ configure() {  # configure <build dir> <extra cmake args...>
 }
 
 configure build-lint
-sources=$(git ls-files 'vectkit/*.cpp' 'platform/*.cpp' 'app/*.cpp' 'examples/*.cpp' | grep -v 'fft_package_fftw.cpp')
+sources=$(git ls-files 'vectkit/*.cpp' 'platform/*.cpp' 'app/*.cpp' 'examples/*.cpp' 'tools/*.cpp' | grep -v 'fft_package_fftw.cpp')
 fftw_sources=
 if pkg-config --exists fftw3 2> /dev/null; then
   configure build-lint-fftw -DVECTKIT_FFTW=ON

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -56,6 +57,20 @@ TEST(ParamHeader, DefaultsGiveTheTimeLineAndTheConfigLine) {
   std::string expected = "#\t\t:";
   expected.append(w.when).append(" [run.exe]\n# -config\t config.dat\n");
   EXPECT_EQ(w.content, expected);
+}
+
+// Outputs compared byte for byte across runs fix the header's time; the one-line
+// echo of a log keeps the time of the event.
+TEST(ParamHeader, SourceDateEpochFixesTheHeaderTimeOnly) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  setenv("SOURCE_DATE_EPOCH", "1709370307", 1);
+  set_prog_name_t(L"run.exe");
+  Written w = write_to_file(put_param_header);
+  EXPECT_EQ(w.content, "#\t\t:Sat Mar 02 09:05:07 2024 [run.exe]\n# -config\t config.dat\n");
+  Written line = write_to_file(put_param_line);
+  EXPECT_EQ(line.content, "[" + line.when + "]::\t[config]\tconfig.dat\t");
+  unsetenv("SOURCE_DATE_EPOCH");
 }
 
 TEST(ParamHeader, AddedParametersFollowConfigInTableOrder) {

@@ -74,3 +74,31 @@ TEST(TimeText, NowIsTheCalendarClock) {
   EXPECT_GE(now, before);
   EXPECT_LE(now, before + 5);
 }
+
+TEST(TimeText, OutputsTakeTheirTimeFromSourceDateEpochWhenItIsANumber) {
+  struct Case {
+    const char* value;  // null: unset
+    bool fixed;         // the value is the time
+  };
+  const Case kCases[] = {
+      {"1709370307", true}, {"0", true},   {nullptr, false}, {"", false},
+      {"12x", false},       {"-5", false}, {" 7", false},    {"99999999999999999999", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+    if (c.value == nullptr) {
+      unsetenv("SOURCE_DATE_EPOCH");
+    } else {
+      setenv("SOURCE_DATE_EPOCH", c.value, 1);
+    }
+    const std::int64_t before = vi::time_now();
+    const std::int64_t t = vi::time_for_outputs();
+    if (c.fixed) {
+      EXPECT_EQ(t, std::strtoll(c.value, nullptr, 10));
+    } else {
+      EXPECT_GE(t, before);
+      EXPECT_LE(t, vi::time_now());
+    }
+  }
+  unsetenv("SOURCE_DATE_EPOCH");
+}

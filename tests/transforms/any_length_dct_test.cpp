@@ -78,14 +78,11 @@ TEST(AnyLengthDctTest, MatchesDefinitionWithTheDirectPathsConstant) {
     SCOPED_TRACE(n);
     const QuarterTrig trig(n);
     const std::vector<double> x = transform_ref::random_values(n, 500 + n);
-    const double tol = kRelTolerance * transform_ref::max_abs(x);
     for (int dir : {1, -1}) {
       SCOPED_TRACE(dir);
       const std::vector<double> y = transformed(dir, x);
-      double err = 0;
-      for (std::size_t i : transform_ref::check_indices(n))
-        err = std::max(err, static_cast<double>(std::fabs(y[i] - direct_definition(dir, x, i, trig))));
-      EXPECT_LE(err, tol);
+      EXPECT_LE(transform_ref::relative_error(y, [&](std::size_t i) { return direct_definition(dir, x, i, trig); }),
+                transform_ref::accuracy_bound(n));
     }
   }
 }

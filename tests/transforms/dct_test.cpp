@@ -21,7 +21,8 @@ constexpr double kHalfRoot = 0.7071067812;
 bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
 
 // Forward, inverse and round trip of one length, in place and out of place, against
-// the defining sums; the tolerance follows the path the length takes.
+// the defining sums: powers of two within the fast transforms' accuracy bound (a
+// relative L2 error), other lengths within the direct path's rounded constant.
 void check_dct_length(std::size_t n) {
   SCOPED_TRACE(n);
   const int len = static_cast<int>(n);
@@ -29,9 +30,12 @@ void check_dct_length(std::size_t n) {
   const QuarterTrig trig(n);
   const std::vector<double> x = transform_ref::random_values(n, 1000 + n);
   const std::vector<double> coef = transform_ref::random_values(n, 2000 + n);
+  // Error of `got` against `ref`, and what it may be.
+  auto error = [&](const std::vector<double>& got, auto ref) {
+    return fast ? transform_ref::relative_error(got, ref) : max_error(got, ref);
+  };
   auto tol = [&](const std::vector<double>& in) {
-    const double norm = transform_ref::max_abs(in);
-    return fast ? transform_ref::fast_tolerance(n, norm) : transform_ref::direct_tolerance(norm);
+    return fast ? transform_ref::accuracy_bound(n) : transform_ref::direct_tolerance(transform_ref::max_abs(in));
   };
   auto forward_ref = [&](std::size_t k) { return transform_ref::ortho_dct_forward(x, k, trig); };
   auto inverse_ref = [&](std::size_t j) { return transform_ref::ortho_dct_inverse(coef, j, trig); };
@@ -39,23 +43,23 @@ void check_dct_length(std::size_t n) {
   // In place.
   std::vector<double> a = x;
   ASSERT_EQ(dct(1, a.data(), a.data(), len), 0);
-  EXPECT_LE(max_error(a, forward_ref), tol(x)) << "forward";
+  EXPECT_LE(error(a, forward_ref), tol(x)) << "forward";
   ASSERT_EQ(dct(-1, a.data(), a.data(), len), 0);
-  EXPECT_LE(max_error(a, [&](std::size_t j) { return Real(x[j]); }), tol(x)) << "round trip";
+  EXPECT_LE(error(a, [&](std::size_t j) { return Real(x[j]); }), tol(x)) << "round trip";
   std::vector<double> b = coef;
   ASSERT_EQ(dct(-1, b.data(), b.data(), len), 0);
-  EXPECT_LE(max_error(b, inverse_ref), tol(coef)) << "inverse";
+  EXPECT_LE(error(b, inverse_ref), tol(coef)) << "inverse";
 
   // Out of place: the fast path leaves the result in both arrays; the direct path
   // leaves the source alone, except that the inverse scales its first value.
   std::vector<double> src = x, dst(n, 0.0);
   ASSERT_EQ(dct(1, src.data(), dst.data(), len), 0);
-  EXPECT_LE(max_error(dst, forward_ref), tol(x)) << "forward, out of place";
+  EXPECT_LE(error(dst, forward_ref), tol(x)) << "forward, out of place";
   EXPECT_EQ(src, fast ? dst : x);
   src = coef;
   dst.assign(n, 0.0);
   ASSERT_EQ(dct(-1, src.data(), dst.data(), len), 0);
-  EXPECT_LE(max_error(dst, inverse_ref), tol(coef)) << "inverse, out of place";
+  EXPECT_LE(error(dst, inverse_ref), tol(coef)) << "inverse, out of place";
   if (fast) {
     EXPECT_EQ(src, dst);
   } else {

@@ -41,8 +41,8 @@ Sizes documented_sizes(Op op, std::size_t n) {
 }
 
 // Work area and table of exactly the documented sizes, followed by guard cells that
-// no call may change. The arrays are exact-size heap blocks as well, so that under
-// AddressSanitizer a read past them is caught too (check_guards runs the call twice).
+// no call may change. run() then repeats the call on exact-size heap blocks, so that
+// under AddressSanitizer a read past them is caught too.
 constexpr std::size_t kGuard = 16;
 constexpr int kIntGuard = 0x5a5a5a5a;
 constexpr double kDoubleGuard = -1234.5;
@@ -54,8 +54,11 @@ struct Tables {
 };
 
 // Runs op on `a` (offset into its buffer by `offset` doubles, so that the rows need
-// not be aligned as FFTW plans them) with guarded tables, then once more with exact
-// ones; returns the result of the first run. Guard changes are test failures.
+// not be aligned as FFTW plans them) with guarded tables, then once more on a copy
+// of the input at the start of its own block, with exact-size tables; returns the
+// result of the first run. Guard changes are test failures, and so is a second
+// result that is not the first one bit for bit: neither where the array lies nor
+// the tables' guards may change what is computed.
 std::vector<double> run(Op op, std::size_t n, int sign, const std::vector<double>& x, std::size_t offset) {
   const Sizes sizes = documented_sizes(op, n);
   const int len = static_cast<int>(op == kComplex ? 2 * n : n);
@@ -74,11 +77,13 @@ std::vector<double> run(Op op, std::size_t n, int sign, const std::vector<double
   std::vector<double> w(sizes.doubles);
   std::vector<double> again = x;
   call(ip.data(), w.data(), again.data());
-  return std::vector<double>(buffer.begin() + static_cast<std::ptrdiff_t>(offset), buffer.end());
+  std::vector<double> result(buffer.begin() + static_cast<std::ptrdiff_t>(offset), buffer.end());
+  EXPECT_EQ(again, result) << "the run on exact-size tables";
+  return result;
 }
 
-// The tolerance scales with the unscaled outputs, which grow like n.
-double tolerance(std::size_t n) { return 1e-12 * static_cast<double>(n) * transform_ref::log2_len(n); }
+using transform_ref::accuracy_bound;
+using transform_ref::relative_error;
 
 }  // namespace
 
@@ -90,27 +95,25 @@ TEST(FftPackageTest, OperationsMatchDefinitionsWithinDocumentedTables) {
     for (std::size_t offset : {0u, 1u}) {
       for (int sign : {1, -1}) {
         SCOPED_TRACE(::testing::Message() << "n " << n << " sign " << sign << " offset " << offset);
-        EXPECT_LE(transform_ref::max_error(run(kComplex, n, sign, z, offset),
-                                           [&](std::size_t i) {
-                                             const transform_ref::Complex c =
-                                                 transform_ref::complex_dft(z, i / 2, sign, trig);
-                                             return i % 2 == 0 ? c.re : c.im;
-                                           }),
-                  tolerance(n))
+        EXPECT_LE(relative_error(run(kComplex, n, sign, z, offset),
+                                 [&](std::size_t i) {
+                                   const transform_ref::Complex c = transform_ref::complex_dft(z, i / 2, sign, trig);
+                                   return i % 2 == 0 ? c.re : c.im;
+                                 }),
+                  accuracy_bound(n))
             << "complex_dft";
-        EXPECT_LE(transform_ref::max_error(run(kReal, n, sign, x, offset),
-                                           [&](std::size_t i) {
-                                             return sign > 0 ? transform_ref::real_dft_forward(x, i, trig)
-                                                             : transform_ref::real_dft_inverse(x, i, trig);
-                                           }),
-                  tolerance(n))
+        EXPECT_LE(relative_error(run(kReal, n, sign, x, offset),
+                                 [&](std::size_t i) {
+                                   return sign > 0 ? transform_ref::real_dft_forward(x, i, trig)
+                                                   : transform_ref::real_dft_inverse(x, i, trig);
+                                 }),
+                  accuracy_bound(n))
             << "real_dft";
-        EXPECT_LE(transform_ref::max_error(run(kCosine, n, sign, x, offset),
-                                           [&](std::size_t k) {
-                                             return sign < 0 ? transform_ref::dct2(x, k, trig)
-                                                             : transform_ref::dct3(x, k, trig);
-                                           }),
-                  tolerance(n))
+        EXPECT_LE(relative_error(run(kCosine, n, sign, x, offset),
+                                 [&](std::size_t k) {
+                                   return sign < 0 ? transform_ref::dct2(x, k, trig) : transform_ref::dct3(x, k, trig);
+                                 }),
+                  accuracy_bound(n))
             << "cosine_transform";
       }
     }
@@ -140,5 +143,5 @@ TEST(FftPackageTest, ZeroMarkerRebuildsForNewLength) {
   std::vector<double> a = x;
   cosine_transform(16, -1, a.data(), ip.data(), w.data());
   const QuarterTrig trig(16);
-  EXPECT_LE(transform_ref::max_error(a, [&](std::size_t k) { return transform_ref::dct2(x, k, trig); }), tolerance(16));
+  EXPECT_LE(relative_error(a, [&](std::size_t k) { return transform_ref::dct2(x, k, trig); }), accuracy_bound(16));
 }

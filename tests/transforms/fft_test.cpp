@@ -13,14 +13,14 @@ using namespace vectkit;
 
 namespace {
 
-using transform_ref::max_error;
 using transform_ref::QuarterTrig;
 using transform_ref::Real;
+using transform_ref::relative_error;
 
 // Interleaved complex data against a reference giving whole values.
 template <class Ref>
-double max_complex_error(const std::vector<double>& got, Ref ref) {
-  return transform_ref::max_error(got, [&](std::size_t i) {
+double complex_relative_error(const std::vector<double>& got, Ref ref) {
+  return transform_ref::relative_error(got, [&](std::size_t i) {
     const transform_ref::Complex z = ref(i / 2);
     return i % 2 == 0 ? z.re : z.im;
   });
@@ -35,29 +35,28 @@ TEST(RfftTest, PowersOfTwoMatchDefinition) {
     const QuarterTrig trig(n);
     const std::vector<double> x = transform_ref::random_values(n, 3000 + n);
     const std::vector<double> packed = transform_ref::random_values(n, 4000 + n);
-    const double tol_x = transform_ref::fast_tolerance(n, transform_ref::max_abs(x));
-    const double tol_p = transform_ref::fast_tolerance(n, transform_ref::max_abs(packed));
+    const double tol = transform_ref::accuracy_bound(n);
     auto forward_ref = [&](std::size_t i) { return Real(2) / n * transform_ref::real_dft_forward(x, i, trig); };
     auto inverse_ref = [&](std::size_t j) { return transform_ref::real_dft_inverse(packed, j, trig); };
 
     std::vector<double> a = x;
     ASSERT_EQ(rfft(1, a.data(), a.data(), len), 0);
-    EXPECT_LE(max_error(a, forward_ref), tol_x) << "forward";
+    EXPECT_LE(relative_error(a, forward_ref), tol) << "forward";
     ASSERT_EQ(rfft(-1, a.data(), a.data(), len), 0);
-    EXPECT_LE(max_error(a, [&](std::size_t j) { return Real(x[j]); }), tol_x) << "round trip";
+    EXPECT_LE(relative_error(a, [&](std::size_t j) { return Real(x[j]); }), tol) << "round trip";
     std::vector<double> b = packed;
     ASSERT_EQ(rfft(-1, b.data(), b.data(), len), 0);
-    EXPECT_LE(max_error(b, inverse_ref), tol_p) << "inverse";
+    EXPECT_LE(relative_error(b, inverse_ref), tol) << "inverse";
 
     // Out of place: both arrays hold the result.
     std::vector<double> src = x, dst(n, 0.0);
     ASSERT_EQ(rfft(1, src.data(), dst.data(), len), 0);
-    EXPECT_LE(max_error(dst, forward_ref), tol_x) << "forward, out of place";
+    EXPECT_LE(relative_error(dst, forward_ref), tol) << "forward, out of place";
     EXPECT_EQ(src, dst);
     src = packed;
     dst.assign(n, 0.0);
     ASSERT_EQ(rfft(-1, src.data(), dst.data(), len), 0);
-    EXPECT_LE(max_error(dst, inverse_ref), tol_p) << "inverse, out of place";
+    EXPECT_LE(relative_error(dst, inverse_ref), tol) << "inverse, out of place";
     EXPECT_EQ(src, dst);
   }
 }
@@ -86,7 +85,7 @@ TEST(CfftTest, PowersOfTwoMatchDefinition) {
     const int len = static_cast<int>(points);
     const QuarterTrig trig(points);
     const std::vector<double> x = transform_ref::random_values(2 * points, 5000 + points);
-    const double tol = transform_ref::fast_tolerance(points, transform_ref::max_abs(x));
+    const double tol = transform_ref::accuracy_bound(points);
     const Real unit = 1 / std::sqrt(static_cast<Real>(points));
     auto ref = [&](int sign) {
       return [&, sign](std::size_t k) {
@@ -99,12 +98,12 @@ TEST(CfftTest, PowersOfTwoMatchDefinition) {
       SCOPED_TRACE(dir);
       std::vector<double> a = x;
       ASSERT_EQ(cfft(dir, a.data(), a.data(), len), 0);
-      EXPECT_LE(max_complex_error(a, ref(-dir)), tol) << "in place";
+      EXPECT_LE(complex_relative_error(a, ref(-dir)), tol) << "in place";
       ASSERT_EQ(cfft(-dir, a.data(), a.data(), len), 0);
-      EXPECT_LE(max_error(a, [&](std::size_t j) { return Real(x[j]); }), tol) << "round trip";
+      EXPECT_LE(relative_error(a, [&](std::size_t j) { return Real(x[j]); }), tol) << "round trip";
       std::vector<double> src = x, dst(2 * points, 0.0);
       ASSERT_EQ(cfft(dir, src.data(), dst.data(), len), 0);
-      EXPECT_LE(max_complex_error(dst, ref(-dir)), tol) << "out of place";
+      EXPECT_LE(complex_relative_error(dst, ref(-dir)), tol) << "out of place";
       EXPECT_EQ(src, dst);
     }
   }

@@ -1,11 +1,13 @@
 // The drivers' table caches: a call whose length matches the cache allocates nothing;
-// a change of length allocates new tables. Allocations are counted by replacing the
+// a change of length allocates new tables; each thread has caches of its own. Allocations are counted by replacing the
 // global operator new (all forms the drivers can reach) in this test program and, in
 // builds without a sanitizer, by also interposing glibc's malloc family, which
 // catches what an FFT backend allocates outside operator new.
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,29 +20,31 @@
 using namespace vectkit;
 
 namespace {
-std::size_t allocations = 0;  // calls into any counted allocator so far
+std::atomic<std::size_t> allocations{0};  // calls into any counted allocator so far
 }  // namespace
 
 void* operator new(std::size_t size) {
-  ++allocations;
+  allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
+  allocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Out of line: inlined into a caller whose operator new is a call, GCC would see
+// free() taking what operator new returned and warn of a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VECTKIT_TEST_SANITIZED 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define VECTKIT_TEST_SANITIZED 1
 #endif
 #endif
@@ -53,19 +57,19 @@ void* __libc_calloc(std::size_t, std::size_t);
 void* __libc_realloc(void*, std::size_t);
 void* __libc_memalign(std::size_t, std::size_t);
 void* malloc(std::size_t size) {
-  ++allocations;
+  allocations.fetch_add(1, std::memory_order_relaxed);
   return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) {
-  ++allocations;
+  allocations.fetch_add(1, std::memory_order_relaxed);
   return __libc_calloc(count, size);
 }
 void* realloc(void* p, std::size_t size) {
-  ++allocations;
+  allocations.fetch_add(1, std::memory_order_relaxed);
   return __libc_realloc(p, size);
 }
 int posix_memalign(void** out, std::size_t align, std::size_t size) {
-  ++allocations;
+  allocations.fetch_add(1, std::memory_order_relaxed);
   void* p = __libc_memalign(align, size);
   if (p == nullptr) return 12;  // ENOMEM
   *out = p;
@@ -197,6 +201,48 @@ TEST(TableCacheTest, TwoDimensionalDriversAllocateOnlyTheirScratchLine) {
     c.driver(-1, a.data(), a.data(), c.cols, c.rows);
     for (int dir : {1, -1}) {
       EXPECT_EQ(allocations_during([&] { c.driver(dir, a.data(), a.data(), c.cols, c.rows); }), one_line) << dir;
+    }
+  }
+}
+
+// A second thread has caches and scratch of its own over the tables the first one
+// built: its first call of a length pays for them, its later calls on that length
+// allocate nothing, in either direction, and neither do the first thread's calls
+// once it runs again.
+TEST(TableCacheTest, EachThreadPaysOnceForALengthAndThenAllocatesNothing) {
+  using Driver = int (*)(int, double*, double*, int);
+  struct Case {
+    const char* name;
+    Driver driver;
+    int n;
+    std::size_t doubles;
+  };
+  // One power of two per driver (a cache holds one length), the padded scratch of
+  // long ones (rfft 8192), and other DCT lengths mixed radix and Bluestein.
+  const Case kCases[] = {
+      {"dct", dct, 1024, 1024},   {"dct", dct, 1023, 1023},  {"dct", dct, 4099, 4099},
+      {"rfft", rfft, 8192, 8192}, {"cfft", cfft, 512, 1024},
+  };
+  std::vector<double> a = transform_ref::random_values(16384, 7);
+  for (const auto& c : kCases) {
+    c.driver(1, a.data(), a.data(), c.n);
+    c.driver(-1, a.data(), a.data(), c.n);
+  }
+  std::thread second([&] {
+    std::vector<double> b(16384, 0.0);
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(::testing::Message() << "second thread, " << c.name << " " << c.n);
+      EXPECT_GT(allocations_during([&] { c.driver(1, b.data(), b.data(), c.n); }), 0u);
+      for (int dir : {1, -1}) {
+        EXPECT_EQ(allocations_during([&] { c.driver(dir, b.data(), b.data(), c.n); }), 0u) << dir;
+      }
+    }
+  });
+  second.join();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "first thread, " << c.name << " " << c.n);
+    for (int dir : {1, -1}) {
+      EXPECT_EQ(allocations_during([&] { c.driver(dir, a.data(), a.data(), c.n); }), 0u) << dir;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -143,7 +144,31 @@ inline double max_abs(const std::vector<double>& v) {
 
 inline double log2_len(std::size_t n) { return n < 2 ? 1.0 : std::log2(static_cast<double>(n)); }
 
-// Tolerance of the fast path for an input of size n and magnitude `norm`.
+// Relative L2 error of `got` against `ref(i)` over the checked outputs
+// (check_indices of got.size()): |got - ref| / |ref|, taken in long double.
+template <class Ref>
+double relative_error(const std::vector<double>& got, Ref ref) {
+  Real diff = 0, norm = 0;
+  for (std::size_t i : check_indices(got.size())) {
+    const Real r = ref(i);
+    diff += (got[i] - r) * (got[i] - r);
+    norm += r * r;
+  }
+  return static_cast<double>(std::sqrt(diff / norm));
+}
+
+// The accuracy every fast transform of n values must reach: a relative L2 error
+// against the long-double sums of at most 8 epsilon log2 n. Both packages (ours and
+// FFTW's) stay within 2 epsilon log2 n on every length tested; one table entry off
+// in its 11th digit makes the 32-value cosine transform's error 2e-12, 240 times
+// the bound.
+constexpr double kErrorEpsilons = 8;
+inline double accuracy_bound(std::size_t n) {
+  return kErrorEpsilons * std::numeric_limits<double>::epsilon() * log2_len(n);
+}
+
+// Tolerance of the fast path for an input of size n and magnitude `norm`, for the
+// checks of single values.
 inline double fast_tolerance(std::size_t n, double norm) { return 1e-12 * std::max(1.0, norm) * log2_len(n); }
 
 // Tolerance of the direct path, whose 0.7071067812 is off sqrt(0.5) by about 1e-11.

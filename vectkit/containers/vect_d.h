@@ -162,6 +162,31 @@ struct Vect_d {
   bool write_txt(const wchar_t* name) const;
   void read_txt(const char* name);
   void read_txt(const wchar_t* name);
+  // Reads a text file by its shape: the dimension line "#[num]" that write_txt puts
+  // after the parameter header sizes the record (alloc), then the numbers are read as
+  // read_txt reads them. Storage held before is not given back, as alloc. Refused,
+  // with error_msg2(name, reason) (error_msg2_t for a wide name), false and the record
+  // untouched: no dimension line before the numbers, sizes the file's length cannot
+  // hold, fewer numbers than the sizes. A missing file is met as by the other readers
+  // (a narrow name ends the process in file_open).
+  bool load_txt(const char* name);
+  bool load_txt(const wchar_t* name);
+  // numpy's .npy file: version 1.0 (2.0 for a header beyond 64 KiB), the dict
+  // {'descr': '<f8', 'fortran_order': False, 'shape': (num,), } padded so the data
+  // starts at a multiple of 64 bytes, then the doubles in C order. True when every
+  // write and the close succeeded; failures are reported as the other writers report
+  // them.
+  bool write_npy(const char* name) const;
+  bool write_npy(const wchar_t* name) const;
+  // Reads a .npy file of shape (num,), '<f8' (versions 1.0 to 3.0) and sizes the
+  // record to it (alloc). Storage held before is not given back, as alloc. The header
+  // is checked and the shape bounded by the file's length before anything is
+  // allocated. Refused, with error_msg2(name, reason) (error_msg2_t), false and the
+  // record untouched: another magic, version, type or number of dimensions, a
+  // malformed header, a file shorter than its shape. A missing file is met as by the
+  // other readers (a narrow name ends the process in file_open).
+  bool read_npy(const char* name);
+  bool read_npy(const wchar_t* name);
   // Four columns, "%.30f\t%.30f\t%.30f\t%.30f\n": element i of this record, a, b
   // and c, for i < num (a, b and c hold at least num). Header and "#[%lu]\n" first.
   bool write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const;

@@ -75,6 +75,32 @@ struct Vects_c {
   void read_txt(const wchar_t* name);
   bool write_rows(const char* name) const;
   bool write_rows(const wchar_t* name) const;
+  // Reads a text file by its shape: the dimension line "#[cols][rows]" that write_txt
+  // puts after the parameter header sizes the record (size), then the numbers are read
+  // as read_txt reads them. The storage held before is given back, as size. Refused,
+  // with error_msg2(name, reason) (error_msg2_t for a wide name), false and the record
+  // untouched: no dimension line before the numbers, sizes the file's length cannot
+  // hold, fewer numbers than the sizes. A missing file is met as by the other readers
+  // (a narrow name ends the process in file_open).
+  bool load_txt(const char* name);
+  bool load_txt(const wchar_t* name);
+  // numpy's .npy file: version 1.0 (2.0 for a header beyond 64 KiB), the dict
+  // {'descr': '<c16', 'fortran_order': False, 'shape': (rows, cols), } padded so the
+  // data starts at a multiple of 64 bytes, then the complex values in C order through
+  // the row views (a power view writes what its rows show). True when every write and
+  // the close succeeded; failures are reported as the other writers report them.
+  bool write_npy(const char* name) const;
+  bool write_npy(const wchar_t* name) const;
+  // Reads a .npy file of shape (rows, cols), '<c16' (versions 1.0 to 3.0) and sizes
+  // the record to it (size). The storage held before is given back, as size. The
+  // header is checked and the shape bounded by the file's length before anything is
+  // allocated; a file in Fortran order (numpy's save of a transposed array) is read
+  // into rows. Refused, with error_msg2(name, reason) (error_msg2_t), false and the
+  // record untouched: another magic, version, type or number of dimensions, a
+  // malformed header, a file shorter than its shape. A missing file is met as by the
+  // other readers (a narrow name ends the process in file_open).
+  bool read_npy(const char* name);
+  bool read_npy(const wchar_t* name);
   // Decibels of the power re^2 + im^2 of each element: d = 10 log10(power),
   // raised to 10 log10(floor) where smaller (floor is a power above 0), each as
   // "\t%f" with lines ending in "\n". Narrow name: header and dimension line, then

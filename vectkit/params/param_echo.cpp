@@ -20,9 +20,9 @@ using vectkit::internal::wide_fprintf;
 // the echo writes.
 struct TimeText {
   wchar_t text[1024];
-  TimeText() {
+  explicit TimeText(std::int64_t t) {
     text[0] = L'\0';
-    vectkit::internal::time_text_t(text, 1024, vectkit::internal::time_now());
+    vectkit::internal::time_text_t(text, 1024, t);
     std::size_t n = std::wcslen(text);
     if (n > 0) text[n - 1] = L'\0';
   }
@@ -45,7 +45,7 @@ std::wstring one_line(const wchar_t* text) {
 }  // namespace
 
 void put_param_header(std::FILE* fp) {
-  TimeText when;
+  TimeText when(vectkit::internal::time_for_outputs());
   wide_fprintf(fp, L"#\t\t:%ls [%ls]\n", when.text, one_line(prog_name_t).c_str());
   for (int i = 2; i < param_count; ++i) {
     wide_fprintf(fp, L"# -%ls\t %ls\n", one_line(param_name_t[i]).c_str(), one_line(param_value_t[i]).c_str());
@@ -53,7 +53,7 @@ void put_param_header(std::FILE* fp) {
 }
 
 void put_param_line(std::FILE* fp) {
-  TimeText when;
+  TimeText when(vectkit::internal::time_now());
   wide_fprintf(fp, L"[%ls]::\t", when.text);
   for (int i = 2; i < param_count; ++i) {
     wide_fprintf(fp, L"[%ls]\t%ls\t", one_line(param_name_t[i]).c_str(), one_line(param_value_t[i]).c_str());

@@ -16,9 +16,11 @@ namespace vectkit {
 // The comment block at the top of a text file, every line starting with '#':
 //   "#\t\t:<time> [<prog_name_t>]\n"
 // then for each parameter from index 2 on "# -<name>\t <value>\n". The time is the
-// local time as "Www Mmm dd hh:mm:ss yyyy". Every CR or LF (U+000D, U+000A, the
-// only units that reach a file as line ends) of the program name, a name or a value
-// is written as a blank: a value such as "run\n999" cannot end its comment line.
+// local time as "Www Mmm dd hh:mm:ss yyyy": now, or the time SOURCE_DATE_EPOCH
+// gives in whole seconds since 1970 when it is set to one, so that outputs made to
+// be compared byte for byte can be. Every CR or LF (U+000D, U+000A, the only units
+// that reach a file as line ends) of the program name, a name or a value is
+// written as a blank: a value such as "run\n999" cannot end its comment line.
 void put_param_header(std::FILE* fp);
 
 // The same on one line, without a line feed (the caller ends the line):

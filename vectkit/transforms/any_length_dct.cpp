@@ -1,847 +1,32 @@
+// The DCT of lengths that are not powers of two: Makhoul's reordering onto a real
+// DFT of n points, the plan of a length, and the store that keeps plans for all
+// threads. The FFTs under it are in mixed_radix_fft.cpp and odd_real_dft.cpp.
 #include "vectkit/transforms/any_length_dct_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "vectkit/transforms/mixed_radix_fft_internal.h"
+#include "vectkit/transforms/odd_real_dft_internal.h"
 #include "vectkit/transforms/pass_attributes_internal.h"
+#include "vectkit/transforms/thread_state_internal.h"
+#include "vectkit/transforms/transform_constants_internal.h"
 
 namespace vectkit {
 
 namespace {
 
-// dct_direct's rounded sqrt(0.5); the results must agree with files it wrote.
-constexpr double kHalfRoot = 0.7071067812;
-
-constexpr long double kTwoPi = 6.283185307179586476925286766559005768L;
-
-// Largest prime taken as a radix of its own; a length with a larger prime factor
-// goes through Bluestein's convolution, whose cost does not grow with the prime.
-constexpr std::size_t kLargestRadix = 31;
+using namespace vectkit::internal;
 
 // Plans kept at once; the least recently used one makes room for a new length.
 constexpr std::size_t kStoredPlans = 8;
-
-// cos and sin of 2 pi r / period, with r reduced exactly before the angle is formed.
-struct Root {
-  double re;
-  double im;
-};
-
-Root unit_root(std::uint64_t r, std::uint64_t period) {
-  r %= period;
-  const long double t = kTwoPi * static_cast<long double>(r) / static_cast<long double>(period);
-  return {static_cast<double>(std::cos(t)), static_cast<double>(std::sin(t))};
-}
-
-// ---------------------------------------------------------------------------
-// Butterflies: the P-point DFT with exp(-2 pi i jk / P) on P values held in
-// registers, real parts in ar, imaginary parts in ai.
-
-struct Radix2 {
-  static constexpr std::size_t P = 2;
-  VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
-    br[0] = ar[0] + ar[1];
-    bi[0] = ai[0] + ai[1];
-    br[1] = ar[0] - ar[1];
-    bi[1] = ai[0] - ai[1];
-  }
-};
-
-struct Radix4 {
-  static constexpr std::size_t P = 4;
-  VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
-    const double t0r = ar[0] + ar[2], t0i = ai[0] + ai[2];
-    const double t1r = ar[0] - ar[2], t1i = ai[0] - ai[2];
-    const double t2r = ar[1] + ar[3], t2i = ai[1] + ai[3];
-    const double t3r = ar[1] - ar[3], t3i = ai[1] - ai[3];
-    br[0] = t0r + t2r;
-    bi[0] = t0i + t2i;
-    br[2] = t0r - t2r;
-    bi[2] = t0i - t2i;
-    // t1 -/+ i t3
-    br[1] = t1r + t3i;
-    bi[1] = t1i - t3r;
-    br[3] = t1r - t3i;
-    bi[3] = t1i + t3r;
-  }
-};
-
-// Odd P: the inputs folded in pairs k, P - k, so that each output pair j, P - j
-// shares one sum of cosines and one of sines.
-template <std::size_t Radix>
-struct OddRadix {
-  static constexpr std::size_t P = Radix;
-  static constexpr std::size_t H = (P - 1) / 2;
-  double c[P];  // cos(2 pi r / P)
-  double s[P];  // sin(2 pi r / P)
-
-  OddRadix(const double* cos_table, const double* sin_table) {
-    std::copy(cos_table, cos_table + P, c);
-    std::copy(sin_table, sin_table + P, s);
-  }
-
-  VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
-    double tr[H + 1], ti[H + 1], ur[H + 1], ui[H + 1];
-    double sr = ar[0], si = ai[0];
-    VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
-      tr[k] = ar[k] + ar[P - k];
-      ti[k] = ai[k] + ai[P - k];
-      ur[k] = ar[k] - ar[P - k];
-      ui[k] = ai[k] - ai[P - k];
-      sr += tr[k];
-      si += ti[k];
-    }
-    br[0] = sr;
-    bi[0] = si;
-    // Cosine sums first, sine sums second: each half keeps only its own folded
-    // inputs live, which the larger radices need to stay within the registers.
-    double er[H + 1], ei[H + 1];
-    VK_UNROLL16 for (std::size_t j = 1; j <= H; ++j) {
-      er[j] = ar[0];
-      ei[j] = ai[0];
-      VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
-        const std::size_t r = (j * k) % P;
-        er[j] += c[r] * tr[k];
-        ei[j] += c[r] * ti[k];
-      }
-    }
-    VK_UNROLL16 for (std::size_t j = 1; j <= H; ++j) {
-      double orr = 0.0, ori = 0.0;
-      VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
-        const std::size_t r = (j * k) % P;
-        orr += s[r] * ur[k];
-        ori += s[r] * ui[k];
-      }
-      // e -/+ i o
-      br[j] = er[j] + ori;
-      bi[j] = ei[j] - orr;
-      br[P - j] = er[j] - ori;
-      bi[P - j] = ei[j] + orr;
-    }
-  }
-};
-
-// ---------------------------------------------------------------------------
-// One Stockham stage of radix P over the current sub-length N' = P m with stride s
-// (the product of the radices before it):
-//   y[q + s (P p + j)] = w^(j p) sum_k x[q + s (p + m k)] exp(-2 pi i jk / P),
-// w = exp(-2 pi i / N'), 0 <= p < m, 0 <= q < s. The output comes out in natural
-// order after the last stage, with no reordering pass. A batch of B transforms
-// stored element by element (value b of element e at e B + b) is the same
-// recurrence with every stride times B, and its inner loop runs over the batch.
-
-struct Stage {
-  std::size_t radix;           // P
-  std::size_t m;               // N' / P
-  std::size_t s;               // stride: product of the earlier radices
-  std::vector<double> twr;     // cos(2 pi j p / N') at (j - 1) m + p, 1 <= j < P
-  std::vector<double> twi;     // -sin(2 pi j p / N'), same place
-  std::vector<double> root_c;  // cos(2 pi r / P), r < P (odd radices)
-  std::vector<double> root_s;  // sin(2 pi r / P)
-};
-
-template <class K>
-VK_INLINE void run_stage(const K& bfly, const Stage& st, std::size_t batch, const double* VK_RESTRICT xr,
-                         const double* VK_RESTRICT xi, double* VK_RESTRICT yr, double* VK_RESTRICT yi) {
-  constexpr std::size_t P = K::P;
-  const std::size_t m = st.m, s = st.s * batch;
-  const double* twr = st.twr.data();
-  const double* twi = st.twi.data();
-  if (s == 1) {
-    // First stage: p is the only loop, the twiddles vary along it.
-    for (std::size_t p = 0; p < m; ++p) {
-      double ar[P], ai[P], br[P], bi[P];
-      VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
-        ar[k] = xr[p + m * k];
-        ai[k] = xi[p + m * k];
-      }
-      bfly(ar, ai, br, bi);
-      yr[P * p] = br[0];
-      yi[P * p] = bi[0];
-      VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
-        const double wr = twr[(j - 1) * m + p], wi = twi[(j - 1) * m + p];
-        yr[P * p + j] = br[j] * wr - bi[j] * wi;
-        yi[P * p + j] = br[j] * wi + bi[j] * wr;
-      }
-    }
-    return;
-  }
-  // Later stages: the twiddles are fixed for each p, q runs along contiguous data.
-  for (std::size_t p = 0; p < m; ++p) {
-    const double* x0r = xr + p * s;
-    const double* x0i = xi + p * s;
-    double* y0r = yr + P * p * s;
-    double* y0i = yi + P * p * s;
-    if (p == 0) {
-      for (std::size_t q = 0; q < s; ++q) {
-        double ar[P], ai[P], br[P], bi[P];
-        VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
-          ar[k] = x0r[q + s * m * k];
-          ai[k] = x0i[q + s * m * k];
-        }
-        bfly(ar, ai, br, bi);
-        VK_UNROLL16 for (std::size_t j = 0; j < P; ++j) {
-          y0r[q + s * j] = br[j];
-          y0i[q + s * j] = bi[j];
-        }
-      }
-      continue;
-    }
-    double wr[P], wi[P];
-    VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
-      wr[j] = twr[(j - 1) * m + p];
-      wi[j] = twi[(j - 1) * m + p];
-    }
-    for (std::size_t q = 0; q < s; ++q) {
-      double ar[P], ai[P], br[P], bi[P];
-      VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
-        ar[k] = x0r[q + s * m * k];
-        ai[k] = x0i[q + s * m * k];
-      }
-      bfly(ar, ai, br, bi);
-      y0r[q] = br[0];
-      y0i[q] = bi[0];
-      VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
-        y0r[q + s * j] = br[j] * wr[j] - bi[j] * wi[j];
-        y0i[q + s * j] = br[j] * wi[j] + bi[j] * wr[j];
-      }
-    }
-  }
-}
-
-// The last stage (m = 1, no twiddles) reads and writes the same P places for each
-// q, so it can run in place: an odd number of stages then ends in the caller's
-// arrays without a copy.
-template <class K>
-VK_INLINE void run_last_stage_in_place(const K& bfly, const Stage& st, std::size_t batch, double* yr, double* yi) {
-  constexpr std::size_t P = K::P;
-  const std::size_t s = st.s * batch;
-  for (std::size_t q = 0; q < s; ++q) {
-    double ar[P], ai[P], br[P], bi[P];
-    VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
-      ar[k] = yr[q + s * k];
-      ai[k] = yi[q + s * k];
-    }
-    bfly(ar, ai, br, bi);
-    VK_UNROLL16 for (std::size_t j = 0; j < P; ++j) {
-      yr[q + s * j] = br[j];
-      yi[q + s * j] = bi[j];
-    }
-  }
-}
-
-template <class K>
-VK_INLINE void run_any_stage(const K& bfly, const Stage& st, std::size_t batch, const double* xr, const double* xi,
-                             double* yr, double* yi) {
-  if (xr == yr) {
-    run_last_stage_in_place(bfly, st, batch, yr, yi);
-  } else {
-    run_stage(bfly, st, batch, xr, xi, yr, yi);
-  }
-}
-
-// Four lanes of q at once for the generic radix, whose loops over k and j are not
-// unrolled and so are not vectorised by the compiler. Unaligned: q steps by one
-// through the batch.
-typedef double Lanes4 __attribute__((vector_size(32), aligned(8)));
-
-// By reference: a 32-byte vector passed by value would change the ABI between
-// the baseline and the AVX2 clone.
-template <class T>
-VK_INLINE void lanes_load(T& v, const double* p) {
-  std::memcpy(&v, p, sizeof v);
-}
-
-template <class T>
-VK_INLINE void lanes_store(double* p, const T& v) {
-  std::memcpy(p, &v, sizeof v);
-}
-
-// One group (p, q) of the generic radix, for the lanes of T from q on. All inputs
-// are read before the outputs are written, so the last stage may run in place.
-template <class T>
-VK_INLINE void generic_group(const Stage& st, std::size_t s, std::size_t p, std::size_t q, const double* xr,
-                             const double* xi, double* yr, double* yi) {
-  const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, step = s * m;
-  const double* c = st.root_c.data();
-  const double* sn = st.root_s.data();
-  T tr[kLargestRadix], ti[kLargestRadix], ur[kLargestRadix], ui[kLargestRadix];
-  T br[kLargestRadix], bi[kLargestRadix];
-  const double* x0r = xr + q + s * p;
-  const double* x0i = xi + q + s * p;
-  T a0r, a0i;
-  lanes_load(a0r, x0r);
-  lanes_load(a0i, x0i);
-  T sr = a0r, si = a0i;
-  for (std::size_t k = 1; k <= H; ++k) {
-    T a1r, a1i, a2r, a2i;
-    lanes_load(a1r, x0r + step * k);
-    lanes_load(a1i, x0i + step * k);
-    lanes_load(a2r, x0r + step * (P - k));
-    lanes_load(a2i, x0i + step * (P - k));
-    tr[k] = a1r + a2r;
-    ti[k] = a1i + a2i;
-    ur[k] = a1r - a2r;
-    ui[k] = a1i - a2i;
-    sr += tr[k];
-    si += ti[k];
-  }
-  br[0] = sr;
-  bi[0] = si;
-  for (std::size_t j = 1; j <= H; ++j) {
-    T er = a0r, ei = a0i, orr{}, ori{};
-    std::size_t r = 0;
-    for (std::size_t k = 1; k <= H; ++k) {
-      r += j;
-      if (r >= P) r -= P;
-      er += c[r] * tr[k];
-      ei += c[r] * ti[k];
-      orr += sn[r] * ur[k];
-      ori += sn[r] * ui[k];
-    }
-    br[j] = er + ori;
-    bi[j] = ei - orr;
-    br[P - j] = er - ori;
-    bi[P - j] = ei + orr;
-  }
-  double* y0r = yr + q + s * P * p;
-  double* y0i = yi + q + s * P * p;
-  lanes_store(y0r, br[0]);
-  lanes_store(y0i, bi[0]);
-  for (std::size_t j = 1; j < P; ++j) {
-    const double wr = st.twr[(j - 1) * m + p], wi = st.twi[(j - 1) * m + p];
-    // br and bi are written at 1 .. P - 1 above, as j and P - j for j <= H (P is odd).
-    const T outr = br[j] * wr - bi[j] * wi, outi = br[j] * wi + bi[j] * wr;  // NOLINT(clang-analyzer-core.*)
-    lanes_store(y0r + s * j, outr);
-    lanes_store(y0i + s * j, outi);
-  }
-}
-
-// Any odd prime radix up to kLargestRadix, its size known only at run time.
-VK_CLONES void run_stage_generic(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr,
-                                 double* yi) {
-  const std::size_t s = st.s * batch;
-  for (std::size_t p = 0; p < st.m; ++p) {
-    std::size_t q = 0;
-    for (; q + 4 <= s; q += 4) generic_group<Lanes4>(st, s, p, q, xr, xi, yr, yi);
-    for (; q < s; ++q) generic_group<double>(st, s, p, q, xr, xi, yr, yi);
-  }
-}
-
-VK_CLONES void stage2(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  run_any_stage(Radix2{}, st, batch, xr, xi, yr, yi);
-}
-VK_CLONES void stage4(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  run_any_stage(Radix4{}, st, batch, xr, xi, yr, yi);
-}
-template <std::size_t P>
-VK_INLINE void stage_odd(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr,
-                         double* yi) {
-  run_any_stage(OddRadix<P>(st.root_c.data(), st.root_s.data()), st, batch, xr, xi, yr, yi);
-}
-VK_CLONES void stage3(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<3>(st, batch, xr, xi, yr, yi);
-}
-VK_CLONES void stage5(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<5>(st, batch, xr, xi, yr, yi);
-}
-VK_CLONES void stage7(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<7>(st, batch, xr, xi, yr, yi);
-}
-VK_CLONES void stage11(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<11>(st, batch, xr, xi, yr, yi);
-}
-VK_CLONES void stage13(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  stage_odd<13>(st, batch, xr, xi, yr, yi);
-}
-
-void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  // From 7 up the unrolled butterflies run out of registers, and four lanes of the
-  // generic one do better wherever there are four q to run (measured).
-  if (st.radix >= 7 && st.s * batch >= 4) {
-    run_stage_generic(st, batch, xr, xi, yr, yi);
-    return;
-  }
-  switch (st.radix) {
-    case 2:
-      stage2(st, batch, xr, xi, yr, yi);
-      break;
-    case 3:
-      stage3(st, batch, xr, xi, yr, yi);
-      break;
-    case 4:
-      stage4(st, batch, xr, xi, yr, yi);
-      break;
-    case 5:
-      stage5(st, batch, xr, xi, yr, yi);
-      break;
-    case 7:
-      stage7(st, batch, xr, xi, yr, yi);
-      break;
-    case 11:
-      stage11(st, batch, xr, xi, yr, yi);
-      break;
-    case 13:
-      stage13(st, batch, xr, xi, yr, yi);
-      break;
-    default:
-      run_stage_generic(st, batch, xr, xi, yr, yi);
-      break;
-  }
-}
-
-// Radices of n, largest first (the first stage, with its long strided loop, is the
-// best place for the costly butterflies; the fours and twos then run on contiguous
-// data). Returns false when a prime factor exceeds kLargestRadix.
-bool factorize(std::size_t n, std::vector<std::size_t>& radices) {
-  std::vector<std::size_t> odd;
-  std::size_t fours = 0, twos = 0;
-  while (n % 4 == 0) {
-    ++fours;
-    n /= 4;
-  }
-  if (n % 2 == 0) {
-    ++twos;
-    n /= 2;
-  }
-  for (std::size_t p = 3; p * p <= n; p += 2) {
-    while (n % p == 0) {
-      odd.push_back(p);
-      n /= p;
-    }
-  }
-  if (n > 1) odd.push_back(n);
-  if (!odd.empty() && odd.back() > kLargestRadix) return false;
-  radices.assign(odd.rbegin(), odd.rend());
-  radices.insert(radices.end(), fours, 4);
-  radices.insert(radices.end(), twos, 2);
-  return true;
-}
-
-// Smallest 2^a 3^b 5^c at or above n: the length of Bluestein's convolution.
-std::size_t smooth_at_least(std::size_t n) {
-  std::size_t best = 1;
-  while (best < n) best *= 2;
-  for (std::size_t p5 = 1; p5 < best; p5 *= 5) {
-    for (std::size_t p35 = p5; p35 < best; p35 *= 3) {
-      std::size_t v = p35;
-      while (v < n) v *= 2;
-      best = std::min(best, v);
-    }
-  }
-  return best;
-}
-
-// ---------------------------------------------------------------------------
-// Forward complex DFT of N points, exp(-2 pi i jk / N), unscaled, on split arrays
-// (real parts in one array, imaginary parts in another). Run with the two arrays
-// exchanged it computes the inverse DFT (exp(+2 pi i jk / N)) with its results
-// exchanged the same way, which is how the DCT-III uses it.
-
-class ComplexFft {
- public:
-  // Batches of up to max_batch transforms are possible when batches() says so.
-  explicit ComplexFft(std::size_t n, std::size_t max_batch = 1) : n_(n) {
-    std::vector<std::size_t> radices;
-    if (factorize(n, radices)) {
-      build_stages(radices);
-      work_r_.resize(n * max_batch);
-      work_i_.resize(n * max_batch);
-    } else {
-      build_bluestein();
-    }
-  }
-
-  // Mixed radix only: Bluestein's path runs one transform at a time.
-  static bool batches(std::size_t n) {
-    std::vector<std::size_t> radices;
-    return factorize(n, radices);
-  }
-
-  // re, im: n values each, replaced by their DFT.
-  void run(double* re, double* im) {
-    if (inner_) {
-      run_bluestein(re, im);
-      return;
-    }
-    run_batch(re, im, 1);
-  }
-
-  // `batch` transforms stored element by element (value b of element e at
-  // e * batch + b), batch at most the constructor's max_batch; mixed radix only.
-  void run_batch(double* re, double* im, std::size_t batch) {
-    double* xr = re;
-    double* xi = im;
-    double* yr = work_r_.data();
-    double* yi = work_i_.data();
-    // With an odd number of stages the last one runs in place, so the result
-    // always ends in re, im.
-    const std::size_t out_of_place = stages_.size() - stages_.size() % 2;
-    for (std::size_t i = 0; i < stages_.size(); ++i) {
-      if (i < out_of_place) {
-        run_one_stage(stages_[i], batch, xr, xi, yr, yi);
-        std::swap(xr, yr);
-        std::swap(xi, yi);
-      } else {
-        run_one_stage(stages_[i], batch, xr, xi, xr, xi);
-      }
-    }
-  }
-
- private:
-  void build_stages(const std::vector<std::size_t>& radices) {
-    std::size_t sub = n_, stride = 1;
-    for (std::size_t radix : radices) {
-      Stage st;
-      st.radix = radix;
-      st.m = sub / radix;
-      st.s = stride;
-      st.twr.resize((radix - 1) * st.m);
-      st.twi.resize((radix - 1) * st.m);
-      for (std::size_t j = 1; j < radix; ++j) {
-        for (std::size_t p = 0; p < st.m; ++p) {
-          const Root w = unit_root(std::uint64_t{j} * p, sub);
-          st.twr[(j - 1) * st.m + p] = w.re;
-          st.twi[(j - 1) * st.m + p] = -w.im;
-        }
-      }
-      if (radix % 2 == 1) {
-        st.root_c.resize(radix);
-        st.root_s.resize(radix);
-        for (std::size_t r = 0; r < radix; ++r) {
-          const Root w = unit_root(r, radix);
-          st.root_c[r] = w.re;
-          st.root_s[r] = w.im;
-        }
-      }
-      stages_.push_back(std::move(st));
-      sub /= radix;
-      stride *= radix;
-    }
-  }
-
-  // X[k] = c[k] sum_j (x[j] c[j]) conj(c[k - j]) with the chirp c[j] = exp(-i pi j^2 / N):
-  // a cyclic convolution of length M >= 2N - 1 done by an FFT of M points.
-  void build_bluestein() {
-    const std::size_t m = smooth_at_least(2 * n_ - 1);
-    inner_ = std::make_unique<ComplexFft>(m);
-    chirp_r_.resize(n_);
-    chirp_i_.resize(n_);
-    const std::uint64_t period = 2 * std::uint64_t{n_};
-    for (std::size_t j = 0; j < n_; ++j) {
-      // j^2 mod 2N exactly, so the angle pi j^2 / N keeps its precision for large j.
-      const Root w = unit_root((std::uint64_t{j} * j) % period, period);
-      chirp_r_[j] = w.re;
-      chirp_i_[j] = -w.im;
-    }
-    // The filter conj(c[|d|]) at d mod M, transformed once; 1/M of the inverse
-    // transform is folded into it.
-    filter_r_.assign(m, 0.0);
-    filter_i_.assign(m, 0.0);
-    const double scale = 1.0 / static_cast<double>(m);
-    for (std::size_t d = 0; d < n_; ++d) {
-      filter_r_[d] = chirp_r_[d] * scale;
-      filter_i_[d] = -chirp_i_[d] * scale;
-      if (d != 0) {
-        filter_r_[m - d] = filter_r_[d];
-        filter_i_[m - d] = filter_i_[d];
-      }
-    }
-    inner_->run(filter_r_.data(), filter_i_.data());
-    conv_r_.resize(m);
-    conv_i_.resize(m);
-  }
-
-  void run_bluestein(double* re, double* im) {
-    const std::size_t m = conv_r_.size();
-    double* ar = conv_r_.data();
-    double* ai = conv_i_.data();
-    for (std::size_t j = 0; j < n_; ++j) {
-      ar[j] = re[j] * chirp_r_[j] - im[j] * chirp_i_[j];
-      ai[j] = re[j] * chirp_i_[j] + im[j] * chirp_r_[j];
-    }
-    std::fill(ar + n_, ar + m, 0.0);
-    std::fill(ai + n_, ai + m, 0.0);
-    inner_->run(ar, ai);
-    for (std::size_t k = 0; k < m; ++k) {
-      const double vr = ar[k] * filter_r_[k] - ai[k] * filter_i_[k];
-      const double vi = ar[k] * filter_i_[k] + ai[k] * filter_r_[k];
-      ar[k] = vr;
-      ai[k] = vi;
-    }
-    inner_->run(ai, ar);  // inverse DFT: arrays exchanged
-    for (std::size_t k = 0; k < n_; ++k) {
-      re[k] = ar[k] * chirp_r_[k] - ai[k] * chirp_i_[k];
-      im[k] = ar[k] * chirp_i_[k] + ai[k] * chirp_r_[k];
-    }
-  }
-
-  std::size_t n_;               // points
-  std::vector<Stage> stages_;   // mixed-radix stages, empty under Bluestein
-  std::vector<double> work_r_;  // the stages' second buffer
-  std::vector<double> work_i_;
-  std::unique_ptr<ComplexFft> inner_;  // Bluestein's M-point FFT, null otherwise
-  std::vector<double> chirp_r_;        // exp(-i pi j^2 / N), j < N
-  std::vector<double> chirp_i_;
-  std::vector<double> filter_r_;  // DFT of the conjugate chirp, times 1/M
-  std::vector<double> filter_i_;
-  std::vector<double> conv_r_;  // the convolution's data
-  std::vector<double> conv_i_;
-};
-
-// ---------------------------------------------------------------------------
-// Real DFT of odd length n = n1 n2 on an n1 x n2 array. With n1 and n2 coprime,
-// Good and Thomas's mapping: input j = (n2 j1 + n1 j2) mod n, output k the one with
-// k mod n1 = k1 and k mod n2 = k2, and the DFT is the two-dimensional DFT of the
-// array, with no twiddles. For a prime power, Cooley and Tukey's: j = n1 j2 + j1,
-// k = k2 + n2 k1, with the twiddle exp(-2 pi i j1 k2 / n) between the rows and
-// the columns. Either way the rows are real, so they go through the row FFT two at
-// a time (one as real, one as imaginary part), and of the Hermitian result only
-// the columns k2 <= (n2 - 1)/2 are transformed: about half the work of an n-point
-// complex FFT of real data.
-
-// Coprime n1 n2 = n with n1 as close to sqrt(n) as the prime powers of n allow;
-// false for a prime power (or a prime), which has no such split.
-bool coprime_split(std::size_t n, std::size_t& n1, std::size_t& n2) {
-  std::vector<std::size_t> powers;
-  std::size_t rest = n;
-  for (std::size_t p = 2; p * p <= rest; ++p) {
-    if (rest % p != 0) continue;
-    std::size_t q = 1;
-    while (rest % p == 0) {
-      q *= p;
-      rest /= p;
-    }
-    powers.push_back(q);
-  }
-  if (rest > 1) powers.push_back(rest);
-  if (powers.size() < 2) return false;
-  std::size_t best = n;
-  for (std::size_t mask = 1; mask + 1 < (std::size_t{1} << powers.size()); ++mask) {
-    std::size_t d = 1;
-    for (std::size_t i = 0; i < powers.size(); ++i) {
-      if (mask & (std::size_t{1} << i)) d *= powers[i];
-    }
-    if (std::max(d, n / d) < std::max(best, n / best)) best = d;
-  }
-  // The factor with the larger prime is the row length: its costly radix then runs
-  // over the row pairs (measured faster at 63, 1023 and 4095).
-  auto largest_prime = [](std::size_t v) {
-    std::size_t p = 2, largest = 1;
-    for (; p * p <= v; ++p) {
-      while (v % p == 0) {
-        largest = p;
-        v /= p;
-      }
-    }
-    return v > 1 ? v : largest;
-  };
-  n2 = largest_prime(best) > largest_prime(n / best) ? best : n / best;
-  n1 = n / n2;
-  return true;
-}
-
-// p^a p^b = n for a prime power p^k, k >= 2, with a = k / 2; false otherwise.
-bool prime_power_split(std::size_t n, std::size_t& n1, std::size_t& n2) {
-  std::size_t p = 2;
-  while (p * p <= n && n % p != 0) ++p;
-  if (p * p > n) return false;  // n is prime
-  std::size_t k = 0, rest = n;
-  while (rest % p == 0) {
-    rest /= p;
-    ++k;
-  }
-  if (rest != 1) return false;
-  n1 = 1;
-  for (std::size_t i = 0; i < k / 2; ++i) n1 *= p;
-  n2 = n / n1;
-  return true;
-}
-
-class OddRealDft {
- public:
-  // Whether n can go this way: two coprime factors, both without Bluestein.
-  // Sets `coprime` to false for a prime power, which goes the Cooley-Tukey way.
-  static bool fits(std::size_t n, std::size_t& n1, std::size_t& n2, bool& coprime) {
-    if (n % 2 == 0) return false;
-    coprime = coprime_split(n, n1, n2);
-    if (!coprime && !prime_power_split(n, n1, n2)) return false;
-    return ComplexFft::batches(n1) && ComplexFft::batches(n2);
-  }
-
-  // place[i]: where v[i] is in the caller's array (read going forward, written
-  // going back).
-  OddRealDft(std::size_t n1, std::size_t n2, bool coprime, const std::vector<std::uint32_t>& place)
-      : n2_(n2),
-        pairs_((n1 + 1) / 2),
-        kept_((n2 - 1) / 2 + 1),
-        rows_(n2, pairs_),
-        cols_(n1, kept_),
-        row_r_(n2 * pairs_),
-        row_i_(n2 * pairs_),
-        col_r_(n1 * kept_),
-        col_i_(n1 * kept_),
-        spec_r_((n1 * n2 + 1) / 2),
-        spec_i_((n1 * n2 + 1) / 2),
-        place_a_(n2 * pairs_),
-        place_b_(n2 * pairs_),
-        out_cell_(spec_r_.size()),
-        out_sign_(spec_r_.size()),
-        in_k_(n1 * kept_),
-        in_sign_(n1 * kept_) {
-    const std::size_t n = n1 * n2;
-    auto input = [&](std::size_t j1, std::size_t j2) {
-      return place[coprime ? (n2 * j1 + n1 * j2) % n : n1 * j2 + j1];
-    };
-    for (std::size_t j2 = 0; j2 < n2; ++j2) {
-      for (std::size_t r = 0; r < pairs_; ++r) {
-        place_a_[j2 * pairs_ + r] = input(2 * r, j2);
-        place_b_[j2 * pairs_ + r] = 2 * r + 1 < n1 ? input(2 * r + 1, j2) : 0;
-      }
-    }
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t k1 = coprime ? k % n1 : k / n2, k2 = k % n2;
-      if (k2 < kept_) {
-        const std::size_t cell = k1 * kept_ + k2;
-        in_k_[cell] = static_cast<std::uint32_t>(2 * k < n ? k : n - k);
-        in_sign_[cell] = 2 * k < n ? 1.0 : -1.0;
-      }
-      if (2 * k < n) {
-        const bool direct = k2 < kept_;
-        // conj X[n - k]: n - k is at ((n1 - k1) mod n1, n2 - k2) by the remainders,
-        // at (n1 - 1 - k1, n2 - k2) in the Cooley-Tukey order k = k2 + n2 k1.
-        const std::size_t mirror = coprime ? (n1 - k1) % n1 : n1 - 1 - k1;
-        out_cell_[k] = static_cast<std::uint32_t>(direct ? k1 * kept_ + k2 : mirror * kept_ + (n2 - k2));
-        out_sign_[k] = direct ? 1.0 : -1.0;
-      }
-    }
-    if (!coprime) {
-      // Cooley-Tukey's twiddle exp(-2 pi i j1 k2 / n) between rows and columns.
-      tw_r_.resize(n1 * kept_);
-      tw_i_.resize(n1 * kept_);
-      for (std::size_t j1 = 0; j1 < n1; ++j1) {
-        for (std::size_t k2 = 0; k2 < kept_; ++k2) {
-          const Root w = unit_root(std::uint64_t{j1} * k2, n);
-          tw_r_[j1 * kept_ + k2] = w.re;
-          tw_i_[j1 * kept_ + k2] = -w.im;
-        }
-      }
-    }
-  }
-
-  // V[k] for 0 <= k <= (n-1)/2: the result of forward, the input of inverse.
-  double* spec_r() { return spec_r_.data(); }
-  double* spec_i() { return spec_i_.data(); }
-
-  // V = DFT(v), v read from x.
-  void forward(const double* x) {
-    const std::size_t last = pairs_ - 1;  // n1 is odd: the last row has no partner
-    for (std::size_t e = 0; e < n2_ * pairs_; ++e) row_r_[e] = x[place_a_[e]];
-    for (std::size_t j2 = 0; j2 < n2_; ++j2) {
-      const std::size_t base = j2 * pairs_;
-      for (std::size_t r = 0; r < last; ++r) row_i_[base + r] = x[place_b_[base + r]];
-      row_i_[base + last] = 0.0;
-    }
-    rows_.run_batch(row_r_.data(), row_i_.data(), pairs_);
-    for (std::size_t k2 = 0; k2 < kept_; ++k2) {
-      // Z = A + i B with A, B the spectra of the two real rows:
-      // A = (Z[k] + conj Z[-k]) / 2, B = (Z[k] - conj Z[-k]) / 2i.
-      const double* zr = &row_r_[k2 * pairs_];
-      const double* zi = &row_i_[k2 * pairs_];
-      const std::size_t mk = k2 == 0 ? 0 : n2_ - k2;
-      const double* wr = &row_r_[mk * pairs_];
-      const double* wi = &row_i_[mk * pairs_];
-      for (std::size_t r = 0; r < last; ++r) {
-        const double ar = zr[r], ai = zi[r], br = wr[r], bi = -wi[r];
-        col_r_[2 * r * kept_ + k2] = 0.5 * (ar + br);
-        col_i_[2 * r * kept_ + k2] = 0.5 * (ai + bi);
-        col_r_[(2 * r + 1) * kept_ + k2] = 0.5 * (ai - bi);
-        col_i_[(2 * r + 1) * kept_ + k2] = -0.5 * (ar - br);
-      }
-      col_r_[2 * last * kept_ + k2] = zr[last];
-      col_i_[2 * last * kept_ + k2] = zi[last];
-    }
-    twiddle(1.0);
-    cols_.run_batch(col_r_.data(), col_i_.data(), kept_);
-    for (std::size_t k = 0; k < spec_r_.size(); ++k) {
-      spec_r_[k] = col_r_[out_cell_[k]];
-      spec_i_[k] = out_sign_[k] * col_i_[out_cell_[k]];
-    }
-  }
-
-  // v = inverse DFT (unscaled) of the Hermitian V in spec_r/spec_i, written to x.
-  void inverse(double* x) {
-    for (std::size_t c = 0; c < in_k_.size(); ++c) {
-      col_r_[c] = spec_r_[in_k_[c]];
-      col_i_[c] = in_sign_[c] * spec_i_[in_k_[c]];
-    }
-    // Inverse transforms: the forward FFT with real and imaginary arrays exchanged.
-    cols_.run_batch(col_i_.data(), col_r_.data(), kept_);
-    twiddle(-1.0);
-    const std::size_t last = pairs_ - 1;
-    for (std::size_t k2 = 0; k2 < n2_; ++k2) {
-      // Z = A + i B over the whole row, A and B extended by A[-k] = conj A[k].
-      const bool upper = k2 >= kept_;
-      const std::size_t at = upper ? n2_ - k2 : k2;
-      const double sign = upper ? -1.0 : 1.0;
-      double* zr = &row_r_[k2 * pairs_];
-      double* zi = &row_i_[k2 * pairs_];
-      for (std::size_t r = 0; r < last; ++r) {
-        const double ar = col_r_[2 * r * kept_ + at], ai = sign * col_i_[2 * r * kept_ + at];
-        const double br = col_r_[(2 * r + 1) * kept_ + at], bi = sign * col_i_[(2 * r + 1) * kept_ + at];
-        zr[r] = ar - bi;
-        zi[r] = ai + br;
-      }
-      zr[last] = col_r_[2 * last * kept_ + at];
-      zi[last] = sign * col_i_[2 * last * kept_ + at];
-    }
-    rows_.run_batch(row_i_.data(), row_r_.data(), pairs_);
-    for (std::size_t e = 0; e < n2_ * pairs_; ++e) x[place_a_[e]] = row_r_[e];
-    for (std::size_t j2 = 0; j2 < n2_; ++j2) {
-      const std::size_t base = j2 * pairs_;
-      for (std::size_t r = 0; r < last; ++r) x[place_b_[base + r]] = row_i_[base + r];
-    }
-  }
-
- private:
-  // Multiplies the kept columns by the Cooley-Tukey twiddles (sign 1) or their
-  // conjugates (sign -1); nothing for the prime-factor order.
-  void twiddle(double sign) {
-    const double* wr = tw_r_.data();
-    const double* wi = tw_i_.data();
-    for (std::size_t c = 0; c < tw_r_.size(); ++c) {
-      const double ar = col_r_[c], ai = col_i_[c], br = wr[c], bi = sign * wi[c];
-      col_r_[c] = ar * br - ai * bi;
-      col_i_[c] = ar * bi + ai * br;
-    }
-  }
-
-  std::size_t n2_;                       // row length (odd; the n1 rows are odd in number too)
-  std::size_t pairs_;                    // (n1 + 1) / 2 row pairs, the last one a single row
-  std::size_t kept_;                     // (n2 - 1) / 2 + 1 columns transformed
-  ComplexFft rows_;                      // n2 points, a batch of `pairs_`
-  ComplexFft cols_;                      // n1 points, a batch of `kept_`
-  std::vector<double> row_r_;            // row pairs, element j2 of pair r at j2 pairs + r
-  std::vector<double> row_i_;            //
-  std::vector<double> col_r_;            // columns, element k1 of column k2 at k1 kept + k2
-  std::vector<double> col_i_;            //
-  std::vector<double> spec_r_;           // V[k], 0 <= k <= (n-1)/2
-  std::vector<double> spec_i_;           //
-  std::vector<std::uint32_t> place_a_;   // caller's index of row 2r, element j2, at j2 pairs + r
-  std::vector<std::uint32_t> place_b_;   // the same for row 2r + 1 (unused for the last pair)
-  std::vector<std::uint32_t> out_cell_;  // V[k]'s cell, or its conjugate's
-  std::vector<double> out_sign_;         // 1, or -1 where out_cell_ holds the conjugate
-  std::vector<std::uint32_t> in_k_;      // for each cell, the k <= (n-1)/2 it is V[k] of
-  std::vector<double> in_sign_;          // 1, or -1 where the cell is conj V[k]
-  std::vector<double> tw_r_;             // Cooley-Tukey twiddles per cell, empty for coprime factors
-  std::vector<double> tw_i_;             //
-};
 
 // ---------------------------------------------------------------------------
 // The twiddle passes around the FFT, apart from the plan so that their arrays are
@@ -904,8 +89,7 @@ struct RootL {
 };
 
 RootL scaled_root(std::uint64_t r, std::uint64_t period, long double scale) {
-  r %= period;
-  const long double t = kTwoPi * static_cast<long double>(r) / static_cast<long double>(period);
+  const long double t = turn_angle(r, period);
   return {scale * std::cos(t), -scale * std::sin(t)};
 }
 
@@ -932,11 +116,9 @@ class DctPlan {
       odd_ = std::make_unique<OddRealDft>(n1, n2, coprime, place);
     } else {
       fft_ = std::make_unique<ComplexFft>(h_);
-      z_r_.resize(h_ + 1);
-      z_i_.resize(h_ + 1);
     }
     const long double scale = std::sqrt(2.0L / static_cast<long double>(n_));
-    dc_scale_ = static_cast<double>(scale * static_cast<long double>(kHalfRoot));
+    dc_scale_ = static_cast<double>(scale * static_cast<long double>(kRoundedHalfRoot));
     for (std::size_t k = 0; k <= n_ / 2; ++k) {
       const Root w = unit_root(k, 4 * std::uint64_t{n_});
       shift_r_[k] = static_cast<double>(scale * static_cast<long double>(w.re));
@@ -971,48 +153,57 @@ class DctPlan {
 
   int length() const { return static_cast<int>(n_); }
 
-  void forward(const double* src, double* dst) {
+  // Doubles of scratch forward and inverse need: for the FFT paths its data (h + 1
+  // values each, the last repeats Z[0]) and the FFT's own scratch.
+  std::size_t scratch_doubles() const {
+    return odd_ ? odd_->scratch_doubles() : 2 * (h_ + 1) + fft_->scratch_doubles();
+  }
+
+  void forward(const double* src, double* dst, double* scratch) const {
     if (odd_) {
-      forward_prime_factor(src, dst);
+      forward_prime_factor(src, dst, scratch);
     } else if (n_ % 2 == 0) {
-      forward_even(src, dst);
+      forward_even(src, dst, scratch);
     } else {
-      forward_odd(src, dst);
+      forward_odd(src, dst, scratch);
     }
   }
 
   // src[0] is scaled here when src is not dst, after src has been read.
-  void inverse(double* src, double* dst) {
+  void inverse(double* src, double* dst, double* scratch) const {
     if (odd_) {
-      double* vr = odd_->spec_r();
-      double* vi = odd_->spec_i();
+      double* vr = odd_->spectrum_re(scratch);
+      double* vi = odd_->spectrum_im(scratch);
       spectrum_value(src, 0, vr[0], vi[0]);
       odd_inverse_twiddle((n_ - 1) / 2, src, src + n_, shift_r_.data(), shift_i_.data(), vr, vi);
-      if (src != dst) src[0] *= kHalfRoot;
-      odd_->inverse(dst);
-    } else if (n_ % 2 == 0) {
-      gather_inverse_even(src);
-      if (src != dst) src[0] *= kHalfRoot;
-      fft_->run(z_i_.data(), z_r_.data());
-      scatter_pairs(z_r_.data(), z_i_.data(), dst);
+      if (src != dst) src[0] *= kRoundedHalfRoot;
+      odd_->inverse(dst, scratch);
+      return;
+    }
+    double* zr = scratch;
+    double* zi = scratch + h_ + 1;
+    double* fft_scratch = scratch + 2 * (h_ + 1);
+    if (n_ % 2 == 0) {
+      gather_inverse_even(src, zr, zi);
+      if (src != dst) src[0] *= kRoundedHalfRoot;
+      fft_->run(zi, zr, fft_scratch);
+      scatter_pairs(zr, zi, dst);
     } else {
-      gather_inverse_odd(src);
-      if (src != dst) src[0] *= kHalfRoot;
-      fft_->run(z_i_.data(), z_r_.data());
-      scatter_odd(z_r_.data(), dst);
+      gather_inverse_odd(src, zr, zi);
+      if (src != dst) src[0] *= kRoundedHalfRoot;
+      fft_->run(zi, zr, fft_scratch);
+      scatter_odd(zr, dst);
     }
   }
-
-  std::uint64_t last_use = 0;  // store clock at the latest call on this length
 
  private:
   double v_of(const double* x, std::size_t i) const { return 2 * i < n_ ? x[2 * i] : x[2 * n_ - 1 - 2 * i]; }
 
-  void forward_even(const double* src, double* dst) {
-    double* zr = z_r_.data();
-    double* zi = z_i_.data();
+  void forward_even(const double* src, double* dst, double* scratch) const {
+    double* zr = scratch;
+    double* zi = scratch + h_ + 1;
     gather_pairs(src, zr, zi);
-    fft_->run(zr, zi);
+    fft_->run(zr, zi, scratch + 2 * (h_ + 1));
     zr[h_] = zr[0];
     zi[h_] = zi[0];
     // V[0] = Re Z[0] + Im Z[0], a real value.
@@ -1023,20 +214,20 @@ class DctPlan {
     dst[h_] = fa_r_[h_] * (pr + qr) - fa_i_[h_] * (pi + qi) + fb_r_[h_] * (pi - qi) - fb_i_[h_] * (qr - pr);
   }
 
-  void forward_prime_factor(const double* src, double* dst) {
-    odd_->forward(src);
-    const double* vr = odd_->spec_r();
-    const double* vi = odd_->spec_i();
+  void forward_prime_factor(const double* src, double* dst, double* scratch) const {
+    odd_->forward(src, scratch);
+    const double* vr = odd_->spectrum_re(scratch);
+    const double* vi = odd_->spectrum_im(scratch);
     dst[0] = vr[0] * dc_scale_;
     odd_forward_twiddle((n_ - 1) / 2, vr, vi, shift_r_.data(), shift_i_.data(), dst, dst + n_);
   }
 
-  void forward_odd(const double* src, double* dst) {
-    double* zr = z_r_.data();
-    double* zi = z_i_.data();
+  void forward_odd(const double* src, double* dst, double* scratch) const {
+    double* zr = scratch;
+    double* zi = scratch + h_ + 1;
     for (std::size_t i = 0; i < n_; ++i) zr[i] = v_of(src, i);
     std::fill(zi, zi + n_, 0.0);
-    fft_->run(zr, zi);
+    fft_->run(zr, zi, scratch + 2 * (h_ + 1));
     dst[0] = zr[0] * dc_scale_;
     odd_forward_twiddle((n_ - 1) / 2, zr, zi, shift_r_.data(), shift_i_.data(), dst, dst + n_);
   }
@@ -1057,9 +248,7 @@ class DctPlan {
   // Z[k] = (V[k] + conj V[h-k]) + i exp(+2 pi i k / n) (V[k] - conj V[h-k]); its
   // inverse DFT is v[2m] + i v[2m+1]. With V written out this is
   // Z[k] = C[k] (X[k] - i X[n-k]) + D[k] (X[h-k] + i X[h+k]) for 0 < k < h.
-  void gather_inverse_even(const double* src) {
-    double* zr = z_r_.data();
-    double* zi = z_i_.data();
+  void gather_inverse_even(const double* src, double* zr, double* zi) const {
     even_inverse_twiddle(h_, src, src + n_, ic_r_.data(), ic_i_.data(), id_r_.data(), id_i_.data(), zr, zi);
     // Z[0] from V[0] (real) and V[h]; i conj exp(0) = i.
     double ar, ai, br, bi;
@@ -1070,9 +259,7 @@ class DctPlan {
     zi[0] = si + dr;
   }
 
-  void gather_inverse_odd(const double* src) {
-    double* zr = z_r_.data();
-    double* zi = z_i_.data();
+  void gather_inverse_odd(const double* src, double* zr, double* zi) const {
     const std::size_t last = (n_ - 1) / 2;
     spectrum_value(src, 0, zr[0], zi[0]);
     odd_inverse_twiddle(last, src, src + n_, shift_r_.data(), shift_i_.data(), zr, zi);
@@ -1130,9 +317,7 @@ class DctPlan {
   std::size_t h_;                    // complex points of the FFT: n/2 for even n, n for odd
   std::unique_ptr<ComplexFft> fft_;  // the h-point FFT, or null for the prime-factor DFT
   std::unique_ptr<OddRealDft> odd_;  // odd n with coprime factors, null otherwise
-  std::vector<double> z_r_;          // FFT data, h + 1 values (the last repeats Z[0])
-  std::vector<double> z_i_;
-  std::vector<double> shift_r_;  // sqrt(2/n) exp(-i pi k / 2n), 0 <= k <= n/2
+  std::vector<double> shift_r_;      // sqrt(2/n) exp(-i pi k / 2n), 0 <= k <= n/2
   std::vector<double> shift_i_;
   // Even n only, 0 <= k <= h: the folded twiddles of the forward (A, B) and the
   // inverse (C, D) passes.
@@ -1148,28 +333,124 @@ class DctPlan {
 };
 
 // ---------------------------------------------------------------------------
-// The store of plans, searched by length. Plain pointers with no destructor, like
-// the drivers' caches: the plans outlive every static object, so a transform run
-// while the program shuts down still finds them.
+// The store of plans. A plan never changes once built, so threads share it: the
+// process keeps the kStoredPlans used last, and each thread keeps its own list of
+// the kStoredPlans it used last, holding them (shared ownership) while it may still
+// run them. A call on a length in the thread's list takes no lock and allocates
+// nothing; another one looks in the process's list under a mutex, and builds the
+// plan only when no thread has it there. Scratch is per thread, grown to the
+// longest plan the thread has run.
 
-DctPlan* plans[kStoredPlans] = {};
-std::uint64_t store_clock = 0;  // counts calls, to find the least recently used plan
+// A plan and the count of the lists that hold it; the last to let go deletes it.
+struct SharedPlan {
+  explicit SharedPlan(int n) : plan(n) {}
+  const DctPlan plan;
+  std::atomic<std::size_t> holders{1};
+};
 
-DctPlan& plan_for(int n) {
-  ++store_clock;
-  std::size_t victim = 0;
-  for (std::size_t i = 0; i < kStoredPlans; ++i) {
-    if (plans[i] && plans[i]->length() == n) {
-      plans[i]->last_use = store_clock;
-      return *plans[i];
-    }
-    if (!plans[i] || (plans[victim] && plans[i]->last_use < plans[victim]->last_use)) victim = i;
+// One list's hold on a shared plan (empty, or counted in the plan's holders).
+class PlanRef {
+ public:
+  PlanRef() = default;
+  explicit PlanRef(SharedPlan* shared) : shared_(shared) {}
+  PlanRef(const PlanRef& other) : shared_(other.shared_) {
+    if (shared_ != nullptr) shared_->holders.fetch_add(1, std::memory_order_relaxed);
   }
-  delete plans[victim];
-  plans[victim] = nullptr;  // stays empty if building the new plan throws
-  plans[victim] = new DctPlan(n);
-  plans[victim]->last_use = store_clock;
-  return *plans[victim];
+  PlanRef& operator=(PlanRef other) noexcept {
+    std::swap(shared_, other.shared_);
+    return *this;
+  }
+  ~PlanRef() {
+    // acq_rel: the deleting thread sees every other holder's last use.
+    if (shared_ != nullptr && shared_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shared_;
+  }
+  explicit operator bool() const { return shared_ != nullptr; }
+  const DctPlan* operator->() const { return &shared_->plan; }
+  const DctPlan& operator*() const { return shared_->plan; }
+  void reset() { PlanRef().swap(*this); }
+  void swap(PlanRef& other) noexcept { std::swap(shared_, other.shared_); }
+
+ private:
+  SharedPlan* shared_ = nullptr;
+};
+
+struct StoredPlan {
+  PlanRef plan;
+  std::uint64_t last_use = 0;  // its list's clock at the latest call of this length
+};
+
+struct PlanList {
+  StoredPlan plans[kStoredPlans];
+  std::uint64_t clock = 0;  // counts lookups, to find the least recently used plan
+
+  // The entry holding length n, or the one to give way to it (an empty one first).
+  StoredPlan& slot_for(int n) {
+    ++clock;
+    std::size_t victim = 0;
+    for (std::size_t i = 0; i < kStoredPlans; ++i) {
+      if (plans[i].plan && plans[i].plan->length() == n) {
+        plans[i].last_use = clock;
+        return plans[i];
+      }
+      if (!plans[i].plan || (plans[victim].plan && plans[i].last_use < plans[victim].last_use)) victim = i;
+    }
+    plans[victim].last_use = clock;
+    return plans[victim];
+  }
+};
+
+std::mutex shared_plans_mutex;
+
+// The process's list. Never destroyed, like the drivers' tables: a transform run
+// while the program shuts down still finds it.
+PlanList& shared_plans() {
+  static PlanList* const list = new PlanList;
+  return *list;
+}
+
+struct ThreadPlans {
+  PlanList list;
+  std::vector<double> scratch;
+};
+
+// The calling thread's list, made on its first call and given back when it ends
+// (release_at_thread_exit), through a plain pointer: a call after that, from a
+// destructor at the program's exit, makes a new one.
+constinit thread_local ThreadPlans* thread_plans = nullptr;
+
+void release_thread_plans(void* state) {
+  auto*& mine = *static_cast<ThreadPlans**>(state);
+  delete mine;
+  mine = nullptr;
+}
+
+VK_COLD ThreadPlans& make_thread_plans() {
+  thread_plans = new ThreadPlans;
+  vectkit::internal::release_at_thread_exit(release_thread_plans, &thread_plans);
+  return *thread_plans;
+}
+
+// The plan of length n from the process's list, built if it is not there.
+VK_COLD PlanRef shared_plan_for(int n) {
+  const std::lock_guard<std::mutex> hold(shared_plans_mutex);
+  StoredPlan& slot = shared_plans().slot_for(n);
+  if (!slot.plan || slot.plan->length() != n) {
+    slot.plan.reset();  // the list stays short of one if building the new plan throws
+    slot.plan = PlanRef(new SharedPlan(n));
+  }
+  return slot.plan;
+}
+
+// The calling thread's plan of length n, and its scratch.
+const DctPlan& plan_for(int n, ThreadPlans& mine) {
+  StoredPlan& slot = mine.list.slot_for(n);
+  if (!slot.plan || slot.plan->length() != n) {
+    slot.plan.reset();
+    slot.plan = shared_plan_for(n);
+    const std::size_t need = slot.plan->scratch_doubles();
+    if (mine.scratch.size() < need) mine.scratch.resize(need);
+  }
+  return *slot.plan;
 }
 
 }  // namespace
@@ -1177,11 +458,12 @@ DctPlan& plan_for(int n) {
 namespace internal {
 void any_length_dct(int dir, double* src, double* dst, int n) {
   if ((dir != 1 && dir != -1) || n < 2) return;
-  DctPlan& plan = plan_for(n);
+  ThreadPlans& mine = thread_plans != nullptr ? *thread_plans : make_thread_plans();
+  const DctPlan& plan = plan_for(n, mine);
   if (dir == 1) {
-    plan.forward(src, dst);
+    plan.forward(src, dst, mine.scratch.data());
   } else {
-    plan.inverse(src, dst);
+    plan.inverse(src, dst, mine.scratch.data());
   }
 }
 

@@ -5,11 +5,11 @@
 // mixed-radix Stockham FFTs over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up
 // to 31, or Bluestein's chirp convolution when a larger prime divides the length.
 //
-// Plans (factors, twiddles, scratch) are built on the first call of a length and
-// kept in a small process-wide store (the least recently used one gives way to a
-// new length), so a call on a stored length allocates nothing. Like the drivers'
-// table caches, the store is for one thread at a time and lasts until the process
-// ends.
+// Plans (factors, twiddles) are built on the first call of a length, shared by all
+// threads and kept in a small process-wide store (the least recently used one
+// gives way to a new length); each thread also keeps the few it used last, and its
+// own scratch, so a call on a length the thread has run lately takes no lock and
+// allocates nothing. Safe from any thread.
 #pragma once
 
 namespace vectkit {

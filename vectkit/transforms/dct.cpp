@@ -5,27 +5,25 @@
 #include <cstddef>
 
 #include "vectkit/transforms/any_length_dct_internal.h"
+#include "vectkit/transforms/driver_entry_internal.h"
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
 #include "vectkit/transforms/pass_attributes_internal.h"
 #include "vectkit/transforms/separable_2d_internal.h"
 #include "vectkit/transforms/table_cache_internal.h"
+#include "vectkit/transforms/transform_constants_internal.h"
 
 namespace vectkit {
 
 namespace {
 
-// The direct paths use this rounded sqrt(0.5) (it differs from the true value by
-// about 1e-11); the fast path uses std::sqrt(0.5).
-constexpr double kHalfRoot = 0.7071067812;
+using vectkit::internal::copy_if_distinct;
+using vectkit::internal::kPi;
+// The direct paths use the rounded sqrt(0.5); the fast path uses std::sqrt(0.5).
+using vectkit::internal::kRoundedHalfRoot;
 
-constexpr double kPi = 3.14159265358979323846;
-
-vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr, 0.0};
-
-void copy_if_distinct(const double* src, double* dst, std::size_t count) {
-  if (dst != src) std::copy(src, src + count, dst);
-}
+// The calling thread's cache.
+constinit thread_local vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr, 0.0};
 
 // Makes the cache hold the tables of power-of-two n, with the orthonormal scale
 // sqrt(2/n) worked out with them. Out of line, so that a call on the cached length
@@ -57,12 +55,7 @@ bool dct_batch(int dir, double* a, std::size_t count, std::size_t dist, std::siz
 }  // namespace
 
 int dct(int dir, double* src, double* dst, int n) {
-  if (n == 0) return 0;
-  if (dir < -1 || dir > 1) return -1;
-  if (dir == 0) return 0;
-  // A negative length (Vect_d::dct of 2^31 values or more arrives so) is refused
-  // before anything is touched.
-  if (n < 0) return -1;
+  if (const int entry = vectkit::internal::driver_entry(dir, n); entry != vectkit::internal::kTransform) return entry;
   if (!vectkit::internal::cached_length(static_cast<unsigned>(n))) {
     // n = 1 keeps the direct path, whose rounding the fast one does not reproduce.
     if (n == 1) {
@@ -104,9 +97,9 @@ void dct_direct(int dir, double* src, double* dst, int n) {
       buf[k] = sum;
       w1 += w;
     }
-    buf[0] *= kHalfRoot;
+    buf[0] *= kRoundedHalfRoot;
   } else {
-    src[0] *= kHalfRoot;
+    src[0] *= kRoundedHalfRoot;
     double w1 = w;
     for (unsigned j = 0; j < len; ++j) {
       double sum = 0.0;
@@ -139,7 +132,7 @@ double* dct_matrix(int dir, int n) {
       }
       w1 += w;
     }
-    for (std::size_t j = 0; j < len; ++j) m[j] *= kHalfRoot;
+    for (std::size_t j = 0; j < len; ++j) m[j] *= kRoundedHalfRoot;
   } else {
     double w1 = w;
     for (std::size_t j = 0; j < len; ++j) {
@@ -150,7 +143,7 @@ double* dct_matrix(int dir, int n) {
       }
       w1 += 2.0 * w;
     }
-    for (std::size_t j = 0; j < len; ++j) m[j * len] *= kHalfRoot;
+    for (std::size_t j = 0; j < len; ++j) m[j * len] *= kRoundedHalfRoot;
   }
   return m;
 }

@@ -4,6 +4,8 @@
 // Direction codes of every driver: 1 forward, -1 inverse, 0 nothing (returns 0 and
 // touches nothing), any other value rejected (returns -1, touches nothing).
 // In-place use (src == dst) is the rule. When the arrays differ, src is work space.
+//
+// Threads: every function here is safe from any thread, on any lengths at once.
 #pragma once
 
 namespace vectkit {
@@ -17,7 +19,10 @@ namespace vectkit {
 // result is left in src and copied to dst. Other n >= 2 take an O(n log n) path
 // with dct_direct's conventions (0.7071067812 for c_0, src left as dct_direct
 // leaves it) and a plan kept per length, a few lengths at a time: a call on a kept
-// length allocates nothing. n = 1 uses dct_direct.
+// length allocates nothing. n = 1 uses dct_direct. Each thread has its own cache
+// and scratch over tables that all threads share, so what is said of the cache
+// holds for each thread: its first call of a length pays for its cache and
+// scratch (and for the tables when no thread has built them yet).
 int dct(int dir, double* src, double* dst, int n);
 
 // Separable DCT of `rows` lines of `cols` values (element (r, c) at r*cols + c):

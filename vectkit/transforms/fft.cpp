@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "vectkit/transforms/driver_entry_internal.h"
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
 #include "vectkit/transforms/pass_attributes_internal.h"
@@ -17,12 +18,11 @@ namespace {
 
 using vectkit::internal::TableCache;
 
-TableCache rfft_cache = {0, nullptr, nullptr, 0.0};
-TableCache cfft_cache = {0, nullptr, nullptr, 0.0};
+// The calling thread's caches.
+constinit thread_local TableCache rfft_cache = {0, nullptr, nullptr, 0.0};
+constinit thread_local TableCache cfft_cache = {0, nullptr, nullptr, 0.0};
 
-void copy_if_distinct(const double* src, double* dst, std::size_t count) {
-  if (dst != src) std::copy(src, src + count, dst);
-}
+using vectkit::internal::copy_if_distinct;
 
 // Makes the cache hold the tables of power-of-two n, with the forward scale 2/n.
 // Out of line, so that a call on the cached length pays a compare for it.
@@ -54,10 +54,7 @@ bool rfft_batch(int dir, double* a, std::size_t count, std::size_t dist, std::si
 }  // namespace
 
 int rfft(int dir, double* src, double* dst, int n) {
-  if (n == 0) return 0;
-  if (dir < -1 || dir > 1) return -1;
-  if (dir == 0) return 0;
-  if (n < 0) return -1;  // a length no array has; refused before anything is touched
+  if (const int entry = vectkit::internal::driver_entry(dir, n); entry != vectkit::internal::kTransform) return entry;
   if (!vectkit::internal::cached_length(static_cast<unsigned>(n))) return 0;
   fit_rfft_cache(n);
   const std::size_t len = static_cast<std::size_t>(n);
@@ -77,13 +74,11 @@ int rfft2d(int dir, double* src, double* dst, int cols, int rows) {
 }
 
 int cfft(int dir, double* src, double* dst, int N) {
-  if (N == 0) return 0;
-  if (dir < -1 || dir > 1) return -1;
-  if (dir == 0) return 0;
-  // The package takes the count of doubles, 2N, as an int: a count past it (or a
-  // negative N) is refused before the arrays or the cache are touched.
-  const std::size_t count = 2 * static_cast<std::size_t>(static_cast<unsigned>(N));
-  if (N < 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max())) return -1;
+  if (const int entry = vectkit::internal::driver_entry(dir, N); entry != vectkit::internal::kTransform) return entry;
+  // The package takes the count of doubles, 2N, as an int: a count past it is
+  // refused before the arrays or the cache are touched.
+  const std::size_t count = 2 * static_cast<std::size_t>(N);
+  if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) return -1;
   if (!vectkit::internal::cached_length(static_cast<unsigned>(N))) return 0;
   if (cfft_cache.length != N) refit_cfft_cache(N);
   // Forward is exp(-i...), the package's sign -1; both directions are scaled by

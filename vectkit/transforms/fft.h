@@ -4,6 +4,10 @@
 // touches nothing), any other value rejected (returns -1, touches nothing).
 // In-place use (src == dst) is the rule. When the arrays differ, src is work space
 // and both hold the result afterwards.
+//
+// Threads: every function here is safe from any thread, on any lengths at once.
+// Each thread has its own table caches (one length per driver) over tables that
+// all threads share.
 #pragma once
 
 namespace vectkit {

@@ -8,12 +8,16 @@
 // A call reads and writes nothing beyond those sizes. ip[0] = 0 asks the package to
 // prepare for the call's length; what it prepares (plans, twiddles, scratch) it keeps
 // in a store of its own, one entry per length, built on the first call of a length
-// and kept for the life of the process. So only the first call of a length
-// allocates, and the store is unsynchronised: one thread at a time.
+// and kept for the life of the process; only the scratch the transforms write is
+// each thread's own. So only a thread's first call of a length allocates.
 //
-// Two builds provide these functions: our own FFT (fft_package.cpp) and, with the
-// CMake option VECTKIT_FFTW, FFTW3 re-packed to the same definitions
-// (fft_package_fftw.cpp). Callers cannot tell them apart beyond rounding.
+// Threads: safe from any thread, on any lengths at once; calls that run at the same
+// time need work areas of their own, since each writes its marker in ip[0].
+//
+// Two builds provide these functions: our own FFT (fft_package.cpp and the fft_*.cpp
+// files beside it) and, with the CMake option VECTKIT_FFTW, FFTW3 re-packed to the
+// same definitions (fft_package_fftw.cpp). Callers cannot tell them apart beyond
+// rounding.
 #pragma once
 
 namespace vectkit {

@@ -7,17 +7,23 @@
 //   cosine_transform  = half of REDFT10 (DCT-II), or half of REDFT01 (DCT-III) with
 //                       the first input doubled.
 // Plans are made with FFTW_MEASURE on aligned buffers of their own, once per length
-// and kind, and kept for the life of the process, like the drivers' tables. A call
-// runs the plan on the caller's array when it is aligned as FFTW planned, and
-// through the plan's buffer otherwise. The caller's work area only carries the
-// marker; the table is not used.
+// and kind, and kept for the life of the process, like the drivers' tables; all
+// threads share them. FFTW's planner is for one thread at a time, so plans are made
+// under a mutex and published through atomic pointers; running a plan on other
+// arrays is safe from any thread. A call runs the plan on the caller's array when it
+// is aligned as FFTW planned, and through the calling thread's scratch otherwise.
+// The caller's work area only carries the marker; the table is not used.
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
 
 #include <fftw3.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
+
+#include "vectkit/transforms/thread_state_internal.h"
 
 namespace vectkit {
 
@@ -27,15 +33,37 @@ using std::size_t;
 
 enum Kind { kDftForward, kDftBackward, kRealForward, kRealBackward, kDct2, kDct3, kKinds };
 
-// One cached plan: its buffers are where it was planned, and where unaligned calls go.
+// One cached plan and the buffers it was planned on, which no call writes after.
 struct Plan {
-  fftw_plan plan;    // null until first needed
+  fftw_plan plan;
   double* data;      // real or interleaved complex buffer the plan works in
   double* spectrum;  // half spectrum of the real plans (n/2 + 1 complex), else null
 };
 
 // Indexed by kind and by log2 of the length; lengths are powers of two below 2^31.
-Plan plans[kKinds][32];
+// An entry is published in `plans` once it is complete.
+Plan entries[kKinds][32];
+std::atomic<const Plan*> plans[kKinds][32];
+std::mutex planner_mutex;  // held while FFTW plans
+
+// The calling thread's copy of a plan's buffers: where unaligned calls run, and the
+// real plans' spectrum.
+constinit thread_local vectkit::internal::ThreadScratch fftw_scratch = {nullptr, 0};
+
+// The calling thread's buffers for a plan of n values: `data` (2n doubles, room
+// for a complex plan) and after it the spectrum of n/2 + 1 complex values. FFTW
+// runs a plan on other arrays only with the alignment it was planned with; the
+// scratch starts on a cache line and the spectrum on a multiple of 16 doubles.
+struct Buffers {
+  double* data;
+  double* spectrum;
+};
+
+Buffers buffers_for(size_t n) {
+  const size_t data = (2 * n + 15) & ~size_t{15};
+  double* s = vectkit::internal::scratch_of(fftw_scratch, data + 2 * (n / 2 + 1));
+  return {s, s + data};
+}
 
 int log2_of(size_t n) {
   int k = 0;
@@ -43,9 +71,11 @@ int log2_of(size_t n) {
   return k;
 }
 
-Plan& plan_for(Kind kind, size_t n) {
-  Plan& p = plans[kind][log2_of(n)];
-  if (p.plan != nullptr) return p;
+const Plan& build_plan(Kind kind, size_t n) {
+  const std::lock_guard<std::mutex> hold(planner_mutex);
+  const int order = log2_of(n);
+  if (const Plan* built = plans[kind][order].load(std::memory_order_acquire)) return *built;
+  Plan& p = entries[kind][order];
   const int len = static_cast<int>(n);
   switch (kind) {
     case kDftForward:
@@ -72,7 +102,13 @@ Plan& plan_for(Kind kind, size_t n) {
     case kKinds:
       break;
   }
+  plans[kind][order].store(&p, std::memory_order_release);
   return p;
+}
+
+const Plan& plan_for(Kind kind, size_t n) {
+  const Plan* p = plans[kind][log2_of(n)].load(std::memory_order_acquire);
+  return p != nullptr ? *p : build_plan(kind, n);
 }
 
 // FFTW may only run a plan on another array with the alignment it was planned for.
@@ -93,14 +129,16 @@ void vectkit::internal::complex_dft_scaled(int n2, int sign, double* a, int* ip,
   mark(ip, n2);
   const size_t points = static_cast<size_t>(n2) / 2;
   if (points >= 2) {
-    Plan& p = plan_for(sign < 0 ? kDftForward : kDftBackward, points);
+    const Plan& p = plan_for(sign < 0 ? kDftForward : kDftBackward, points);
     if (aligned_like(a, p.data)) {
       fftw_complex* c = reinterpret_cast<fftw_complex*>(a);
       fftw_execute_dft(p.plan, c, c);
     } else {
-      std::memcpy(p.data, a, 2 * points * sizeof(double));
-      fftw_execute(p.plan);
-      std::memcpy(a, p.data, 2 * points * sizeof(double));
+      double* data = buffers_for(points).data;
+      std::memcpy(data, a, 2 * points * sizeof(double));
+      fftw_complex* c = reinterpret_cast<fftw_complex*>(data);
+      fftw_execute_dft(p.plan, c, c);
+      std::memcpy(a, data, 2 * points * sizeof(double));
     }
   }
   scale_all(a, 2 * points, scale);
@@ -111,15 +149,16 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
   const size_t len = static_cast<size_t>(n);
   const size_t h = len / 2;
   if (sign > 0) {
-    Plan& p = plan_for(kRealForward, len);
-    fftw_complex* freq = reinterpret_cast<fftw_complex*>(p.spectrum);
+    const Plan& p = plan_for(kRealForward, len);
+    const Buffers b = buffers_for(len);
+    fftw_complex* freq = reinterpret_cast<fftw_complex*>(b.spectrum);
     if (aligned_like(a, p.data)) {
       fftw_execute_dft_r2c(p.plan, a, freq);
     } else {
-      std::memcpy(p.data, a, len * sizeof(double));
-      fftw_execute(p.plan);
+      std::memcpy(b.data, a, len * sizeof(double));
+      fftw_execute_dft_r2c(p.plan, b.data, freq);
     }
-    const double* f = p.spectrum;
+    const double* f = b.spectrum;
     a[0] = scale * f[0];
     a[1] = scale * f[2 * h];
     for (size_t k = 1; k < h; ++k) {
@@ -127,8 +166,9 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
       a[2 * k + 1] = -scale * f[2 * k + 1];
     }
   } else {
-    Plan& p = plan_for(kRealBackward, len);
-    double* f = p.spectrum;
+    const Plan& p = plan_for(kRealBackward, len);
+    const Buffers b = buffers_for(len);
+    double* f = b.spectrum;
     const double half = 0.5 * scale;
     f[0] = half * a[0];
     f[1] = 0.0;
@@ -138,12 +178,12 @@ void vectkit::internal::real_dft_scaled(int n, int sign, double* a, int* ip, dou
       f[2 * k] = half * a[2 * k];
       f[2 * k + 1] = -half * a[2 * k + 1];
     }
-    fftw_complex* freq = reinterpret_cast<fftw_complex*>(p.spectrum);
+    fftw_complex* freq = reinterpret_cast<fftw_complex*>(b.spectrum);
     if (aligned_like(a, p.data)) {
       fftw_execute_dft_c2r(p.plan, freq, a);
     } else {
-      fftw_execute(p.plan);
-      std::memcpy(a, p.data, len * sizeof(double));
+      fftw_execute_dft_c2r(p.plan, freq, b.data);
+      std::memcpy(a, b.data, len * sizeof(double));
     }
   }
 }
@@ -152,7 +192,7 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
                                                 double scale) {
   mark(ip, n);
   const size_t len = static_cast<size_t>(n);
-  Plan& p = plan_for(sign < 0 ? kDct2 : kDct3, len);
+  const Plan& p = plan_for(sign < 0 ? kDct2 : kDct3, len);
   if (sign > 0) {
     // REDFT01 weights inputs 1..n-1 twice; halving them gives our DCT-III.
     a[0] *= scale0;
@@ -161,9 +201,10 @@ void vectkit::internal::cosine_transform_scaled(int n, int sign, double* a, int*
   if (aligned_like(a, p.data)) {
     fftw_execute_r2r(p.plan, a, a);
   } else {
-    std::memcpy(p.data, a, len * sizeof(double));
-    fftw_execute(p.plan);
-    std::memcpy(a, p.data, len * sizeof(double));
+    double* data = buffers_for(len).data;
+    std::memcpy(data, a, len * sizeof(double));
+    fftw_execute_r2r(p.plan, data, data);
+    std::memcpy(a, data, len * sizeof(double));
   }
   if (sign < 0) {
     // REDFT10 is twice our DCT-II.

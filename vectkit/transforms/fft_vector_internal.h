@@ -1,5 +1,5 @@
-// Four-lane vectors of doubles for the FFT package's passes: the type, its loads and
-// stores, and the lane shuffles the passes need. Internal to fft_package.cpp.
+// Four-lane vectors of doubles for the FFTs' passes and stages: the type, its loads and
+// stores, and the lane shuffles the passes need. Shared by both engines.
 //
 // GCC and Clang compile the vector type to AVX registers in the x86-64-v3 clones and
 // to pairs of SSE2 registers in the baseline; other compilers get a plain struct

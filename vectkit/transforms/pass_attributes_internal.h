@@ -21,6 +21,8 @@ namespace vectkit {
 #define VK_INLINE inline __attribute__((always_inline))
 #define VK_RESTRICT __restrict
 #define VK_COLD __attribute__((noinline, cold))
+// On a lambda's parameter list: the body of a dispatcher's case (with_layout).
+#define VK_INLINE_LAMBDA __attribute__((always_inline))
 #define VK_UNROLL8 _Pragma("GCC unroll 8")
 #define VK_UNROLL16 _Pragma("GCC unroll 16")
 #define VK_UNROLL32 _Pragma("GCC unroll 32")
@@ -28,6 +30,7 @@ namespace vectkit {
 #define VK_INLINE inline
 #define VK_RESTRICT
 #define VK_COLD
+#define VK_INLINE_LAMBDA
 #define VK_UNROLL8
 #define VK_UNROLL16
 #define VK_UNROLL32

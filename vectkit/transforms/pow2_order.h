@@ -1,4 +1,6 @@
 // Power-of-two test shared by the transform drivers.
+//
+// Threads: safe from any thread.
 #pragma once
 
 namespace vectkit {

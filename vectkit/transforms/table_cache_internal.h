@@ -1,9 +1,12 @@
 // The per-length table cache each fast transform driver keeps: one length, one work
-// area and one table, process-wide, unsynchronised and never released.
+// area and one table, for each thread its own (the package's tables behind it are
+// shared), never released while the thread runs.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
+
+#include "vectkit/transforms/thread_state_internal.h"
 
 namespace vectkit {
 
@@ -35,16 +38,28 @@ inline std::size_t cfft_work_ints(std::size_t n) {
 }
 inline std::size_t cfft_table_doubles(std::size_t n) { return n / 2; }
 
-// Makes `cache` hold arrays for `length`, replacing those of another length, sized
-// by the given size functions. Only a change of length allocates: a call with the
-// cached length touches nothing. Returns true when the arrays are new, so that the
-// caller can work out what it keeps with them.
+// Gives a thread's cache back when the thread ends, leaving it empty.
+inline void release_table_cache(void* state) {
+  auto& cache = *static_cast<TableCache*>(state);
+  if (cache.length != 0) {
+    delete[] cache.ip;
+    delete[] cache.w;
+  }
+  cache = {0, nullptr, nullptr, 0.0};
+}
+
+// Makes `cache` (the calling thread's) hold arrays for `length`, replacing those of
+// another length, sized by the given size functions. Only a change of length
+// allocates: a call with the cached length touches nothing. Returns true when the
+// arrays are new, so that the caller can work out what it keeps with them.
 inline bool table_cache_fit(TableCache& cache, int length, std::size_t (*work_ints)(std::size_t),
                             std::size_t (*table_doubles)(std::size_t)) {
   if (cache.length == length) return false;
   if (cache.length != 0) {
     delete[] cache.ip;
     delete[] cache.w;
+  } else {
+    release_at_thread_exit(release_table_cache, &cache);
   }
   const std::size_t len = static_cast<std::size_t>(length);
   cache.ip = new int[work_ints(len)];

@@ -1,0 +1,291 @@
+// The vector kernels of the shortest lengths: the complex transforms of 8 to 64
+// points in vector pairs, and the real and cosine transforms built on them, their
+// passes written out with constant twiddles.
+#include "vectkit/transforms/fft_short_kernels_internal.h"
+
+#include <cstddef>
+
+#include "vectkit/transforms/fft_real_passes_internal.h"
+#include "vectkit/transforms/fft_vector_internal.h"
+#include "vectkit/transforms/pass_attributes_internal.h"
+#include "vectkit/transforms/transform_constants_internal.h"
+
+namespace vectkit::internal {
+
+using std::size_t;
+
+namespace {
+
+// Complex transforms of 8 to 64 points on the caller's interleaved array,
+// each vector holding two complex values (re, im, re, im). Vector j holds x[2j]
+// and x[2j+1], so one DFT of the N/2 vectors is both half-length DFTs, of the even
+// and of the odd inputs; output k of the two is joined by W_N^k, and only that last
+// step exchanges 128-bit halves. Written for latency as well as for the count of
+// operations, since a caller transforming the same array over and over waits on
+// each result; the scale rides on the joining twiddles. The loops over the vectors
+// of these kernels run to 32 and are unrolled completely (VK_UNROLL32), for the
+// twiddles to become constants.
+
+// z w for the complex value w = (re, im), in both halves.
+VK_INLINE V4 times_complex(const V4& z, double re, double im) {
+  return z * splat4(re) + swap_pairs(z) * V4{-im, im, -im, im};
+}
+
+// u z for u = Sign i, in both halves.
+template <int Sign>
+VK_INLINE V4 times_i(const V4& z) {
+  constexpr double u = Sign;
+  return swap_pairs(z) * V4{-u, u, -u, u};
+}
+
+// DFT of M = 4 .. 32 vectors c[j stride] in both halves at once, exponent
+// Sign 2 pi i / M, into y[0 .. M-1] in order.
+template <size_t M, int Sign>
+VK_INLINE void dft_vectors(const V4* c, size_t stride, V4* y) {
+  if constexpr (M == 4) {
+    const V4 p = c[0] + c[2 * stride], q = c[stride] + c[3 * stride], d = c[0] - c[2 * stride];
+    const V4 r = times_i<Sign>(c[stride] - c[3 * stride]);
+    y[0] = p + q;
+    y[2] = p - q;
+    y[1] = d + r;
+    y[3] = d - r;
+  } else {
+    // Even and odd vectors, joined by W_M^k, which is 64 / M steps of pi / 32.
+    constexpr size_t h = M / 2;
+    V4 e[h], o[h];
+    dft_vectors<h, Sign>(c, 2 * stride, e);
+    dft_vectors<h, Sign>(c + stride, 2 * stride, o);
+    VK_UNROLL32
+    for (size_t k = 0; k < h; ++k) {
+      const size_t step = 64 / M * k;
+      V4 w = o[k];
+      if (k == h / 2) {
+        w = times_i<Sign>(w);
+      } else if (k != 0) {
+        w = times_complex(w, cos_pi32(step), Sign * sin_pi32(step));
+      }
+      y[k] = e[k] + w;
+      y[k + h] = e[k] - w;
+    }
+  }
+}
+
+// The factors c and dd of z (1, W_N^k) = z c + swap(z) dd, times sc.
+template <size_t N>
+VK_INLINE V4 join_c(const V4& sc, size_t k) {
+  const double re = cos_pi32(64 / N * k);
+  return sc * V4{1, 1, re, re};
+}
+template <size_t N, int Sign>
+VK_INLINE V4 join_d(const V4& sc, size_t k) {
+  const double im = Sign * sin_pi32(64 / N * k);
+  return sc * V4{0, 0, -im, im};
+}
+
+// The transform of the N/2 vectors v (the input as the array would hold it),
+// stored to a.
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
+  constexpr size_t h = N / 2;
+  // (scale E_k, scale W_N^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd
+  // half; then X_k = E_k + W_N^k O_k, X_{k+N/2} = E_k - W_N^k O_k.
+  const V4 sc = splat4(scale);
+  V4 t[h];
+  if constexpr (N == 8) {
+    // The odd outputs of the 4-point DFTs, z = d +- u e with d = v0 - v2 and
+    // e = v1 - v3, are twiddled as z c + swap(z) dd = (d c + swap(d) dd) +-
+    // (swap(e) k c - e k dd), where u e = swap(e) k and swap(u e) = -e k: four
+    // products side by side instead of a chain through z and swap(z).
+    constexpr double u = Sign;
+    const V4 k{-u, u, -u, u};
+    const V4 p = v[0] + v[2], q = v[1] + v[3], d = v[0] - v[2], e = v[1] - v[3];
+    const V4 sd = swap_pairs(d), se = swap_pairs(e);
+    const V4 c1 = join_c<N>(sc, 1), d1 = join_d<N, Sign>(sc, 1), c3 = join_c<N>(sc, 3), d3 = join_d<N, Sign>(sc, 3);
+    t[0] = sc * (p + q);
+    t[2] = (p - q) * join_c<N>(sc, 2) + swap_pairs(p - q) * join_d<N, Sign>(sc, 2);
+    t[1] = (d * c1 + sd * d1) + (se * (k * c1) - e * (k * d1));
+    t[3] = (d * c3 + sd * d3) - (se * (k * c3) - e * (k * d3));
+  } else {
+    V4 y[h];
+    dft_vectors<h, Sign>(v, 1, y);
+    VK_UNROLL32
+    for (size_t k = 0; k < h; ++k)
+      t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
+  }
+  VK_UNROLL32
+  for (size_t m = 0; m < h / 2; ++m) {
+    const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
+    store4(a + 4 * m, lo + hi);
+    store4(a + N + 4 * m, lo - hi);
+  }
+}
+
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs(double* a, double scale) {
+  V4 v[N / 2];
+  VK_UNROLL32
+  for (size_t j = 0; j < N / 2; ++j) v[j] = load4(a + 4 * j);
+  fft_pairs<N, Sign>(v, a, scale);
+}
+
+// The dispatched entry points, one per pass shape. Short strides are made
+
+}  // namespace
+
+VK_CLONES void short_fft8(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<8, -1>(a, scale) : fft_pairs<8, +1>(a, scale);
+}
+
+VK_CLONES void short_fft16(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<16, -1>(a, scale) : fft_pairs<16, +1>(a, scale);
+}
+
+VK_CLONES void short_fft32(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<32, -1>(a, scale) : fft_pairs<32, +1>(a, scale);
+}
+
+VK_CLONES void short_fft64(int sign, double* a, double scale) {
+  sign < 0 ? fft_pairs<64, -1>(a, scale) : fft_pairs<64, +1>(a, scale);
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+
+// Real DFTs of 16, 32 and 64 values: the half-length complex transform in place on
+// the caller's array by the vector-pair kernel, and the post- or pre-pass of the
+// general path written out with its twiddles as constants, without the store and
+// the pass machinery, whose cost at these lengths exceeds the arithmetic. Each k
+// reads its own two slots, k and h - k, before it writes them, so in place is safe.
+template <size_t N>
+VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
+  constexpr size_t h = N / 2;
+  constexpr size_t step = 64 / N;  // 2 pi / N in steps of pi / 32
+  if (sign > 0) {
+    fft_pairs<h, +1>(a, 1.0);
+    const double half = 0.5 * scale;
+    const double z0r = a[0], z0i = a[1];
+    a[0] = scale * (z0r + z0i);
+    a[1] = scale * (z0r - z0i);
+    VK_UNROLL32
+    for (size_t k = 1; k < h / 2; ++k) {
+      const size_t j = h - k;
+      real_post_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], cos_pi32(step * k), sin_pi32(step * k), half,
+                     a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1]);
+    }
+    // X[h/2] = Z[h/2].
+    a[h] *= scale;
+    a[h + 1] *= scale;
+  } else {
+    // The pre-pass hands Zin to the kernel in registers: stored as doubles and
+    // loaded back as vectors, each load would span several stores, which the
+    // processor cannot forward, and wait for them to reach the cache.
+    double z[N];
+    z[0] = 0.5 * (a[0] + a[1]);
+    z[1] = 0.5 * (a[0] - a[1]);
+    VK_UNROLL32
+    for (size_t k = 1; k < h / 2; ++k) {
+      const size_t j = h - k;
+      real_pre_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], cos_pi32(step * k), sin_pi32(step * k), z[2 * k],
+                    z[2 * k + 1], z[2 * j], z[2 * j + 1]);
+    }
+    z[h] = a[h];  // Zin[h/2] = X[h/2]
+    z[h + 1] = a[h + 1];
+    V4 v[h / 2];
+    VK_UNROLL32
+    for (size_t m = 0; m < h / 2; ++m) {
+      v[m] = make4(z[4 * m], z[4 * m + 1], z[4 * m + 2], z[4 * m + 3]);
+    }
+    fft_pairs<h, -1>(v, a, scale);
+  }
+}
+
+}  // namespace
+
+VK_CLONES void real_dft_short(size_t n, int sign, double* a, double scale) {
+  if (n == 16) {
+    real_dft_pairs<16>(sign, a, scale);
+  } else if (n == 32) {
+    real_dft_pairs<32>(sign, a, scale);
+  } else {
+    real_dft_pairs<64>(sign, a, scale);
+  }
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+
+// The cosine transforms of 16 and 32 values: the general path's passes around the
+// complex transform of half the length, written out with their twiddles as
+// constants, the gathered input handed to the vector-pair kernel in registers,
+// without the store and the pass machinery, whose cost at these lengths exceeds the
+// arithmetic. The shifts of 32 values need steps of pi / 64. The route is written
+// for up to 64 values, but 64 on the 32-point kernel measured slower than the
+// general path in the inverse direction (103 against 92 ns) and no faster forward,
+// so 64 keeps the general path.
+
+template <size_t N>
+VK_INLINE void cosine_pairs(int sign, double* a, double scale0, double scale) {
+  constexpr size_t n = N, h = N / 2, q = N / 4;
+  auto c = [](size_t k) { return cos_pi64(128 / n * k); };  // W^k, 2 pi k / n
+  auto s = [](size_t k) { return sin_pi64(128 / n * k); };
+  auto tc = [](size_t k) { return cos_pi64(32 / n * k); };  // T^k, pi k / 2n
+  auto ts = [](size_t k) { return sin_pi64(32 / n * k); };
+  double z[n];
+  if (sign < 0) {
+    // v[j] = a[2j] and v[n-1-j] = a[2j+1]: the even lanes of each eight values go
+    // to the front of v, the odd ones reversed to the back.
+    V4 v[q];
+    VK_UNROLL16
+    for (size_t r = 0; r < q / 2; ++r) {
+      V4 even, odd;
+      unzip4(load4(a + 8 * r), load4(a + 8 * r + 4), even, odd);
+      v[r] = even;
+      v[q - 1 - r] = reverse4(odd);
+    }
+    fft_pairs<h, -1>(v, z, 1.0);
+    const double half = 0.5 * scale;
+    a[0] = scale0 * (z[0] + z[1]);
+    a[h] = scale * tc(h) * (z[0] - z[1]);
+    VK_UNROLL16
+    for (size_t k = 1; k <= h / 2; ++k) {
+      const size_t j = h - k;
+      double vr, vi, ur, ui;
+      dct2_pair(z[2 * k], z[2 * k + 1], z[2 * j], z[2 * j + 1], c(k), s(k), half, vr, vi, ur, ui);
+      dct2_shift(vr, vi, tc(k), ts(k), a[k], a[n - k]);
+      dct2_shift(ur, ui, tc(j), ts(j), a[j], a[n - j]);
+    }
+  } else {
+    const double half = 0.5 * scale;
+    const double a0 = scale0 * a[0], vh = scale * tc(h) * a[h];
+    z[0] = a0 + vh;
+    z[1] = a0 - vh;
+    VK_UNROLL16
+    for (size_t k = 1; k <= h / 2; ++k) {
+      const size_t j = h - k;
+      double ar, ai, br, bi;
+      dct3_shift(a[k], a[n - k], tc(k), ts(k), half, ar, ai);
+      dct3_shift(a[j], a[n - j], tc(j), ts(j), half, br, bi);
+      dct3_pair(ar, ai, br, bi, c(k), s(k), z[2 * k], z[2 * k + 1], z[2 * j], z[2 * j + 1]);
+    }
+    V4 v[q];
+    VK_UNROLL16
+    for (size_t m = 0; m < q; ++m) v[m] = load4(z + 4 * m);
+    fft_pairs<h, +1>(v, z, 1.0);
+    // a[4m .. 4m+3] = (zr[m], zi[h-1-m], zi[m], zr[h-1-m]).
+    VK_UNROLL16
+    for (size_t m = 0; m < h / 2; ++m) {
+      a[4 * m] = z[2 * m];
+      a[4 * m + 1] = z[2 * (h - 1 - m) + 1];
+      a[4 * m + 2] = z[2 * m + 1];
+      a[4 * m + 3] = z[2 * (h - 1 - m)];
+    }
+  }
+}
+
+}  // namespace
+
+VK_CLONES void cosine16(int sign, double* a, double scale0, double scale) { cosine_pairs<16>(sign, a, scale0, scale); }
+
+VK_CLONES void cosine32(int sign, double* a, double scale0, double scale) { cosine_pairs<32>(sign, a, scale0, scale); }
+
+}  // namespace vectkit::internal

@@ -1,0 +1,76 @@
+// The complex FFT of any length under the DCT of other lengths: mixed-radix
+// Stockham stages over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up to 31, or
+// Bluestein's chirp convolution when a larger prime divides the length. A built
+// transform never changes: threads share it, each run brings its own scratch.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace vectkit::internal {
+
+// Largest prime taken as a radix of its own; a length with a larger prime factor
+// goes through Bluestein's convolution, whose cost does not grow with the prime.
+constexpr std::size_t kLargestRadix = 31;
+
+// ---------------------------------------------------------------------------
+// One Stockham stage of radix P over the current sub-length N' = P m with stride s
+// (the product of the radices before it):
+//   y[q + s (P p + j)] = w^(j p) sum_k x[q + s (p + m k)] exp(-2 pi i jk / P),
+// w = exp(-2 pi i / N'), 0 <= p < m, 0 <= q < s. The output comes out in natural
+// order after the last stage, with no reordering pass. A batch of B transforms
+// stored element by element (value b of element e at e B + b) is the same
+// recurrence with every stride times B, and its inner loop runs over the batch.
+
+struct Stage {
+  std::size_t radix;           // P
+  std::size_t m;               // N' / P
+  std::size_t s;               // stride: product of the earlier radices
+  std::vector<double> twr;     // cos(2 pi j p / N') at (j - 1) m + p, 1 <= j < P
+  std::vector<double> twi;     // -sin(2 pi j p / N'), same place
+  std::vector<double> root_c;  // cos(2 pi r / P), r < P (odd radices)
+  std::vector<double> root_s;  // sin(2 pi r / P)
+};
+
+// Forward complex DFT of N points, exp(-2 pi i jk / N), unscaled, on split arrays
+// (real parts in one array, imaginary parts in another). Run with the two arrays
+// exchanged it computes the inverse DFT (exp(+2 pi i jk / N)) with its results
+// exchanged the same way, which is how the DCT-III uses it.
+
+class ComplexFft {
+ public:
+  // Batches of up to max_batch transforms are possible when batches() says so.
+  explicit ComplexFft(std::size_t n, std::size_t max_batch = 1);
+
+  // Doubles of scratch a run needs: the stages' second buffer, or the convolution's
+  // data and the inner FFT's scratch.
+  std::size_t scratch_doubles() const;
+
+  // Mixed radix only: Bluestein's path runs one transform at a time.
+  static bool batches(std::size_t n);
+
+  // re, im: n values each, replaced by their DFT; `scratch` holds scratch_doubles().
+  void run(double* re, double* im, double* scratch) const;
+
+  // `batch` transforms stored element by element (value b of element e at
+  // e * batch + b), batch at most the constructor's max_batch; mixed radix only.
+  void run_batch(double* re, double* im, std::size_t batch, double* scratch) const;
+
+ private:
+  void build_stages(const std::vector<std::size_t>& radices);
+  void build_bluestein();
+  void run_bluestein(double* re, double* im, double* scratch) const;
+
+  std::size_t n_;                      // points
+  std::size_t max_batch_;              // the most transforms of one run_batch
+  std::size_t m_ = 0;                  // Bluestein's M, 0 for mixed radix
+  std::vector<Stage> stages_;          // mixed-radix stages, empty under Bluestein
+  std::unique_ptr<ComplexFft> inner_;  // Bluestein's M-point FFT, null otherwise
+  std::vector<double> chirp_r_;        // exp(-i pi j^2 / N), j < N
+  std::vector<double> chirp_i_;
+  std::vector<double> filter_r_;  // DFT of the conjugate chirp, times 1/M
+  std::vector<double> filter_i_;
+};
+
+}  // namespace vectkit::internal

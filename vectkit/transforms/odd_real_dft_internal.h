@@ -1,0 +1,76 @@
+// The real DFT of odd length n = n1 n2 under the DCT of other lengths, as a
+// two-dimensional transform whose rows are real: about half the work of an
+// n-point complex FFT of real data. A built transform never changes: threads share
+// it, each run brings its own scratch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "vectkit/transforms/mixed_radix_fft_internal.h"
+
+namespace vectkit::internal {
+
+// Real DFT of odd length n = n1 n2 on an n1 x n2 array. With n1 and n2 coprime,
+// Good and Thomas's mapping: input j = (n2 j1 + n1 j2) mod n, output k the one with
+// k mod n1 = k1 and k mod n2 = k2, and the DFT is the two-dimensional DFT of the
+// array, with no twiddles. For a prime power, Cooley and Tukey's: j = n1 j2 + j1,
+// k = k2 + n2 k1, with the twiddle exp(-2 pi i j1 k2 / n) between the rows and
+// the columns. Either way the rows are real, so they go through the row FFT two at
+// a time (one as real, one as imaginary part), and of the Hermitian result only
+// the columns k2 <= (n2 - 1)/2 are transformed: about half the work of an n-point
+// complex FFT of real data.
+
+class OddRealDft {
+ public:
+  // Whether n can go this way: two coprime factors, both without Bluestein.
+  // Sets `coprime` to false for a prime power, which goes the Cooley-Tukey way.
+  static bool fits(std::size_t n, std::size_t& n1, std::size_t& n2, bool& coprime);
+
+  // place[i]: where v[i] is in the caller's array (read going forward, written
+  // going back).
+  OddRealDft(std::size_t n1, std::size_t n2, bool coprime, const std::vector<std::uint32_t>& place);
+
+  // Doubles of scratch forward and inverse need: the rows, the columns, the
+  // spectrum and the FFTs' own.
+  std::size_t scratch_doubles() const;
+
+  // V[k] for 0 <= k <= (n-1)/2, in the scratch: the result of forward, the input
+  // of inverse.
+  double* spectrum_re(double* scratch) const { return scratch + 2 * (row_size_ + col_size_); }
+  double* spectrum_im(double* scratch) const { return spectrum_re(scratch) + half_; }
+
+  // V = DFT(v), v read from x.
+  void forward(const double* x, double* scratch) const;
+
+  // v = inverse DFT (unscaled) of the Hermitian V in spec_r/spec_i, written to x.
+  void inverse(double* x, double* scratch) const;
+
+ private:
+  // Multiplies the kept columns by the Cooley-Tukey twiddles (sign 1) or their
+  // conjugates (sign -1); nothing for the prime-factor order.
+  void twiddle(double sign, double* col_r, double* col_i) const;
+
+  std::size_t n2_;     // row length (odd; the n1 rows are odd in number too)
+  std::size_t pairs_;  // (n1 + 1) / 2 row pairs, the last one a single row
+  std::size_t kept_;   // (n2 - 1) / 2 + 1 columns transformed
+  std::size_t half_;   // (n + 1) / 2 values of V kept, 0 <= k <= (n-1)/2
+  ComplexFft rows_;    // n2 points, a batch of `pairs_`
+  ComplexFft cols_;    // n1 points, a batch of `kept_`
+  // Scratch, in this order: the row pairs (element j2 of pair r at j2 pairs + r),
+  // re then im, row_size_ each; the columns (element k1 of column k2 at
+  // k1 kept + k2), col_size_ each; V, half_ each; the FFTs' scratch.
+  std::size_t row_size_;
+  std::size_t col_size_;
+  std::vector<std::uint32_t> place_a_;   // caller's index of row 2r, element j2, at j2 pairs + r
+  std::vector<std::uint32_t> place_b_;   // the same for row 2r + 1 (unused for the last pair)
+  std::vector<std::uint32_t> out_cell_;  // V[k]'s cell, or its conjugate's
+  std::vector<double> out_sign_;         // 1, or -1 where out_cell_ holds the conjugate
+  std::vector<std::uint32_t> in_k_;      // for each cell, the k <= (n-1)/2 it is V[k] of
+  std::vector<double> in_sign_;          // 1, or -1 where the cell is conj V[k]
+  std::vector<double> tw_r_;             // Cooley-Tukey twiddles per cell, empty for coprime factors
+  std::vector<double> tw_i_;             //
+};
+
+}  // namespace vectkit::internal
