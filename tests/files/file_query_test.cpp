@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "vectkit/files/file_exists.h"
-#include "vectkit/files/file_size.h"
-#include "vectkit/files/print_cwd.h"
+#include "vectkit/files/file_query.h"
 
 using namespace vectkit;
 

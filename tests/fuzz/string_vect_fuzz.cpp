@@ -19,7 +19,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "vectkit/strings/string_vect.h"
+#include "vectkit/params/string_vect.h"
 
 using namespace vectkit;
 

@@ -13,8 +13,8 @@
 
 #include "fuzz_support.h"
 #include "vectkit/files/small_files.h"
-#include "vectkit/params/in_files.h"
-#include "vectkit/params/text_files.h"
+#include "vectkit/textfiles/in_files.h"
+#include "vectkit/textfiles/text_files.h"
 #include "vectkit/textin/tokenizer.h"
 
 using namespace vectkit;

@@ -10,7 +10,7 @@
 #include "support/test_support.h"
 #include "support/text_samples.h"
 #include "vectkit/diag/error_msg.h"
-#include "vectkit/files/file_exists.h"
+#include "vectkit/files/file_query.h"
 
 using namespace vectkit;
 

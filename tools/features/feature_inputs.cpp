@@ -7,8 +7,8 @@
 
 #include "platform/file_system.h"
 #include "vectkit/files/file_close.h"
-#include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
+#include "vectkit/files/file_query.h"
 #include "vectkit/files/file_search.h"
 #include "vectkit/strings/str_list.h"
 #include "vectkit/textin/tokenizer.h"

@@ -6,7 +6,7 @@
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "vectkit/diag/error_msg.h"
-#include "vectkit/files/char_search.h"
+#include "vectkit/files/file_query.h"
 
 namespace vectkit {
 

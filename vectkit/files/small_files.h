@@ -1,7 +1,7 @@
 // Small text files of the toolkit's own that need nothing above the file layer:
 // one-value files, generated names, a whole file as text, and the wide line.
 // (The name lists, the appended records and the one-line text files, which read
-// through the tokenizer or name parameters, are in params/text_files.h.)
+// through the tokenizer or name parameters, are in textfiles/text_files.h.)
 // Safe from several threads on distinct files and streams.
 #pragma once
 

@@ -10,8 +10,8 @@
 #include "platform/wide_stream.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/file_close.h"
-#include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
+#include "vectkit/files/file_query.h"
 #include "vectkit/params/param_table.h"
 #include "vectkit/textin/tokenizer.h"
 

@@ -22,8 +22,8 @@
 // parsers.
 #pragma once
 
+#include "vectkit/params/string_vect.h"
 #include "vectkit/strings/str_list.h"
-#include "vectkit/strings/string_vect.h"
 
 namespace vectkit {
 

@@ -1,4 +1,4 @@
-#include "vectkit/params/in_files.h"
+#include "vectkit/textfiles/in_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,8 +8,8 @@
 
 #include "platform/wide_stream.h"
 #include "vectkit/files/file_close.h"
-#include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
+#include "vectkit/files/file_query.h"
 #include "vectkit/files/file_search.h"
 #include "vectkit/params/parse_args.h"
 #include "vectkit/strings/path_parts.h"

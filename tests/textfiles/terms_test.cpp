@@ -1,4 +1,4 @@
-#include "vectkit/params/terms.h"
+#include "vectkit/textfiles/terms.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "vectkit/params/text_files.h"
+#include "vectkit/textfiles/text_files.h"
 
 #include <sys/stat.h>
 

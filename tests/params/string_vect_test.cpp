@@ -1,4 +1,4 @@
-#include "vectkit/strings/string_vect.h"
+#include "vectkit/params/string_vect.h"
 
 #include <unistd.h>
 
@@ -12,7 +12,7 @@
 #include "support/test_support.h"
 #include "support/text_samples.h"
 #include "textin/text_stream.h"
-#include "vectkit/files/file_exists.h"
+#include "vectkit/files/file_query.h"
 #include "vectkit/params/param_table.h"
 
 using namespace vectkit;

@@ -1,9 +1,9 @@
-#include "vectkit/params/log_file.h"
+#include "vectkit/textfiles/log_file.h"
 
 #include "platform/wide_stream.h"
 #include "vectkit/files/file_close.h"
-#include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
+#include "vectkit/files/file_query.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/strings/str_dup.h"
 

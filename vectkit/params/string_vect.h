@@ -6,9 +6,9 @@
 // dispose gives every one back, then the array; alloc and the assignments do not
 // give back what was held before, so a caller disposes before it reuses a record.
 //
-// The life cycle is defined in strings/string_vect.cpp. The file members and
-// SetFromArgs rest on the layers above strings/ (the number readers, the parameter
-// header, the command-line parser) and are defined in params/string_vect_files.cpp.
+// The records live with the command-line parser, which hands its words out in a
+// string_Vect; their file members and SetFromArgs rest on the same layer (the
+// number readers, the parameter header, the parser itself).
 //
 // Files are text: every string is one line, written as the platform's wide output
 // writes a text stream (UTF-8, a unit 0xFF80..0xFFFF as its low byte; README,

@@ -1,8 +1,10 @@
-// The members of string_Vect and string_Vects that read and write files, and
-// string_Vect::SetFromArgs. They are declared with the records in
-// strings/string_vect.h but rest on this layer: the counts are read by get_int
-// (textin/), PutAscii writes the parameter header and SetFromArgs runs the
-// command-line parser (params/).
+// string_Vect and string_Vects: their life cycle, the members that read and write
+// files, and string_Vect::SetFromArgs. The records live with the command-line
+// parser, which hands its words out in one, and their files rest on this layer
+// too: the counts are read by get_int (textin/), PutAscii writes the parameter
+// header and SetFromArgs runs the parser.
+#include "vectkit/params/string_vect.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +19,6 @@
 #include "vectkit/params/param_echo.h"
 #include "vectkit/params/parse_args.h"
 #include "vectkit/strings/str_list.h"
-#include "vectkit/strings/string_vect.h"
 #include "vectkit/textin/typed_readers.h"
 
 namespace vectkit {
@@ -25,6 +26,14 @@ namespace vectkit {
 namespace vi = vectkit::internal;
 
 namespace {
+
+void copy_string(String& dst, const String& src) {
+  if (src.vec == nullptr) {
+    dst.reset();
+  } else {
+    dst.assign(src.num, src.vec);
+  }
+}
 
 // What differs between the 8-bit and the wide path: the opens, the close, where
 // the cannot-open messages go, and how an extension is compared.
@@ -252,6 +261,82 @@ int read_list(string_Vects& t, std::uint32_t n, const typename P::Char* path, co
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// string_Vect
+
+string_Vect& string_Vect::reset() {
+  num = 0;
+  vec = nullptr;
+  return *this;
+}
+
+// new String[n] runs String's member initialisers: every element starts empty.
+string_Vect& string_Vect::alloc(std::uint32_t n) {
+  num = n;
+  vec = n == 0 ? nullptr : new String[n];
+  return *this;
+}
+
+string_Vect& string_Vect::dispose() {
+  for (std::uint32_t i = 0; i < num; ++i) vec[i].dispose();
+  delete[] vec;
+  return reset();
+}
+
+// The kept strings change hands rather than being copied and released: the
+// result is the same, and growing one word at a time stays linear in the text.
+string_Vect& string_Vect::resize(std::uint32_t n) {
+  String* fresh = n == 0 ? nullptr : new String[n];
+  const std::uint32_t keep = num < n ? num : n;
+  for (std::uint32_t i = 0; i < keep; ++i) fresh[i] = vec[i];
+  for (std::uint32_t i = keep; i < num; ++i) vec[i].dispose();
+  delete[] vec;
+  vec = fresh;
+  num = n;
+  return *this;
+}
+
+string_Vect& string_Vect::assign(std::uint32_t n, const String* src) {
+  alloc(n);
+  for (std::uint32_t i = 0; i < n; ++i) copy_string(vec[i], src[i]);
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+// string_Vects
+
+string_Vects& string_Vects::reset() {
+  rows = 0;
+  cols = 0;
+  row = nullptr;
+  return *this;
+}
+
+string_Vects& string_Vects::alloc(std::uint32_t n_cols, std::uint32_t n_rows) {
+  rows = n_rows;
+  cols = n_cols;
+  row = n_rows == 0 ? nullptr : new string_Vect[n_rows];
+  for (std::uint32_t j = 0; j < n_rows; ++j) row[j].alloc(n_cols);
+  return *this;
+}
+
+string_Vects& string_Vects::dispose() {
+  for (std::uint32_t j = 0; j < rows; ++j) row[j].dispose();
+  delete[] row;
+  return reset();
+}
+
+string_Vects& string_Vects::assign(std::uint32_t n, std::uint32_t n_cols, const string_Vect* src) {
+  rows = n;
+  cols = n_cols;
+  row = n == 0 ? nullptr : new string_Vect[n];
+  for (std::uint32_t j = 0; j < n; ++j) row[j].assign(src[j].num, src[j].vec);
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Files and the command line
 
 // ---------------------------------------------------------------------------
 // string_Vect: the command line

@@ -1,4 +1,4 @@
-#include "vectkit/params/log_file.h"
+#include "vectkit/textfiles/log_file.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "vectkit/params/in_files.h"
+#include "vectkit/textfiles/in_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "../files/files_test_util.h"
 #include "support/test_support.h"
 #include "support/text_samples.h"
-#include "vectkit/files/file_exists.h"
+#include "vectkit/files/file_query.h"
 
 using namespace vectkit;
 

@@ -1,4 +1,4 @@
-#include "vectkit/params/text_files.h"
+#include "vectkit/textfiles/text_files.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,10 +9,9 @@
 
 #include "platform/console.h"
 #include "platform/wide_stream.h"
-#include "vectkit/files/current_time.h"
 #include "vectkit/files/file_close.h"
-#include "vectkit/files/file_exists.h"
 #include "vectkit/files/file_open.h"
+#include "vectkit/files/file_query.h"
 #include "vectkit/files/small_files.h"
 #include "vectkit/params/config_file.h"
 #include "vectkit/params/param_table.h"
