@@ -61,30 +61,31 @@ void* posix_opendir(const char* path, void* parent) {
   return new Listing{dir, id, {nullptr, EntryKind::kFile}};
 }
 
+EntryKind entry_kind(void* dir, const char* name, unsigned char type) {
+  DIR* d = static_cast<Listing*>(dir)->dir;
+  switch (type) {
+    case DT_DIR:
+      return EntryKind::kDirectory;
+    case DT_LNK:
+      return kind_by_status(d, name, true);
+    case DT_UNKNOWN: {
+      // Some file systems leave the type out; the status of the entry itself
+      // (links not followed) then tells whether it is a link.
+      struct stat st;
+      const bool link = ::fstatat(::dirfd(d), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      return kind_by_status(d, name, link);
+    }
+    default:
+      return EntryKind::kFile;
+  }
+}
+
 const DirEntry* posix_readdir(void* handle) {
   Listing* listing = static_cast<Listing*>(handle);
   const struct dirent* d = ::readdir(listing->dir);
   if (d == nullptr) return nullptr;
   listing->entry.name = d->d_name;
-  switch (d->d_type) {
-    case DT_DIR:
-      listing->entry.kind = EntryKind::kDirectory;
-      break;
-    case DT_LNK:
-      listing->entry.kind = kind_by_status(listing->dir, d->d_name, true);
-      break;
-    case DT_UNKNOWN: {
-      // Some file systems leave the type out; the status of the entry itself
-      // (links not followed) then tells whether it is a link.
-      struct stat st;
-      const bool link =
-          ::fstatat(::dirfd(listing->dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-      listing->entry.kind = kind_by_status(listing->dir, d->d_name, link);
-      break;
-    }
-    default:
-      listing->entry.kind = EntryKind::kFile;
-  }
+  listing->entry.kind = entry_kind(handle, d->d_name, d->d_type);
   return &listing->entry;
 }
 

@@ -59,6 +59,11 @@ const DirEntry* read_dir(void* dir);
 // Ends the listing and releases `dir`. Returns 0, or -1 on failure.
 int close_dir(void* dir);
 
+// The kind of the entry `name` of the listing `dir`, from the type the listing gave
+// for it (a DT_ value of <dirent.h>; DT_UNKNOWN where the file system gives none,
+// which a status query of the entry then settles).
+EntryKind entry_kind(void* dir, const char* name, unsigned char type);
+
 // The real calls that SystemCalls holds by default.
 void* posix_opendir(const char* path, void* parent);
 const DirEntry* posix_readdir(void* dir);

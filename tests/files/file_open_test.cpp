@@ -252,6 +252,24 @@ TEST(FileOpenT, WidenedNamesReachTheNarrowFileAndOthersAreUtf8) {
   EXPECT_TRUE(vectkit_test::path_exists("\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/x"));
 }
 
+// The wide walk reports a cut name as the narrow one does, through the wide
+// reporter (one blank after "Error"), then the failed open on the console.
+TEST(FileOpenT, OverlongNameIsWalkedCutAndReported) {
+  ScratchDir dir;
+  const std::string name = "a/" + std::string(1200, 'b') + "/f.txt";
+  const std::wstring wide_name(name.begin(), name.end());
+  ConsoleCapture console;
+  feed_stdin("xy");
+  testing::internal::CaptureStderr();
+  std::FILE* f = file_open_t(wide_name.c_str(), L"w");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\tError [" + name + "]::[name too long for the directory walk, cut.]\n");
+  EXPECT_EQ(console.text(), "\tfile_open_t can't open [" + name + "]\n");
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(dirs_here(), "a");   // the cut component is the walk's file name: not made
+  EXPECT_EQ(stdin_unread(), 0);  // one key for the report, one for the failed open
+}
+
 TEST(FileOpenT, FailedRetryIsPrintedOnTheConsole) {
   ScratchDir dir;
   vectkit_test::write_file("out", "file");

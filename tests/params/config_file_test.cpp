@@ -30,7 +30,7 @@ using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;
 
-std::wstring wide(const wchar_t* s) { return s == nullptr ? L"<null>" : std::wstring(s); }
+using vectkit_test::wide;
 std::wstring widened(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 // The lines of a text, each without its line feed.

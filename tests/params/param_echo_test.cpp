@@ -19,13 +19,7 @@ using namespace vectkit;
 
 namespace {
 
-// The time as the echo writes it: the 24-character text without its line feed.
-std::string time_now_text() {
-  char buf[vectkit::internal::kTimeTextSize];
-  vectkit::internal::time_text(buf, sizeof buf, vectkit::internal::time_now());
-  buf[std::strlen(buf) - 1] = '\0';
-  return buf;
-}
+using vectkit_test::time_now_text;
 
 // What `write` puts into a fresh file opened with `mode`, and the time text of the
 // second it ran in (the clock may tick during the write: then the text that was

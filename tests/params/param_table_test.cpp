@@ -16,7 +16,7 @@ using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 using vectkit_test::ConsoleCapture;
 
-std::wstring wide(const wchar_t* s) { return std::wstring(s); }
+using vectkit_test::wide;
 
 // The reporter's unnamed two-part line (narrow reporters have two blanks after
 // "Error", wide ones one). Built by appending: GCC 12 warns falsely on

@@ -43,7 +43,7 @@ class Args {
 using NArgs = Args<char>;
 using WArgs = Args<wchar_t>;
 
-std::wstring wide(const wchar_t* s) { return s == nullptr ? L"<null>" : std::wstring(s); }
+using vectkit_test::wide;
 
 // The words of a string_Vect joined by '|', narrowed (the tests use ASCII).
 std::string words_of(const string_Vect* v) {

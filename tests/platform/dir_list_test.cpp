@@ -1,15 +1,20 @@
 #include "platform/dir_list.h"
 
+#include <dirent.h>
+
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/file_names.h"
+#include "support/test_support.h"
 
 using namespace vectkit;
 
 namespace {
 
+using vectkit::internal::EntryKind;
 using vectkit::internal::path_of;
 using vectkit::internal::wide_name_of;
 
@@ -57,6 +62,36 @@ TEST(WideNameOf, InverseOfTheFileNameRule) {
       }
     }
   }
+}
+
+// A file system that leaves the type out of its listing (DT_UNKNOWN) gets the same
+// kinds as one that gives them: the entry's status settles it, links not followed
+// except to tell what they point to.
+TEST(EntryKind, EntriesOfUnknownTypeAreSettledByTheirStatus) {
+  vectkit_test::ScratchDir scratch;
+  ASSERT_EQ(std::system("mkdir folder && touch file && ln -s folder to_folder && ln -s file to_file && "
+                        "ln -s missing dangling"),
+            0);
+  struct Case {
+    const char* name;
+    unsigned char listed;  // the type a listing that gives types would give
+    EntryKind kind;
+  };
+  const Case kCases[] = {
+      {"folder", DT_DIR, EntryKind::kDirectory},
+      {"file", DT_REG, EntryKind::kFile},
+      {"to_folder", DT_LNK, EntryKind::kLinkedDirectory},
+      {"to_file", DT_LNK, EntryKind::kFile},
+      {"dangling", DT_LNK, EntryKind::kFile},
+  };
+  void* dir = vectkit::internal::open_dir(".");
+  ASSERT_NE(dir, nullptr);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(vectkit::internal::entry_kind(dir, c.name, c.listed), c.kind);
+    EXPECT_EQ(vectkit::internal::entry_kind(dir, c.name, DT_UNKNOWN), c.kind);
+  }
+  EXPECT_EQ(vectkit::internal::close_dir(dir), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/time_text.h"
 
 using namespace vectkit;
 
@@ -152,5 +154,14 @@ bool is_directory(const std::string& path) {
 }
 
 std::string current_dir() { return std::filesystem::current_path().string(); }
+
+std::wstring wide(const wchar_t* s) { return s == nullptr ? L"<null>" : std::wstring(s); }
+
+std::string time_now_text() {
+  char buf[vectkit::internal::kTimeTextSize];
+  vectkit::internal::time_text(buf, sizeof buf, vectkit::internal::time_now());
+  buf[std::strlen(buf) - 1] = '\0';
+  return buf;
+}
 
 }  // namespace vectkit_test

@@ -84,4 +84,11 @@ bool path_exists(const std::string& path);
 bool is_directory(const std::string& path);
 std::string current_dir();
 
+// A wide text as a string to compare, "<null>" for null.
+std::wstring wide(const wchar_t* s);
+
+// The time as the parameter echo and the log write it now: the 24-character text
+// without its line feed.
+std::string time_now_text();
+
 }  // namespace vectkit_test

@@ -19,12 +19,7 @@ using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 using vectkit_test::read_file;
 
-std::string time_now_text() {
-  char buf[vectkit::internal::kTimeTextSize];
-  vectkit::internal::time_text(buf, sizeof buf, vectkit::internal::time_now());
-  buf[std::strlen(buf) - 1] = '\0';
-  return buf;
-}
+using vectkit_test::time_now_text;
 
 // `content` with the time text of the test replaced by T (the clock may have
 // ticked once while it ran, so either of two). Any other time stays in place and
