@@ -123,6 +123,9 @@ void expect_matrix_near(const Vects_d& m, const Flat& want, double tol) {
 }
 
 const std::uint32_t kSizes[] = {1, 2, 3, 5, 8, 13, 32, 64};
+// For sameness: odd sizes and sizes just past a multiple of the blocks and tiles
+// the large matrices are taken in.
+const std::uint32_t kSameSizes[] = {1, 2, 3, 5, 7, 8, 13, 17, 32, 63, 64, 65, 97, 130, 203};
 
 // ---- Worked examples ----
 
@@ -241,7 +244,7 @@ TEST(VectsDLinalg, InversesOfDominantMatricesAreAccurate) {
 }
 
 TEST(VectsDLinalg, ResultsMatchTheColumnByColumnEliminationsBitForBit) {
-  for (std::uint32_t n : kSizes) {
+  for (std::uint32_t n : kSameSizes) {
     SCOPED_TRACE(n);
     OwnedMatrix m(n, n, 0.0);
     // Not dominant: the sameness holds for any values, large rounding included.
@@ -263,6 +266,17 @@ TEST(VectsDLinalg, ResultsMatchTheColumnByColumnEliminationsBitForBit) {
     OwnedMatrix to(n, n, 0.0);
     m.m.inverse_to(to.m);
     EXPECT_TRUE(SameBits(to.buffer(), inverse_by_columns(a, n)));
+    // Rows 39 and 40 equal over the first 42 columns: pivot 40 of inverse_to is
+    // exactly 0 and stays 0 after column 41 is added, so columns 41 and 42 are
+    // added in the middle of the run of pivots.
+    if (n > 43) {
+      OwnedMatrix d(n, n, 0.0);
+      d.m.copy_from(m.m);
+      for (std::uint32_t j = 0; j < 42; j++) d.m.row[40].vec[j] = d.m.row[39].vec[j];
+      OwnedMatrix dto(n, n, 0.0);
+      d.m.inverse_to(dto.m);
+      EXPECT_TRUE(SameBits(dto.buffer(), inverse_by_columns(d.buffer(), n)));
+    }
 
     // gram: the dot products of Vect_d, mirrored.
     OwnedMatrix g(n, n, 0.0);
