@@ -45,7 +45,6 @@ void openblas_set_num_threads(int num_threads);
 }
 #endif
 
-
 namespace {
 
 // The fastest repetition: the least disturbed by other work on the machine.

@@ -184,26 +184,32 @@ constexpr std::uint32_t kBlock = 32;        // pivots per block
 constexpr std::uint32_t kBlockedFrom = 64;  // columns from which blocks pay
 constexpr std::uint32_t kPanelChunk = 64;   // panel rows taken through a block at once (b x 64 doubles, in L1)
 
-// Step (b): the panel is b columns by m rows, transposed (panel[c * m + k] is row
-// k's element in the block's column c). For pivot q of the block, with t its
+// The kept rows (pivot rows, factors, the panel) are ld apart: a multiple of 8
+// doubles that is odd, so that the kernel's walk down b of them at a time spreads
+// over the cache's sets. A power-of-two n otherwise puts them all in one set and
+// the loads miss (measured: the Gram matrix at n = 512 ran at half speed).
+std::size_t padded(std::uint32_t n) { return ((static_cast<std::size_t>(n) + 7) & ~std::size_t{7}) | 8; }
+
+// Step (b): the panel is b columns by m rows, transposed (panel[c * ld + k] is
+// row k's element in the block's column c). For pivot q of the block, with t its
 // pivot and p its row: f = panel(q, k) / t, panel(c, k) -= f * p(i0 + c) for the
-// other columns c, panel(q, k) = f; each f is also kept in factors[q * m + k].
+// other columns c, panel(q, k) = f; each f is also kept in factors[q * ld + k].
 // kAB as for update().
 template <bool kAB>
 VK_LINALG_INLINE void panel_steps(double* panel, double* factors, std::uint32_t m, std::uint32_t b, std::uint32_t nq,
-                                  const double* pivot_rows, std::size_t n, std::uint32_t i0, const double* pivots) {
+                                  const double* pivot_rows, std::size_t ld, std::uint32_t i0, const double* pivots) {
   for (std::uint32_t k0 = 0; k0 < m; k0 += kPanelChunk) {
     const std::uint32_t kk = std::min(kPanelChunk, m - k0);
     for (std::uint32_t q = 0; q < nq; q++) {
       const double t = pivots[q];
-      double* __restrict fq = factors + static_cast<std::size_t>(q) * m + k0;
-      double* __restrict pq = panel + static_cast<std::size_t>(q) * m + k0;
+      double* __restrict fq = factors + q * ld + k0;
+      double* __restrict pq = panel + q * ld + k0;
       for (std::uint32_t k = 0; k < kk; k++) fq[k] = pq[k] / t;
-      const double* p = pivot_rows + q * n + i0;
+      const double* p = pivot_rows + q * ld + i0;
       for (std::uint32_t col = 0; col < b; col++) {
         if (col == q) continue;
         const double u = p[col];
-        double* __restrict pc = panel + static_cast<std::size_t>(col) * m + k0;
+        double* __restrict pc = panel + col * ld + k0;
         for (std::uint32_t k = 0; k < kk; k++) pc[k] -= kAB ? fq[k] * u : u * fq[k];
       }
       for (std::uint32_t k = 0; k < kk; k++) pq[k] = fq[k];
@@ -216,29 +222,31 @@ VK_LINALG_INLINE void panel_steps(double* panel, double* factors, std::uint32_t 
 template <class Isa, bool kAB>
 VK_LINALG_INLINE void finish_block(double* const* others, std::uint32_t m, std::uint32_t n, std::uint32_t i0,
                                    std::uint32_t b, std::uint32_t nq, const double* pivot_rows, const double* pivots,
-                                   double* panel, double* factors) {
+                                   double* panel, double* factors, std::size_t ld) {
   if (m == 0 || nq == 0) return;
   for (std::uint32_t k = 0; k < m; k++) {
-    for (std::uint32_t col = 0; col < b; col++) panel[static_cast<std::size_t>(col) * m + k] = others[k][i0 + col];
+    for (std::uint32_t col = 0; col < b; col++) panel[col * ld + k] = others[k][i0 + col];
   }
-  panel_steps<kAB>(panel, factors, m, b, nq, pivot_rows, n, i0, pivots);
-  update<Isa, false, false, kAB>(others, m, 0, i0, factors, m, pivot_rows, n, nq);
-  update<Isa, false, false, kAB>(others, m, i0 + b, n, factors, m, pivot_rows, n, nq);
+  panel_steps<kAB>(panel, factors, m, b, nq, pivot_rows, ld, i0, pivots);
+  update<Isa, false, false, kAB>(others, m, 0, i0, factors, ld, pivot_rows, ld, nq);
+  update<Isa, false, false, kAB>(others, m, i0 + b, n, factors, ld, pivot_rows, ld, nq);
   for (std::uint32_t k = 0; k < m; k++) {
-    for (std::uint32_t col = 0; col < b; col++) others[k][i0 + col] = panel[static_cast<std::size_t>(col) * m + k];
+    for (std::uint32_t col = 0; col < b; col++) others[k][i0 + col] = panel[col * ld + k];
   }
 }
 
 // Working space of a blocked elimination: b rows of n for the pivot rows, the
 // factors and the panel, and the row pointers.
 struct BlockSpace {
+  std::size_t ld;  // distance between kept rows
   std::vector<double> pivot_rows, factors, panel;
   std::vector<double> pivots;
   std::vector<double*> others;
   explicit BlockSpace(std::uint32_t n)
-      : pivot_rows(static_cast<std::size_t>(kBlock) * n),
-        factors(static_cast<std::size_t>(kBlock) * n),
-        panel(static_cast<std::size_t>(kBlock) * n),
+      : ld(padded(n)),
+        pivot_rows(kBlock * ld),
+        factors(kBlock * ld),
+        panel(kBlock * ld),
         pivots(kBlock),
         others(n) {}
   // The rows of `rows` outside [i0, i1), in order; returns their count.
@@ -297,7 +305,7 @@ VK_LINALG_INLINE double invert_rows(double* const* rows, std::uint32_t n) {
       const std::uint32_t i = i0 + q;
       const double t = rows[i][i];
       rows[i][i] = 1.0 / t;
-      std::memcpy(&s.pivot_rows[static_cast<std::size_t>(q) * n], rows[i], n * sizeof(double));
+      std::memcpy(&s.pivot_rows[q * s.ld], rows[i], n * sizeof(double));
       invert_pivot_rows(rows, n, i, i0, i1, t);
       invert_rewrite_pivot_row(rows[i], n, i, t);
       s.pivots[q] = t;
@@ -305,7 +313,7 @@ VK_LINALG_INLINE double invert_rows(double* const* rows, std::uint32_t n) {
     }
     const std::uint32_t m = s.gather_others(rows, n, i0, i1);
     finish_block<Isa, true>(s.others.data(), m, n, i0, b, b, s.pivot_rows.data(), s.pivots.data(), s.panel.data(),
-                      s.factors.data());
+                      s.factors.data(), s.ld);
   }
   return det;
 }
@@ -377,7 +385,7 @@ VK_LINALG_INLINE bool inverse_rows(double* const* temp_rows, double* const* out_
       const double* ti = temp_rows[ip];
       const double pivot = ti[ip];
       if (std::fabs(pivot) < kPivotTolerance) break;
-      double* f = &s.pivot_rows[static_cast<std::size_t>(nq) * n];
+      double* f = &s.pivot_rows[nq * s.ld];
       std::memcpy(f, ti, n * sizeof(double));
       for (std::uint32_t r = i0; r < i1; r++) {
         double* tr = temp_rows[r];
@@ -391,10 +399,10 @@ VK_LINALG_INLINE bool inverse_rows(double* const* temp_rows, double* const* out_
     // pivot row.
     std::uint32_t m = s.gather_others(temp_rows, n, i0, i1);
     finish_block<Isa, false>(s.others.data(), m, n, i0, b, nq, s.pivot_rows.data(), s.pivots.data(), s.panel.data(),
-                      s.factors.data());
+                      s.factors.data(), s.ld);
     m = s.gather_others(out_rows, n, n, n);
     finish_block<Isa, false>(s.others.data(), m, n, i0, b, nq, s.pivot_rows.data(), s.pivots.data(), s.panel.data(),
-                      s.factors.data());
+                      s.factors.data(), s.ld);
     i = i0 + nq;
     if (nq < b) {
       if (!inverse_pivot(temp_rows, out_rows, factor.data(), n, i)) return false;
@@ -446,29 +454,30 @@ constexpr std::uint32_t kGramDepth = 128;
 // len, into dst: element (i, j) sums x[i][k] * x[j][k] from 0.0 over k ascending.
 template <class Isa>
 VK_LINALG_INLINE void gram_rows(double* const* dst, const double* const* x, std::uint32_t n, std::uint32_t len) {
-  // xt[k * n + i] = x[i][k]: both operands of the kernel read along i.
-  std::vector<double> xt(static_cast<std::size_t>(len) * n);
+  // xt[k * ld + i] = x[i][k]: both operands of the kernel read along i.
+  const std::size_t ld = padded(n);
+  std::vector<double> xt(len * ld);
   for (std::uint32_t i = 0; i < n; i++) {
-    for (std::uint32_t k = 0; k < len; k++) xt[static_cast<std::size_t>(k) * n + i] = x[i][k];
+    for (std::uint32_t k = 0; k < len; k++) xt[k * ld + i] = x[i][k];
   }
   constexpr std::uint32_t kR = Isa::kRows;
   for (std::uint32_t k0 = 0; k0 < len; k0 += kGramDepth) {
     const std::uint32_t kk = std::min(kGramDepth, len - k0);
-    const double* part = xt.data() + static_cast<std::size_t>(k0) * n;
+    const double* part = xt.data() + k0 * ld;
     std::uint32_t r = 0;
     for (; r + kR <= n; r += kR) {
       const std::uint32_t j1 = std::min(n, r + kR);
       if (k0 == 0) {
-        update_rows<Isa, kR, true, true, false>(dst, r, 0, j1, part, n, part, n, kk);
+        update_rows<Isa, kR, true, true, false>(dst, r, 0, j1, part, ld, part, ld, kk);
       } else {
-        update_rows<Isa, kR, true, false, false>(dst, r, 0, j1, part, n, part, n, kk);
+        update_rows<Isa, kR, true, false, false>(dst, r, 0, j1, part, ld, part, ld, kk);
       }
     }
     for (; r < n; r++) {
       if (k0 == 0) {
-        update_rows<Isa, 1, true, true, false>(dst, r, 0, r + 1, part, n, part, n, kk);
+        update_rows<Isa, 1, true, true, false>(dst, r, 0, r + 1, part, ld, part, ld, kk);
       } else {
-        update_rows<Isa, 1, true, false, false>(dst, r, 0, r + 1, part, n, part, n, kk);
+        update_rows<Isa, 1, true, false, false>(dst, r, 0, r + 1, part, ld, part, ld, kk);
       }
     }
   }
