@@ -182,7 +182,7 @@ VK_LINALG_INLINE void update(double* const* c, std::uint32_t m, std::uint32_t j0
 // the time of each update moves.
 constexpr std::uint32_t kBlock = 32;        // pivots per block
 constexpr std::uint32_t kBlockedFrom = 64;  // columns from which blocks pay
-constexpr std::uint32_t kPanelChunk = 64;   // panel rows taken through a block at once (b x 64 doubles, in L1)
+constexpr std::uint32_t kPanelVecs = 4;     // vectors of panel rows taken through a block at once
 
 // The kept rows (pivot rows, factors, the panel) are ld apart: a multiple of 8
 // doubles that is odd, so that the kernel's walk down b of them at a time spreads
@@ -195,26 +195,89 @@ std::size_t padded(std::uint32_t n) { return ((static_cast<std::size_t>(n) + 7) 
 // pivot and p its row: f = panel(q, k) / t, panel(c, k) -= f * p(i0 + c) for the
 // other columns c, panel(q, k) = f; each f is also kept in factors[q * ld + k].
 // kAB as for update().
+//
+// Column c's own sequence is: the updates of pivots 0 .. c - 1, its division (it
+// becomes f of pivot c), the updates of pivots c + 1 .. nq - 1; a column past nq
+// takes all nq updates. So the columns are finished one at a time, held in
+// registers for kC vectors of rows: a first sweep up to each division, which
+// needs only the factors before it, and a second for the updates after.
+template <class Isa, std::uint32_t kC, bool kAB>
+VK_LINALG_INLINE void panel_rows(double* panel, double* factors, std::uint32_t k, std::uint32_t b, std::uint32_t nq,
+                                 const double* pivot_rows, std::size_t ld, std::uint32_t i0, const double* pivots) {
+  using V = typename Isa::V;
+  constexpr std::uint32_t kW = Isa::kWidth;
+  for (std::uint32_t col = 0; col < b; col++) {
+    double* pc = panel + col * ld + k;
+    V v[kC];
+    VK_LINALG_UNROLL
+    for (std::uint32_t x = 0; x < kC; x++) std::memcpy(&v[x], pc + x * kW, sizeof(V));
+    const std::uint32_t before = std::min(col, nq);
+    for (std::uint32_t q = 0; q < before; q++) {
+      const double u = pivot_rows[q * ld + i0 + col];
+      const double* fq = factors + q * ld + k;
+      VK_LINALG_UNROLL
+      for (std::uint32_t x = 0; x < kC; x++) {
+        V f;
+        std::memcpy(&f, fq + x * kW, sizeof(V));
+        v[x] = v[x] - (kAB ? f * u : u * f);
+      }
+    }
+    if (col < nq) {
+      const double t = pivots[col];
+      double* fc = factors + col * ld + k;
+      VK_LINALG_UNROLL
+      for (std::uint32_t x = 0; x < kC; x++) {
+        v[x] = v[x] / t;
+        std::memcpy(fc + x * kW, &v[x], sizeof(V));
+      }
+    }
+    VK_LINALG_UNROLL
+    for (std::uint32_t x = 0; x < kC; x++) std::memcpy(pc + x * kW, &v[x], sizeof(V));
+  }
+  for (std::uint32_t col = 0; col + 1 < nq; col++) {
+    double* pc = panel + col * ld + k;
+    V v[kC];
+    VK_LINALG_UNROLL
+    for (std::uint32_t x = 0; x < kC; x++) std::memcpy(&v[x], pc + x * kW, sizeof(V));
+    for (std::uint32_t q = col + 1; q < nq; q++) {
+      const double u = pivot_rows[q * ld + i0 + col];
+      const double* fq = factors + q * ld + k;
+      VK_LINALG_UNROLL
+      for (std::uint32_t x = 0; x < kC; x++) {
+        V f;
+        std::memcpy(&f, fq + x * kW, sizeof(V));
+        v[x] = v[x] - (kAB ? f * u : u * f);
+      }
+    }
+    VK_LINALG_UNROLL
+    for (std::uint32_t x = 0; x < kC; x++) std::memcpy(pc + x * kW, &v[x], sizeof(V));
+  }
+}
+
+// The same for one row k, in doubles.
 template <bool kAB>
+VK_LINALG_INLINE void panel_row(double* panel, double* factors, std::uint32_t k, std::uint32_t b, std::uint32_t nq,
+                                const double* pivot_rows, std::size_t ld, std::uint32_t i0, const double* pivots) {
+  for (std::uint32_t q = 0; q < nq; q++) {
+    const double f = panel[q * ld + k] / pivots[q];
+    factors[q * ld + k] = f;
+    const double* p = pivot_rows + q * ld + i0;
+    for (std::uint32_t col = 0; col < b; col++) {
+      if (col != q) panel[col * ld + k] -= kAB ? f * p[col] : p[col] * f;
+    }
+    panel[q * ld + k] = f;
+  }
+}
+
+template <class Isa, bool kAB>
 VK_LINALG_INLINE void panel_steps(double* panel, double* factors, std::uint32_t m, std::uint32_t b, std::uint32_t nq,
                                   const double* pivot_rows, std::size_t ld, std::uint32_t i0, const double* pivots) {
-  for (std::uint32_t k0 = 0; k0 < m; k0 += kPanelChunk) {
-    const std::uint32_t kk = std::min(kPanelChunk, m - k0);
-    for (std::uint32_t q = 0; q < nq; q++) {
-      const double t = pivots[q];
-      double* __restrict fq = factors + q * ld + k0;
-      double* __restrict pq = panel + q * ld + k0;
-      for (std::uint32_t k = 0; k < kk; k++) fq[k] = pq[k] / t;
-      const double* p = pivot_rows + q * ld + i0;
-      for (std::uint32_t col = 0; col < b; col++) {
-        if (col == q) continue;
-        const double u = p[col];
-        double* __restrict pc = panel + col * ld + k0;
-        for (std::uint32_t k = 0; k < kk; k++) pc[k] -= kAB ? fq[k] * u : u * fq[k];
-      }
-      for (std::uint32_t k = 0; k < kk; k++) pq[k] = fq[k];
-    }
-  }
+  constexpr std::uint32_t kW = Isa::kWidth;
+  constexpr std::uint32_t kC = kPanelVecs;
+  std::uint32_t k = 0;
+  for (; k + kC * kW <= m; k += kC * kW) panel_rows<Isa, kC, kAB>(panel, factors, k, b, nq, pivot_rows, ld, i0, pivots);
+  for (; k + kW <= m; k += kW) panel_rows<Isa, 1, kAB>(panel, factors, k, b, nq, pivot_rows, ld, i0, pivots);
+  for (; k < m; k++) panel_row<kAB>(panel, factors, k, b, nq, pivot_rows, ld, i0, pivots);
 }
 
 // Steps (b) and (c) for the rows `others` (m of them, n columns each), then the
@@ -227,7 +290,7 @@ VK_LINALG_INLINE void finish_block(double* const* others, std::uint32_t m, std::
   for (std::uint32_t k = 0; k < m; k++) {
     for (std::uint32_t col = 0; col < b; col++) panel[col * ld + k] = others[k][i0 + col];
   }
-  panel_steps<kAB>(panel, factors, m, b, nq, pivot_rows, ld, i0, pivots);
+  panel_steps<Isa, kAB>(panel, factors, m, b, nq, pivot_rows, ld, i0, pivots);
   update<Isa, false, false, kAB>(others, m, 0, i0, factors, ld, pivot_rows, ld, nq);
   update<Isa, false, false, kAB>(others, m, i0 + b, n, factors, ld, pivot_rows, ld, nq);
   for (std::uint32_t k = 0; k < m; k++) {
