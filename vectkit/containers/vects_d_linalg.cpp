@@ -304,6 +304,7 @@ struct BlockSpace {
   std::size_t ld;  // distance between kept rows
   std::vector<double> pivot_rows, factors, panel;
   std::vector<double> pivots;
+  std::vector<double> mult;  // mult[q * kBlock + r]: block row r's multiplier at pivot q
   std::vector<double*> others;
   explicit BlockSpace(std::uint32_t n)
       : ld(padded(n)),
@@ -311,6 +312,7 @@ struct BlockSpace {
         factors(kBlock * ld),
         panel(kBlock * ld),
         pivots(kBlock),
+        mult(kBlock * kBlock),
         others(n) {}
   // The rows of `rows` outside [i0, i1), in order; returns their count.
   std::uint32_t gather_others(double* const* rows, std::uint32_t n, std::uint32_t i0, std::uint32_t i1) {
@@ -321,6 +323,101 @@ struct BlockSpace {
     return m;
   }
 };
+
+// Step (a) outside the block's columns: the block's b rows (rows[r]) over a run
+// of columns, through nq pivots. With g(q, r) = mult[q * kBlock + r], row r's
+// own sequence is: the updates of pivots 0 .. r - 1 (it loses g(q, r) times row
+// q as row q stood at pivot q), then its own pivot (its value is kept in
+// pivot_rows as row r's, and it becomes -p / t for invert, p - p * g(r, r) for
+// inverse_to), then the updates of pivots r + 1 .. nq - 1. The rows are finished
+// one at a time over kC vectors of columns held in registers, in two sweeps as
+// the panel's columns are.
+template <class Isa, std::uint32_t kC, bool kInvert>
+VK_LINALG_INLINE void block_rows(double* const* rows, std::uint32_t j, std::uint32_t b, std::uint32_t nq,
+                                 const double* mult, double* pivot_rows, std::size_t ld, const double* pivots) {
+  using V = typename Isa::V;
+  constexpr std::uint32_t kW = Isa::kWidth;
+  for (std::uint32_t r = 0; r < b; r++) {
+    double* x = rows[r] + j;
+    V v[kC];
+    VK_LINALG_UNROLL
+    for (std::uint32_t c = 0; c < kC; c++) std::memcpy(&v[c], x + c * kW, sizeof(V));
+    const std::uint32_t before = std::min(r, nq);
+    for (std::uint32_t q = 0; q < before; q++) {
+      const double* p = pivot_rows + q * ld + j;
+      const double g = mult[q * kBlock + r];
+      VK_LINALG_UNROLL
+      for (std::uint32_t c = 0; c < kC; c++) {
+        V pv;
+        std::memcpy(&pv, p + c * kW, sizeof(V));
+        v[c] = v[c] - (kInvert ? g * pv : pv * g);
+      }
+    }
+    if (r < nq) {
+      double* p = pivot_rows + r * ld + j;
+      const double t = pivots[r];
+      const double g = mult[r * kBlock + r];
+      VK_LINALG_UNROLL
+      for (std::uint32_t c = 0; c < kC; c++) {
+        std::memcpy(p + c * kW, &v[c], sizeof(V));
+        v[c] = kInvert ? -v[c] / t : v[c] - v[c] * g;
+      }
+    }
+    VK_LINALG_UNROLL
+    for (std::uint32_t c = 0; c < kC; c++) std::memcpy(x + c * kW, &v[c], sizeof(V));
+  }
+  for (std::uint32_t r = 0; r + 1 < nq; r++) {
+    double* x = rows[r] + j;
+    V v[kC];
+    VK_LINALG_UNROLL
+    for (std::uint32_t c = 0; c < kC; c++) std::memcpy(&v[c], x + c * kW, sizeof(V));
+    for (std::uint32_t q = r + 1; q < nq; q++) {
+      const double* p = pivot_rows + q * ld + j;
+      const double g = mult[q * kBlock + r];
+      VK_LINALG_UNROLL
+      for (std::uint32_t c = 0; c < kC; c++) {
+        V pv;
+        std::memcpy(&pv, p + c * kW, sizeof(V));
+        v[c] = v[c] - (kInvert ? g * pv : pv * g);
+      }
+    }
+    VK_LINALG_UNROLL
+    for (std::uint32_t c = 0; c < kC; c++) std::memcpy(x + c * kW, &v[c], sizeof(V));
+  }
+}
+
+// The same for one column j, pivot by pivot.
+template <bool kInvert>
+VK_LINALG_INLINE void block_column(double* const* rows, std::uint32_t j, std::uint32_t b, std::uint32_t nq,
+                                   const double* mult, double* pivot_rows, std::size_t ld, const double* pivots) {
+  for (std::uint32_t q = 0; q < nq; q++) {
+    const double p = rows[q][j];
+    pivot_rows[q * ld + j] = p;
+    for (std::uint32_t r = 0; r < b; r++) {
+      const double g = mult[q * kBlock + r];
+      if (r != q) {
+        rows[r][j] -= kInvert ? g * p : p * g;
+      } else {
+        rows[r][j] = kInvert ? -p / pivots[q] : p - p * g;
+      }
+    }
+  }
+}
+
+// Columns [j0, j1) of the block's rows.
+template <class Isa, bool kInvert>
+VK_LINALG_INLINE void block_rows_over(double* const* rows, std::uint32_t j0, std::uint32_t j1, std::uint32_t b,
+                                      std::uint32_t nq, const double* mult, double* pivot_rows, std::size_t ld,
+                                      const double* pivots) {
+  if (nq == 0) return;
+  constexpr std::uint32_t kW = Isa::kWidth;
+  constexpr std::uint32_t kC = kPanelVecs;
+  std::uint32_t j = j0;
+  for (; j + kC * kW <= j1; j += kC * kW)
+    block_rows<Isa, kC, kInvert>(rows, j, b, nq, mult, pivot_rows, ld, pivots);
+  for (; j + kW <= j1; j += kW) block_rows<Isa, 1, kInvert>(rows, j, b, nq, mult, pivot_rows, ld, pivots);
+  for (; j < j1; j++) block_column<kInvert>(rows, j, b, nq, mult, pivot_rows, ld, pivots);
+}
 
 // ---- Inversion in place ----
 
@@ -364,16 +461,30 @@ VK_LINALG_INLINE double invert_rows(double* const* rows, std::uint32_t n) {
   for (std::uint32_t i0 = 0; i0 < n; i0 += kBlock) {
     const std::uint32_t b = std::min(kBlock, n - i0);
     const std::uint32_t i1 = i0 + b;
+    // The corner: the block's rows over its columns, pivot by pivot.
     for (std::uint32_t q = 0; q < b; q++) {
       const std::uint32_t i = i0 + q;
-      const double t = rows[i][i];
-      rows[i][i] = 1.0 / t;
-      std::memcpy(&s.pivot_rows[q * s.ld], rows[i], n * sizeof(double));
-      invert_pivot_rows(rows, n, i, i0, i1, t);
-      invert_rewrite_pivot_row(rows[i], n, i, t);
+      double* pivot_row = rows[i];
+      const double t = pivot_row[i];
+      pivot_row[i] = 1.0 / t;
+      double* kept = &s.pivot_rows[q * s.ld];
+      for (std::uint32_t c = i0; c < i1; c++) kept[c] = pivot_row[c];
+      for (std::uint32_t k = i0; k < i1; k++) {
+        if (k == i) continue;
+        double* r = rows[k];
+        const double f = r[i] / t;
+        s.mult[q * kBlock + (k - i0)] = f;
+        for (std::uint32_t c = i0; c < i1; c++) r[c] -= f * pivot_row[c];
+        r[i] = f;
+      }
+      const double inverse = pivot_row[i];
+      for (std::uint32_t c = i0; c < i1; c++) pivot_row[c] = -pivot_row[c] / t;
+      pivot_row[i] = inverse;
       s.pivots[q] = t;
       det *= t;
     }
+    block_rows_over<Isa, true>(rows + i0, 0, i0, b, b, s.mult.data(), s.pivot_rows.data(), s.ld, s.pivots.data());
+    block_rows_over<Isa, true>(rows + i0, i1, n, b, b, s.mult.data(), s.pivot_rows.data(), s.ld, s.pivots.data());
     const std::uint32_t m = s.gather_others(rows, n, i0, i1);
     finish_block<Isa, true>(s.others.data(), m, n, i0, b, b, s.pivot_rows.data(), s.pivots.data(), s.panel.data(),
                       s.factors.data(), s.ld);
@@ -442,6 +553,7 @@ VK_LINALG_INLINE bool inverse_rows(double* const* temp_rows, double* const* out_
     const std::uint32_t i0 = i;
     const std::uint32_t b = std::min(kBlock, n - i0);
     const std::uint32_t i1 = i0 + b;
+    // The corner: the block's rows of temp over its columns, pivot by pivot.
     std::uint32_t nq = 0;
     for (; nq < b; nq++) {
       const std::uint32_t ip = i0 + nq;
@@ -449,15 +561,20 @@ VK_LINALG_INLINE bool inverse_rows(double* const* temp_rows, double* const* out_
       const double pivot = ti[ip];
       if (std::fabs(pivot) < kPivotTolerance) break;
       double* f = &s.pivot_rows[nq * s.ld];
-      std::memcpy(f, ti, n * sizeof(double));
+      for (std::uint32_t c = i0; c < i1; c++) f[c] = ti[c];
       for (std::uint32_t r = i0; r < i1; r++) {
         double* tr = temp_rows[r];
         const double g = tr[ip] / pivot;
-        for (std::uint32_t l = 0; l < n; l++) tr[l] -= f[l] * g;
+        s.mult[nq * kBlock + (r - i0)] = g;
+        for (std::uint32_t c = i0; c < i1; c++) tr[c] -= f[c] * g;
         tr[ip] = g;
       }
       s.pivots[nq] = pivot;
     }
+    block_rows_over<Isa, false>(temp_rows + i0, 0, i0, b, nq, s.mult.data(), s.pivot_rows.data(), s.ld,
+                                s.pivots.data());
+    block_rows_over<Isa, false>(temp_rows + i0, i1, n, b, nq, s.mult.data(), s.pivot_rows.data(), s.ld,
+                                s.pivots.data());
     // temp: the rows outside the block; out: every row, as none of its rows is a
     // pivot row.
     std::uint32_t m = s.gather_others(temp_rows, n, i0, i1);
