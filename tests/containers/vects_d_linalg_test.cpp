@@ -306,6 +306,31 @@ TEST(VectsDLinalg, ResultsMatchTheColumnByColumnEliminationsBitForBit) {
   }
 }
 
+// The Gram matrix of n rows that are longer or shorter than n: each element the
+// dot product of Vect_d, computed once and mirrored.
+TEST(VectsDLinalg, GramOfRowsOfAnyLengthMatchesTheDotProductsBitForBit) {
+  struct Shape {
+    std::uint32_t n, len;
+  };
+  const Shape kShapes[] = {{64, 300}, {65, 1}, {100, 129}, {70, 7}, {130, 256}};
+  for (const Shape& sh : kShapes) {
+    SCOPED_TRACE(std::to_string(sh.n) + " rows of " + std::to_string(sh.len));
+    OwnedMatrix x(sh.len, sh.n + 3, 0.0);  // rows past n are not part of it
+    std::mt19937 gen(sh.n * 1000 + sh.len);
+    std::uniform_real_distribution<double> dist(-10.0, 10.0);
+    for (double* e = x.m.row[0].vec; e != x.m.row[0].vec + x.total; e++) *e = dist(gen);
+    OwnedMatrix g(sh.n, sh.n, 0.0);
+    g.m.gram(x.m);
+    Flat want(static_cast<std::size_t>(sh.n) * sh.n);
+    for (std::uint32_t i = 0; i < sh.n; i++) {
+      for (std::uint32_t j = 0; j < sh.n; j++) {
+        want[i * sh.n + j] = j <= i ? x.m.row[i].dot(x.m.row[j]) : x.m.row[j].dot(x.m.row[i]);
+      }
+    }
+    EXPECT_TRUE(SameBits(g.buffer(), want));
+  }
+}
+
 // ---- Singular to the tolerance ----
 
 TEST(VectsDLinalg, InverseToOfASingularMatrixIsNaNAndReported) {

@@ -624,9 +624,10 @@ void dot_row(const Vects_d& a, std::uint32_t i, const Vects_d& b, std::uint32_t 
   for (; j < j1; j++) dst[j] = ai.dot(b.row[j]);
 }
 
-// Terms of the dot products taken per pass of the Gram kernel: each pass reads
-// kGramDepth rows of the transposed input (kGramDepth x n doubles, in L2) and the
-// partial sums wait in the result between passes.
+// Terms of the dot products taken per pass of the Gram kernel: each pass
+// transposes kGramDepth columns of the input (kGramDepth x n doubles, in L2, and
+// all the copy there is however long the rows), and the partial sums wait in the
+// result between passes.
 constexpr std::uint32_t kGramDepth = 128;
 
 // The lower triangle (and the diagonal tiles' overhang, which the mirror then
@@ -634,16 +635,16 @@ constexpr std::uint32_t kGramDepth = 128;
 // len, into dst: element (i, j) sums x[i][k] * x[j][k] from 0.0 over k ascending.
 template <class Isa>
 VK_LINALG_INLINE void gram_rows(double* const* dst, const double* const* x, std::uint32_t n, std::uint32_t len) {
-  // xt[k * ld + i] = x[i][k]: both operands of the kernel read along i.
   const std::size_t ld = padded(n);
-  std::vector<double> xt(len * ld);
-  for (std::uint32_t i = 0; i < n; i++) {
-    for (std::uint32_t k = 0; k < len; k++) xt[k * ld + i] = x[i][k];
-  }
+  std::vector<double> xt(kGramDepth * ld);
   constexpr std::uint32_t kR = Isa::kRows;
   for (std::uint32_t k0 = 0; k0 < len; k0 += kGramDepth) {
     const std::uint32_t kk = std::min(kGramDepth, len - k0);
-    const double* part = xt.data() + k0 * ld;
+    // xt[k * ld + i] = x[i][k0 + k]: both operands of the kernel read along i.
+    for (std::uint32_t i = 0; i < n; i++) {
+      for (std::uint32_t k = 0; k < kk; k++) xt[k * ld + i] = x[i][k0 + k];
+    }
+    const double* part = xt.data();
     std::uint32_t r = 0;
     for (; r + kR <= n; r += kR) {
       const std::uint32_t j1 = std::min(n, r + kR);
