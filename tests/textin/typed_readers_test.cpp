@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "number_terms.h"
 #include "platform/wide_stream.h"
 #include "support/test_support.h"
-#include "number_terms.h"
 #include "text_stream.h"
 
 using namespace vectkit;

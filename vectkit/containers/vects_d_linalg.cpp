@@ -94,8 +94,8 @@ Level machine_level() {
 
 // One tile of kR rows at r0 and kV vectors of columns at j.
 template <class Isa, std::uint32_t kR, std::uint32_t kV, bool kAdd, bool kZero, bool kAB>
-VK_LINALG_INLINE void update_tile(double* const* c, std::uint32_t r0, std::uint32_t j, const double* a,
-                                  std::size_t lda, const double* b, std::size_t ldb, std::uint32_t nq) {
+VK_LINALG_INLINE void update_tile(double* const* c, std::uint32_t r0, std::uint32_t j, const double* a, std::size_t lda,
+                                  const double* b, std::size_t ldb, std::uint32_t nq) {
   using V = typename Isa::V;
   constexpr std::uint32_t kW = Isa::kWidth;
   V acc[kR][kV];
@@ -162,7 +162,8 @@ VK_LINALG_INLINE void update(double* const* c, std::uint32_t m, std::uint32_t j0
                              std::size_t lda, const double* b, std::size_t ldb, std::uint32_t nq) {
   if (j0 >= j1) return;
   std::uint32_t r = 0;
-  for (; r + Isa::kRows <= m; r += Isa::kRows) update_rows<Isa, Isa::kRows, kAdd, kZero, kAB>(c, r, j0, j1, a, lda, b, ldb, nq);
+  for (; r + Isa::kRows <= m; r += Isa::kRows)
+    update_rows<Isa, Isa::kRows, kAdd, kZero, kAB>(c, r, j0, j1, a, lda, b, ldb, nq);
   for (; r < m; r++) update_rows<Isa, 1, kAdd, kZero, kAB>(c, r, j0, j1, a, lda, b, ldb, nq);
 }
 
@@ -413,8 +414,7 @@ VK_LINALG_INLINE void block_rows_over(double* const* rows, std::uint32_t j0, std
   constexpr std::uint32_t kW = Isa::kWidth;
   constexpr std::uint32_t kC = kPanelVecs;
   std::uint32_t j = j0;
-  for (; j + kC * kW <= j1; j += kC * kW)
-    block_rows<Isa, kC, kInvert>(rows, j, b, nq, mult, pivot_rows, ld, pivots);
+  for (; j + kC * kW <= j1; j += kC * kW) block_rows<Isa, kC, kInvert>(rows, j, b, nq, mult, pivot_rows, ld, pivots);
   for (; j + kW <= j1; j += kW) block_rows<Isa, 1, kInvert>(rows, j, b, nq, mult, pivot_rows, ld, pivots);
   for (; j < j1; j++) block_column<kInvert>(rows, j, b, nq, mult, pivot_rows, ld, pivots);
 }
@@ -487,7 +487,7 @@ VK_LINALG_INLINE double invert_rows(double* const* rows, std::uint32_t n) {
     block_rows_over<Isa, true>(rows + i0, i1, n, b, b, s.mult.data(), s.pivot_rows.data(), s.ld, s.pivots.data());
     const std::uint32_t m = s.gather_others(rows, n, i0, i1);
     finish_block<Isa, true>(s.others.data(), m, n, i0, b, b, s.pivot_rows.data(), s.pivots.data(), s.panel.data(),
-                      s.factors.data(), s.ld);
+                            s.factors.data(), s.ld);
   }
   return det;
 }
@@ -501,8 +501,8 @@ VK_LINALG_INLINE double invert_rows(double* const* rows, std::uint32_t n) {
 // (saved in `factor` first, as the pass rewrites that row), and column i set to g
 // and h. Returns false when every column up to n - 1 has been added and the pivot
 // is still below the tolerance.
-VK_LINALG_INLINE bool inverse_pivot(double* const* temp_rows, double* const* out_rows, double* factor,
-                                    std::uint32_t n, std::uint32_t i) {
+VK_LINALG_INLINE bool inverse_pivot(double* const* temp_rows, double* const* out_rows, double* factor, std::uint32_t n,
+                                    std::uint32_t i) {
   double* ti = temp_rows[i];
   double pivot = ti[i];
   std::uint32_t offset = 0;
@@ -579,10 +579,10 @@ VK_LINALG_INLINE bool inverse_rows(double* const* temp_rows, double* const* out_
     // pivot row.
     std::uint32_t m = s.gather_others(temp_rows, n, i0, i1);
     finish_block<Isa, false>(s.others.data(), m, n, i0, b, nq, s.pivot_rows.data(), s.pivots.data(), s.panel.data(),
-                      s.factors.data(), s.ld);
+                             s.factors.data(), s.ld);
     m = s.gather_others(out_rows, n, n, n);
     finish_block<Isa, false>(s.others.data(), m, n, i0, b, nq, s.pivot_rows.data(), s.pivots.data(), s.panel.data(),
-                      s.factors.data(), s.ld);
+                             s.factors.data(), s.ld);
     i = i0 + nq;
     if (nq < b) {
       if (!inverse_pivot(temp_rows, out_rows, factor.data(), n, i)) return false;
