@@ -60,6 +60,7 @@ struct Sse2 {
   typedef double V __attribute__((vector_size(16)));
   static constexpr std::uint32_t kWidth = 2, kRows = 4, kVecs = 2;
 };
+#ifdef VK_LINALG_DISPATCH
 struct Avx2 {
   typedef double V __attribute__((vector_size(32)));
   static constexpr std::uint32_t kWidth = 4, kRows = 6, kVecs = 2;
@@ -68,6 +69,7 @@ struct Avx512 {
   typedef double V __attribute__((vector_size(64)));
   static constexpr std::uint32_t kWidth = 8, kRows = 8, kVecs = 2;
 };
+#endif
 
 #ifdef VK_LINALG_DISPATCH
 enum class Level { kBase, kAvx2, kAvx512 };
@@ -97,7 +99,7 @@ template <class Isa, std::uint32_t kR, std::uint32_t kV, bool kAdd, bool kZero, 
 VK_LINALG_INLINE void update_tile(double* const* c, std::uint32_t r0, std::uint32_t j, const double* a, std::size_t lda,
                                   const double* b, std::size_t ldb, std::uint32_t nq) {
   using V = typename Isa::V;
-  constexpr std::uint32_t kW = Isa::kWidth;
+  constexpr std::size_t kW = Isa::kWidth;
   V acc[kR][kV];
   VK_LINALG_UNROLL
   for (std::uint32_t r = 0; r < kR; r++) {
@@ -206,7 +208,7 @@ template <class Isa, std::uint32_t kC, bool kAB>
 VK_LINALG_INLINE void panel_rows(double* panel, double* factors, std::uint32_t k, std::uint32_t b, std::uint32_t nq,
                                  const double* pivot_rows, std::size_t ld, std::uint32_t i0, const double* pivots) {
   using V = typename Isa::V;
-  constexpr std::uint32_t kW = Isa::kWidth;
+  constexpr std::size_t kW = Isa::kWidth;
   for (std::uint32_t col = 0; col < b; col++) {
     double* pc = panel + col * ld + k;
     V v[kC];
@@ -313,7 +315,7 @@ struct BlockSpace {
         factors(kBlock * ld),
         panel(kBlock * ld),
         pivots(kBlock),
-        mult(kBlock * kBlock),
+        mult(static_cast<std::size_t>(kBlock) * kBlock),
         others(n) {}
   // The rows of `rows` outside [i0, i1), in order; returns their count.
   std::uint32_t gather_others(double* const* rows, std::uint32_t n, std::uint32_t i0, std::uint32_t i1) {
@@ -337,7 +339,7 @@ template <class Isa, std::uint32_t kC, bool kInvert>
 VK_LINALG_INLINE void block_rows(double* const* rows, std::uint32_t j, std::uint32_t b, std::uint32_t nq,
                                  const double* mult, double* pivot_rows, std::size_t ld, const double* pivots) {
   using V = typename Isa::V;
-  constexpr std::uint32_t kW = Isa::kWidth;
+  constexpr std::size_t kW = Isa::kWidth;
   for (std::uint32_t r = 0; r < b; r++) {
     double* x = rows[r] + j;
     V v[kC];
