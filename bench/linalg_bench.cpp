@@ -1,19 +1,19 @@
 // Speed of the Vects_d linear algebra, at n = 64, 256 and 512.
 //
-// Each operation is set beside the same algorithm written as a plain loop over
-// one flat row-major array (pairs named rows/... and flat/...): the row views
-// should cost nothing. The eliminations as they are defined, column by column
-// with rows ascending (literal/...), show what walking the rows contiguously
-// gains; the results are the same bit for bit. With LAPACK found, dgetrf + dgetri
-// (partial pivoting, blocked) are the anchor a user would pick instead
-// (lapack/...). With OpenBLAS found, its dgetrf + dgetri and, for the Gram
-// matrix, its dsyrk and dgemm take that place, on one thread (openblas/...);
-// this machine's OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE hold OpenBLAS to an older
-// kernel, so unset both in the command that times it. Every iteration starts from a fresh copy of the same diagonally
+// Each operation (rows/...) is set beside the loops it replaced, one pass over a
+// flat row-major array per pivot (flat/...), and beside the eliminations as they
+// are defined, column by column with rows ascending (literal/...); all three give
+// the same bits (the tests compare them), so the pairs show what the blocking and
+// walking the rows gain. With LAPACK found, dgetrf + dgetri (partial pivoting,
+// blocked) are the anchor a user would pick instead (lapack/...). With OpenBLAS
+// found, its dgetrf + dgetri and, for the Gram matrix, its dsyrk and dgemm take
+// that place, on one thread (openblas/...); this machine's OPENBLAS_CORETYPE and
+// OPENBLAS_L2_SIZE hold OpenBLAS to an older kernel, so unset both in the command
+// that times it. Every iteration starts from a fresh copy of the same diagonally
 // dominant matrix, and the copy is timed on every side alike. On a shared
 // machine run with --benchmark_repetitions=7 --benchmark_enable_random_interleaving
-// and compare the min rows (each benchmark also reports the fastest of its
-// repetitions): interleaved, the two sides of a pair meet the same neighbours.
+// and compare the median (or min) rows: interleaved, the two sides of a pair meet
+// the same neighbours.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
