@@ -240,6 +240,11 @@ bool vectkit::internal::get_term_into(std::FILE* fp, char* buf, std::size_t& len
   return read_term_into<Narrow>(fp, buf, len);
 }
 
+bool vectkit::internal::get_term_into(std::FILE* fp, char* buf) {
+  std::size_t len = 0;
+  return get_term_into(fp, buf, len);
+}
+
 bool vectkit::internal::get_term_held(std::FILE* fp, char* buf, std::size_t& len) {
   return read_term_into<Narrow>(fp, buf, len);
 }

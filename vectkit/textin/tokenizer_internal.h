@@ -16,6 +16,7 @@ namespace internal {
 // reads it, and its length (units before the NUL) into `len`; false at end of
 // input (`buf` and `len` then unchanged).
 bool get_term_into(std::FILE* fp, char* buf, std::size_t& len);
+bool get_term_into(std::FILE* fp, char* buf);
 
 // The same for a caller that holds the stream (platform/stream_hold.h) across
 // many terms, so that no term takes the stream's lock again.
