@@ -7,6 +7,15 @@
 // The files of a 1000 x 1000 matrix are set beside the plain C loops a program
 // would otherwise write: fprintf("%.30f\n") per value, fgets and strtod per line,
 // one fwrite, one fread. Pairs are named file/... and plain/...; compare times.
+//
+// The text readers of every container (read/<container> against plain/<container>)
+// read 640 000 numbers in the layout their writers give them: a 10 000 x 64 matrix
+// (its complex twin 10 000 x 32, the three-dimensional array 10 x 1000 x 64) or a
+// vector of as many numbers. The plain side is fgets per line with strtod (strtol
+// for the int containers) per number, skipping the '#' lines; the goal is the
+// readers within 1.1 times it. Run with --benchmark_repetitions=7
+// --benchmark_enable_random_interleaving and compare medians.
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +25,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vect_d.h"
+#include "vectkit/containers/vect_i.h"
+#include "vectkit/containers/vects3_d.h"
+#include "vectkit/containers/vects_c.h"
 #include "vectkit/containers/vects_d.h"
+#include "vectkit/containers/vects_i.h"
 
 using namespace vectkit;
 
@@ -278,6 +292,258 @@ void PlainReadBin(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
+
+// ---- Text readers of every container ----
+
+constexpr std::uint32_t kTextRows = 10000;
+constexpr std::uint32_t kTextCols = 64;
+constexpr std::uint32_t kTextCount = kTextRows * kTextCols;  // numbers in each file
+
+// The k-th value of the files: full mantissas over several magnitudes.
+double text_value(std::uint32_t k) {
+  std::uint64_t x = (k + 1) * 0x9E3779B97F4A7C15ull;
+  x ^= x >> 29;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 32;
+  const double u = static_cast<double>(x >> 11) / 9007199254740992.0;
+  return (u - 0.5) * (k % 3 == 0 ? 1000.0 : 1.0);
+}
+
+int text_int(std::uint32_t k) { return static_cast<int>(text_value(k) * 1e6); }
+
+// Each container case: made, filled and written once; read_txt timed.
+struct TextCase {
+  BenchDir dir;
+  std::string path = dir.file("m.txt");
+  std::wstring wide_path = std::wstring(path.begin(), path.end());
+};
+
+void ReadVectD(benchmark::State& state) {
+  TextCase c;
+  Vect_d v;
+  v.alloc(kTextCount);
+  for (std::uint32_t k = 0; k < kTextCount; k++) v.vec[k] = text_value(k);
+  v.write_txt(c.path.c_str());
+  for (auto _ : state) {
+    v.read_txt(c.path.c_str());
+    benchmark::ClobberMemory();
+  }
+  v.dealloc();
+}
+
+void ReadVectsD(benchmark::State& state) {
+  TextCase c;
+  Vects_d m;
+  m.size(kTextCols, kTextRows);
+  for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_value(k);
+  m.write_txt(c.path.c_str());
+  for (auto _ : state) {
+    m.read_txt(c.path.c_str());
+    benchmark::ClobberMemory();
+  }
+  m.dealloc();
+}
+
+void ReadVectC(benchmark::State& state) {
+  TextCase c;
+  Vect_c v;
+  v.alloc(kTextCount / 2);
+  for (std::uint32_t k = 0; k < kTextCount / 2; k++) v.vec[k] = {text_value(2 * k), text_value(2 * k + 1)};
+  v.write_txt(c.path.c_str());
+  for (auto _ : state) {
+    v.read_txt(c.path.c_str());
+    benchmark::ClobberMemory();
+  }
+  v.dealloc();
+}
+
+void ReadVectsC(benchmark::State& state) {
+  TextCase c;
+  Vects_c m;
+  m.size(kTextCols / 2, kTextRows);
+  for (std::uint32_t k = 0; k < kTextCount / 2; k++) m.row[0].vec[k] = {text_value(2 * k), text_value(2 * k + 1)};
+  m.write_txt(c.path.c_str());
+  for (auto _ : state) {
+    m.read_txt(c.path.c_str());
+    benchmark::ClobberMemory();
+  }
+  m.dealloc();
+}
+
+void ReadVectI(benchmark::State& state) {
+  TextCase c;
+  Vect_i v;
+  v.alloc(kTextCount);
+  for (std::uint32_t k = 0; k < kTextCount; k++) v.vec[k] = text_int(k);
+  v.write_txt(c.path.c_str());
+  for (auto _ : state) {
+    v.read_txt(c.path.c_str());
+    benchmark::ClobberMemory();
+  }
+  v.dealloc();
+}
+
+void ReadVectsI(benchmark::State& state) {
+  TextCase c;
+  Vects_i m;
+  m.size(kTextCols, kTextRows);
+  for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_int(k);
+  m.write_txt(c.path.c_str());
+  for (auto _ : state) {
+    m.read_txt(c.path.c_str());
+    benchmark::ClobberMemory();
+  }
+  m.dealloc();
+}
+
+// Only the wide name has a reader.
+void ReadVects3D(benchmark::State& state) {
+  TextCase c;
+  Vects3_d a;
+  a.size(kTextCols, kTextRows / 10, 10);
+  std::uint32_t k = 0;
+  for (std::uint32_t p = 0; p < 10; p++) {
+    for (std::uint32_t i = 0; i < kTextRows / 10; i++) {
+      for (std::uint32_t j = 0; j < kTextCols; j++) a.plane[p].row[i].vec[j] = text_value(k++);
+    }
+  }
+  a.write_txt(c.wide_path.c_str());
+  for (auto _ : state) {
+    a.read_txt(c.wide_path.c_str());
+    benchmark::ClobberMemory();
+  }
+  a.dealloc();
+}
+
+// The plain side: fgets per line, skipping '#' lines, and `convert` on each line
+// storing its numbers from dst[i] on; returns the count it stored.
+template <class Convert>
+void PlainRead(benchmark::State& state, const std::string& path, Convert convert) {
+  std::vector<double> doubles(kTextCount);
+  std::vector<long> ints(kTextCount);
+  for (auto _ : state) {
+    std::FILE* fp = std::fopen(path.c_str(), "r");
+    static char line[1 << 16];
+    std::size_t i = 0;
+    while (i < kTextCount && std::fgets(line, sizeof line, fp) != nullptr) {
+      if (line[0] != '#') i += convert(line, doubles.data() + i, ints.data() + i);
+    }
+    std::fclose(fp);
+    benchmark::DoNotOptimize(doubles.data());
+    benchmark::DoNotOptimize(ints.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The numbers of a line, converted one after another.
+std::size_t line_doubles(const char* line, double* d, long*) {
+  std::size_t n = 0;
+  for (char* end = nullptr;; line = end) {
+    const double v = std::strtod(line, &end);
+    if (end == line) return n;
+    d[n++] = v;
+  }
+}
+
+std::size_t line_ints(const char* line, double*, long* l) {
+  std::size_t n = 0;
+  for (char* end = nullptr;; line = end) {
+    const long v = std::strtol(line, &end, 10);
+    if (end == line) return n;
+    l[n++] = v;
+  }
+}
+
+// Each plain case reads the file its container writes.
+void PlainVectD(benchmark::State& state) {
+  TextCase c;
+  Vect_d v;
+  v.alloc(kTextCount);
+  for (std::uint32_t k = 0; k < kTextCount; k++) v.vec[k] = text_value(k);
+  v.write_txt(c.path.c_str());
+  v.dealloc();
+  PlainRead(state, c.path, line_doubles);
+}
+
+void PlainVectsD(benchmark::State& state) {
+  TextCase c;
+  Vects_d m;
+  m.size(kTextCols, kTextRows);
+  for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_value(k);
+  m.write_txt(c.path.c_str());
+  m.dealloc();
+  PlainRead(state, c.path, line_doubles);
+}
+
+void PlainVectC(benchmark::State& state) {
+  TextCase c;
+  Vect_c v;
+  v.alloc(kTextCount / 2);
+  for (std::uint32_t k = 0; k < kTextCount / 2; k++) v.vec[k] = {text_value(2 * k), text_value(2 * k + 1)};
+  v.write_txt(c.path.c_str());
+  v.dealloc();
+  PlainRead(state, c.path, line_doubles);
+}
+
+void PlainVectsC(benchmark::State& state) {
+  TextCase c;
+  Vects_c m;
+  m.size(kTextCols / 2, kTextRows);
+  for (std::uint32_t k = 0; k < kTextCount / 2; k++) m.row[0].vec[k] = {text_value(2 * k), text_value(2 * k + 1)};
+  m.write_txt(c.path.c_str());
+  m.dealloc();
+  PlainRead(state, c.path, line_doubles);
+}
+
+void PlainVectI(benchmark::State& state) {
+  TextCase c;
+  Vect_i v;
+  v.alloc(kTextCount);
+  for (std::uint32_t k = 0; k < kTextCount; k++) v.vec[k] = text_int(k);
+  v.write_txt(c.path.c_str());
+  v.dealloc();
+  PlainRead(state, c.path, line_ints);
+}
+
+void PlainVectsI(benchmark::State& state) {
+  TextCase c;
+  Vects_i m;
+  m.size(kTextCols, kTextRows);
+  for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_int(k);
+  m.write_txt(c.path.c_str());
+  m.dealloc();
+  PlainRead(state, c.path, line_ints);
+}
+
+void PlainVects3D(benchmark::State& state) {
+  TextCase c;
+  Vects3_d a;
+  a.size(kTextCols, kTextRows / 10, 10);
+  std::uint32_t k = 0;
+  for (std::uint32_t p = 0; p < 10; p++) {
+    for (std::uint32_t i = 0; i < kTextRows / 10; i++) {
+      for (std::uint32_t j = 0; j < kTextCols; j++) a.plane[p].row[i].vec[j] = text_value(k++);
+    }
+  }
+  a.write_txt(c.wide_path.c_str());
+  a.dealloc();
+  PlainRead(state, c.path, line_doubles);
+}
+
+BENCHMARK(ReadVectD)->Name("read/vect_d")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainVectD)->Name("plain/vect_d")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadVectsD)->Name("read/vects_d")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainVectsD)->Name("plain/vects_d")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadVectC)->Name("read/vect_c")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainVectC)->Name("plain/vect_c")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadVectsC)->Name("read/vects_c")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainVectsC)->Name("plain/vects_c")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadVectI)->Name("read/vect_i")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainVectI)->Name("plain/vect_i")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadVectsI)->Name("read/vects_i")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainVectsI)->Name("plain/vects_i")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadVects3D)->Name("read/vects3_d")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainVects3D)->Name("plain/vects3_d")->Unit(benchmark::kMillisecond);
 
 BENCHMARK(FileWriteTxt)->Name("file/write_txt")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainWriteTxt)->Name("plain/fprintf")->Unit(benchmark::kMillisecond);

@@ -1,16 +1,19 @@
 // Speed of the Vects_d linear algebra, at n = 64, 256 and 512.
 //
-// Each operation is set beside the same algorithm written as a plain loop over
-// one flat row-major array (pairs named rows/... and flat/...): the row views
-// should cost nothing. The eliminations as they are defined, column by column
-// with rows ascending (literal/...), show what walking the rows contiguously
-// gains; the results are the same bit for bit. With LAPACK found, dgetrf + dgetri
-// (partial pivoting, blocked) are the anchor a user would pick instead
-// (lapack/...). Every iteration starts from a fresh copy of the same diagonally
+// Each operation (rows/...) is set beside the loops it replaced, one pass over a
+// flat row-major array per pivot (flat/...), and beside the eliminations as they
+// are defined, column by column with rows ascending (literal/...); all three give
+// the same bits (the tests compare them), so the pairs show what the blocking and
+// walking the rows gain. With LAPACK found, dgetrf + dgetri (partial pivoting,
+// blocked) are the anchor a user would pick instead (lapack/...). With OpenBLAS
+// found, its dgetrf + dgetri and, for the Gram matrix, its dsyrk and dgemm take
+// that place, on one thread (openblas/...); this machine's OPENBLAS_CORETYPE and
+// OPENBLAS_L2_SIZE hold OpenBLAS to an older kernel, so unset both in the command
+// that times it. Every iteration starts from a fresh copy of the same diagonally
 // dominant matrix, and the copy is timed on every side alike. On a shared
 // machine run with --benchmark_repetitions=7 --benchmark_enable_random_interleaving
-// and compare the min rows (each benchmark also reports the fastest of its
-// repetitions): interleaved, the two sides of a pair meet the same neighbours.
+// and compare the median (or min) rows: interleaved, the two sides of a pair meet
+// the same neighbours.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,12 +28,20 @@
 
 using namespace vectkit;
 
-#ifdef VECTKIT_BENCH_LAPACK
-// The Fortran entry points of LAPACK, declared here: the reference library ships
-// no C header of its own for them.
+#if defined(VECTKIT_BENCH_LAPACK) || defined(VECTKIT_BENCH_OPENBLAS)
+// The Fortran entry points of LAPACK and BLAS, declared here: the reference
+// library ships no C header of its own for them.
 extern "C" {
 void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
 void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work, const int* lwork, int* info);
+#ifdef VECTKIT_BENCH_OPENBLAS
+void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha, const double* a,
+            const int* lda, const double* beta, double* c, const int* ldc);
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k, const double* alpha,
+            const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+            const int* ldc);
+void openblas_set_num_threads(int num_threads);
+#endif
 }
 #endif
 
@@ -280,10 +291,13 @@ void LiteralGram(benchmark::State& state) {
   SetFlops(state, gram_flops(f.n));
 }
 
-#ifdef VECTKIT_BENCH_LAPACK
+#if defined(VECTKIT_BENCH_LAPACK) || defined(VECTKIT_BENCH_OPENBLAS)
 // dgetrf + dgetri on the same matrix (LAPACK is column-major: it inverts the
 // transpose, which costs the same).
 void LapackInvert(benchmark::State& state) {
+#ifdef VECTKIT_BENCH_OPENBLAS
+  openblas_set_num_threads(1);
+#endif
   Matrices f(static_cast<std::uint32_t>(state.range(0)));
   const int n = static_cast<int>(f.n);
   std::vector<int> ipiv(f.n);
@@ -302,8 +316,57 @@ void LapackInvert(benchmark::State& state) {
   if (info != 0) state.SkipWithError("dgetrf/dgetri failed");
   SetFlops(state, invert_flops(f.n));
 }
+#ifdef VECTKIT_BENCH_OPENBLAS
+#define VECTKIT_PEER "openblas/"
+#else
+#define VECTKIT_PEER "lapack/"
+#endif
 BENCHMARK(LapackInvert)
-    ->Name("lapack/getrf_getri")
+    ->Name(VECTKIT_PEER "getrf_getri")
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(512)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Min);
+#endif
+
+#ifdef VECTKIT_BENCH_OPENBLAS
+// X X' for the row-major X: column-major, the buffer holds X' and the product is
+// (X')' X'. dsyrk computes one triangle, as gram computes j <= i and mirrors;
+// dgemm the whole matrix, as numpy's X @ X.T may.
+void BlasSyrk(benchmark::State& state) {
+  openblas_set_num_threads(1);
+  Matrices f(static_cast<std::uint32_t>(state.range(0)));
+  const int n = static_cast<int>(f.n);
+  const double one = 1.0, zero = 0.0;
+  for (auto _ : state) {
+    dsyrk_("U", "T", &n, &n, &one, f.m.row[0].vec, &n, &zero, f.res.row[0].vec, &n);
+    benchmark::ClobberMemory();
+  }
+  SetFlops(state, gram_flops(f.n));
+}
+
+void BlasGemm(benchmark::State& state) {
+  openblas_set_num_threads(1);
+  Matrices f(static_cast<std::uint32_t>(state.range(0)));
+  const int n = static_cast<int>(f.n);
+  const double one = 1.0, zero = 0.0;
+  for (auto _ : state) {
+    dgemm_("T", "N", &n, &n, &n, &one, f.m.row[0].vec, &n, f.m.row[0].vec, &n, &zero, f.res.row[0].vec, &n);
+    benchmark::ClobberMemory();
+  }
+  SetFlops(state, gram_flops(f.n));
+}
+
+BENCHMARK(BlasSyrk)
+    ->Name("openblas/syrk")
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(512)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Min);
+BENCHMARK(BlasGemm)
+    ->Name("openblas/gemm")
     ->Arg(64)
     ->Arg(256)
     ->Arg(512)

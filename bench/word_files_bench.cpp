@@ -1,9 +1,13 @@
 // Word files and the directory search beside the plain ways to the same results.
 //
-// 50 million 2- and 3-byte words are written and read through File_Cashe and,
+// 50 million 1-, 2- and 3-byte words are written and read through File_Cashe and,
 // beside it, encoded into one buffer by a plain loop and written with one fwrite
 // (read: one fread and a plain decode loop). Pairs are named cashe/... and
-// plain/...; the goal is cashe within 1.2 times plain. The plain side runs with
+// plain/...; the goal is cashe within 1.1 times plain. The writes go to disk
+// through the page cache, which makes them noisy: run with
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving and compare
+// medians (filter writes and reads apart: interleaved, a read may otherwise come
+// before the write of its file). The plain side runs with
 // its buffer made once outside the timing (fresh:0) and made for each file
 // (fresh:1).
 //
@@ -94,8 +98,10 @@ void plain_write(benchmark::State& state) {
   for (auto _ : state) {
     unsigned char* const bytes = buffer.get();
     unsigned char* b = bytes;
+    // A 1-byte word is stored with its offset of 128.
+    const unsigned offset = width == 1 ? 128u : 0u;
     for (int i = 0; i < kWords; ++i) {
-      const auto u = static_cast<unsigned>(word_of(i, width));
+      const auto u = static_cast<unsigned>(word_of(i, width)) + offset;
       for (int k = 0; k < width; ++k) *b++ = static_cast<unsigned char>(u >> (8 * k));
     }
     std::FILE* fp = std::fopen(name.c_str(), "wb");
@@ -127,6 +133,7 @@ void plain_read(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const std::string name = word_file(width);
   const int top = 1 << (8 * width - 1);
+  const int offset = width == 1 ? 128 : 0;  // a 1-byte word is stored plus 128
   PlainBuffer buffer(width, state.range(1) != 0);
   for (auto _ : state) {
     unsigned char* const bytes = buffer.get();
@@ -138,7 +145,7 @@ void plain_read(benchmark::State& state) {
     for (int i = 0; i < kWords; ++i) {
       int v = 0;
       for (int k = 0; k < width; ++k) v |= *b++ << (8 * k);
-      sum += (v ^ top) - top;
+      sum += offset != 0 ? v - offset : (v ^ top) - top;
     }
     benchmark::DoNotOptimize(sum);
   }
@@ -146,16 +153,16 @@ void plain_read(benchmark::State& state) {
 }
 
 // Writes come first in each pair's registration, so the reads find their file.
-BENCHMARK(cashe_write)->Name("cashe/write")->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(cashe_write)->Name("cashe/write")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plain_write)
     ->Name("plain/write")
-    ->ArgsProduct({{2, 3}, {0, 1}})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
     ->ArgNames({"", "fresh"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(cashe_read)->Name("cashe/read")->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(cashe_read)->Name("cashe/read")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plain_read)
     ->Name("plain/read")
-    ->ArgsProduct({{2, 3}, {0, 1}})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
     ->ArgNames({"", "fresh"})
     ->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "file_fixture.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
+#include "textin/number_terms.h"
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_table.h"
@@ -295,6 +296,28 @@ TEST(ContainerFiles, TextReaderInputs) {
     m.m.read_txt(L"in.txt");
     EXPECT_EQ(m.buffer(), c.expected);
   }
+}
+
+// The readers take every number as read_double and read_int do: the same
+// doubles as strtod and the same ints as strtol, bit for bit, whichever way a
+// term is converted inside.
+TEST(ContainerFiles, TextReadersConvertAsTheStandardConversions) {
+  ScratchDir dir;
+  const std::vector<std::string> terms = textin_test::double_terms();
+  std::string text = "# header\n";
+  std::vector<double> want;
+  for (const std::string& t : terms) {
+    text += t + "\n";
+    want.push_back(std::strtod(t == "\"\"" ? "" : t.c_str(), nullptr));
+  }
+  write_file("in.txt", text);
+  auto v = OwnedVect::filled(static_cast<std::uint32_t>(want.size()), 9.0);
+  v.v.read_txt("in.txt");
+  EXPECT_TRUE(SameBits(v.values(), want));
+  want.resize(want.size() / 2 * 2);
+  OwnedMatrix m(2, static_cast<std::uint32_t>(want.size() / 2), 9.0);
+  m.m.read_txt(L"in.txt");
+  EXPECT_TRUE(SameBits(m.buffer(), want));
 }
 
 TEST(VectDFiles, ReadsAsManyNumbersAsTheVectorHolds) {

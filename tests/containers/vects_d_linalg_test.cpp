@@ -123,6 +123,9 @@ void expect_matrix_near(const Vects_d& m, const Flat& want, double tol) {
 }
 
 const std::uint32_t kSizes[] = {1, 2, 3, 5, 8, 13, 32, 64};
+// For sameness: odd sizes and sizes just past a multiple of the blocks and tiles
+// the large matrices are taken in.
+const std::uint32_t kSameSizes[] = {1, 2, 3, 5, 7, 8, 13, 17, 32, 63, 64, 65, 97, 130, 203};
 
 // ---- Worked examples ----
 
@@ -241,7 +244,7 @@ TEST(VectsDLinalg, InversesOfDominantMatricesAreAccurate) {
 }
 
 TEST(VectsDLinalg, ResultsMatchTheColumnByColumnEliminationsBitForBit) {
-  for (std::uint32_t n : kSizes) {
+  for (std::uint32_t n : kSameSizes) {
     SCOPED_TRACE(n);
     OwnedMatrix m(n, n, 0.0);
     // Not dominant: the sameness holds for any values, large rounding included.
@@ -263,6 +266,17 @@ TEST(VectsDLinalg, ResultsMatchTheColumnByColumnEliminationsBitForBit) {
     OwnedMatrix to(n, n, 0.0);
     m.m.inverse_to(to.m);
     EXPECT_TRUE(SameBits(to.buffer(), inverse_by_columns(a, n)));
+    // Rows 39 and 40 equal over the first 42 columns: pivot 40 of inverse_to is
+    // exactly 0 and stays 0 after column 41 is added, so columns 41 and 42 are
+    // added in the middle of the run of pivots.
+    if (n > 43) {
+      OwnedMatrix d(n, n, 0.0);
+      d.m.copy_from(m.m);
+      for (std::uint32_t j = 0; j < 42; j++) d.m.row[40].vec[j] = d.m.row[39].vec[j];
+      OwnedMatrix dto(n, n, 0.0);
+      d.m.inverse_to(dto.m);
+      EXPECT_TRUE(SameBits(dto.buffer(), inverse_by_columns(d.buffer(), n)));
+    }
 
     // gram: the dot products of Vect_d, mirrored.
     OwnedMatrix g(n, n, 0.0);
@@ -289,6 +303,31 @@ TEST(VectsDLinalg, ResultsMatchTheColumnByColumnEliminationsBitForBit) {
       for (std::uint32_t j = 0; j < n; j++) cw[i] += a[j * n + i] * w.v.vec[j];
     }
     EXPECT_TRUE(SameBits(res.values(), cw));
+  }
+}
+
+// The Gram matrix of n rows that are longer or shorter than n: each element the
+// dot product of Vect_d, computed once and mirrored.
+TEST(VectsDLinalg, GramOfRowsOfAnyLengthMatchesTheDotProductsBitForBit) {
+  struct Shape {
+    std::uint32_t n, len;
+  };
+  const Shape kShapes[] = {{64, 300}, {65, 1}, {100, 129}, {70, 7}, {130, 256}};
+  for (const Shape& sh : kShapes) {
+    SCOPED_TRACE(std::to_string(sh.n) + " rows of " + std::to_string(sh.len));
+    OwnedMatrix x(sh.len, sh.n + 3, 0.0);  // rows past n are not part of it
+    std::mt19937 gen(sh.n * 1000 + sh.len);
+    std::uniform_real_distribution<double> dist(-10.0, 10.0);
+    for (double* e = x.m.row[0].vec; e != x.m.row[0].vec + x.total; e++) *e = dist(gen);
+    OwnedMatrix g(sh.n, sh.n, 0.0);
+    g.m.gram(x.m);
+    Flat want(static_cast<std::size_t>(sh.n) * sh.n);
+    for (std::uint32_t i = 0; i < sh.n; i++) {
+      for (std::uint32_t j = 0; j < sh.n; j++) {
+        want[i * sh.n + j] = j <= i ? x.m.row[i].dot(x.m.row[j]) : x.m.row[j].dot(x.m.row[i]);
+      }
+    }
+    EXPECT_TRUE(SameBits(g.buffer(), want));
   }
 }
 

@@ -1,6 +1,7 @@
 // Fuzzes the number readers in two ways.
 //
-// The term readers never fail, so they run over the raw input until it ends.
+// The term readers never fail, so they run over the raw input until it ends, each
+// number checked against the standard conversion of the same term.
 //
 // The digit readers end the process on the first character they do not expect,
 // and libFuzzer would count every such exit as a crash. So they are not given raw
@@ -13,10 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "vectkit/textin/tokenizer.h"
 #include "vectkit/textin/typed_readers.h"
 
 using namespace vectkit;
@@ -25,21 +29,36 @@ namespace {
 
 using vectkit_fuzz::MemStream;
 
+std::int32_t clamp32(std::int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(v);
+}
+
+// A twin stream gives the same terms through get_term, and each number read must
+// be the standard conversion of its term, bit for bit (no term: 0).
 void term_readers(const unsigned char* data, std::size_t size) {
   MemStream in(data, size);
+  MemStream twin(data, size);
   if (in.get() == nullptr) return;
   for (std::size_t calls = 0; !std::feof(in.get()); ++calls) {
     FUZZ_CHECK(calls <= size + 1);
+    char* term = get_term(twin.get());
+    const char* text = term != nullptr ? term : "";
     switch (calls % 3) {
       case 0:
-        read_int(in.get());
+        FUZZ_CHECK(read_int(in.get()) == clamp32(std::strtol(text, nullptr, 10)));
         break;
       case 1:
-        read_long(in.get());
+        FUZZ_CHECK(read_long(in.get()) == clamp32(std::strtol(text, nullptr, 10)));
         break;
-      default:
-        read_double(in.get());
+      default: {
+        const double want = std::strtod(text, nullptr);
+        const double got = read_double(in.get());
+        FUZZ_CHECK(std::memcmp(&got, &want, sizeof got) == 0);
+      }
     }
+    delete[] term;
   }
   FUZZ_CHECK(read_int(in.get()) == 0 && read_double(in.get()) == 0.0);
 }
@@ -139,12 +158,6 @@ Item make_item(Recipe& r) {
       return {Kind::kWideInt, v, text};
     }
   }
-}
-
-std::int32_t clamp32(std::int64_t v) {
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(v);
 }
 
 void digit_readers(const unsigned char* data, std::size_t size) {

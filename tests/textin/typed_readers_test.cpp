@@ -2,13 +2,18 @@
 
 #include <unistd.h>
 
+#include <cfenv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "number_terms.h"
 #include "platform/wide_stream.h"
 #include "support/test_support.h"
 #include "text_stream.h"
@@ -43,6 +48,43 @@ TEST(TermReaders, IntegersBeyondThe32BitRangeGiveItsBounds) {
   EXPECT_EQ(read_int(in.get()), INT32_MAX);
   EXPECT_EQ(read_long(in.get()), INT32_MIN);
   EXPECT_EQ(read_long(in.get()), INT32_MAX);
+}
+
+// The terms one per line, and what the standard conversions make of each (a
+// quoted empty term reads as the empty text).
+std::string lines_of(const std::vector<std::string>& terms) {
+  std::string text;
+  for (const std::string& t : terms) text += t + "\n";
+  return text;
+}
+
+std::string unquoted(const std::string& t) { return t == "\"\"" ? std::string() : t; }
+
+TEST(TermReaders, DoublesAreStrtodsBitForBit) {
+  const std::vector<std::string> terms = textin_test::double_terms();
+  // Under each rounding mode strtod rounds differently; the reader must follow.
+  const int kModes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+  for (int mode : kModes) {
+    SCOPED_TRACE(mode);
+    TextStream in(lines_of(terms));
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (const std::string& t : terms) {
+      const double want = std::strtod(unquoted(t).c_str(), nullptr);
+      const double got = read_double(in.get());
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t << ": " << got << " vs " << want;
+    }
+    std::fesetround(FE_TONEAREST);
+  }
+}
+
+TEST(TermReaders, IntegersAreStrtolsClampedTo32Bits) {
+  const std::vector<std::string> terms = textin_test::int_terms();
+  TextStream in(lines_of(terms));
+  for (const std::string& t : terms) {
+    long v = std::strtol(unquoted(t).c_str(), nullptr, 10);
+    const int want = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+    EXPECT_EQ(read_int(in.get()), want) << t;
+  }
 }
 
 TEST(TermReaders, ReadIntFileReadsTheFirstNumberOfAFile) {

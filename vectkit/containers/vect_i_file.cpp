@@ -7,6 +7,7 @@
 #include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
+#include "vectkit/textin/typed_readers_internal.h"
 
 namespace vectkit {
 
@@ -47,7 +48,10 @@ template <class Name>
 void read_txt_as(Vect_i& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
   if (fp == nullptr) return;
-  for (std::uint32_t i = 0; i < v.num; i++) v.vec[i] = read_int(fp);
+  {
+    vectkit::internal::NumberReader numbers(fp);  // let go before the close
+    for (std::uint32_t i = 0; i < v.num; i++) v.vec[i] = numbers.next_int();
+  }
   file_close_read(fp);
 }
 

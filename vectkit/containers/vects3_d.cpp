@@ -8,6 +8,7 @@
 #include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
+#include "vectkit/textin/typed_readers_internal.h"
 
 namespace vectkit {
 
@@ -79,10 +80,13 @@ bool Vects3_d::write_txt(const wchar_t* name) const { return write_txt_as(*this,
 void Vects3_d::read_txt(const wchar_t* name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
   if (fp == nullptr) return;
-  for (std::uint32_t p = 0; p < planes; p++) {
-    for (std::uint32_t i = 0; i < rows; i++) {
-      double* r = plane[p].row[i].vec;
-      for (std::uint32_t j = 0; j < cols; j++) r[j] = read_double(fp);
+  {
+    vectkit::internal::NumberReader numbers(fp);  // let go before the close
+    for (std::uint32_t p = 0; p < planes; p++) {
+      for (std::uint32_t i = 0; i < rows; i++) {
+        double* r = plane[p].row[i].vec;
+        for (std::uint32_t j = 0; j < cols; j++) r[j] = numbers.next_double();
+      }
     }
   }
   file_close_read(fp);

@@ -8,6 +8,7 @@
 #include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
+#include "vectkit/textin/typed_readers_internal.h"
 
 namespace vectkit {
 
@@ -39,13 +40,16 @@ template <class Name>
 void read_txt_as(Vects_c& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
   if (fp == nullptr) return;
-  for (std::uint32_t i = 0; i < m.rows; i++) {
-    std::complex<double>* r = m.row[i].vec;
-    for (std::uint32_t j = 0; j < m.cols; j++) {
-      // Two statements: the real part is the first number of the pair.
-      double re = read_double(fp);
-      double im = read_double(fp);
-      r[j] = std::complex<double>(re, im);
+  {
+    vectkit::internal::NumberReader numbers(fp);  // let go before the close
+    for (std::uint32_t i = 0; i < m.rows; i++) {
+      std::complex<double>* r = m.row[i].vec;
+      for (std::uint32_t j = 0; j < m.cols; j++) {
+        // Two statements: the real part is the first number of the pair.
+        double re = numbers.next_double();
+        double im = numbers.next_double();
+        r[j] = std::complex<double>(re, im);
+      }
     }
   }
   file_close_read(fp);

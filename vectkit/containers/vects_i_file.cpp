@@ -9,6 +9,7 @@
 #include "vectkit/files/file_close.h"
 #include "vectkit/params/param_echo.h"
 #include "vectkit/textin/typed_readers.h"
+#include "vectkit/textin/typed_readers_internal.h"
 
 namespace vectkit {
 
@@ -35,9 +36,12 @@ template <class Name>
 void read_txt_as(Vects_i& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::read_text);
   if (fp == nullptr) return;
-  for (std::uint32_t i = 0; i < m.rows; i++) {
-    int* r = m.row[i].vec;
-    for (std::uint32_t j = 0; j < m.cols; j++) r[j] = read_int(fp);
+  {
+    vectkit::internal::NumberReader numbers(fp);  // let go before the close
+    for (std::uint32_t i = 0; i < m.rows; i++) {
+      int* r = m.row[i].vec;
+      for (std::uint32_t j = 0; j < m.cols; j++) r[j] = numbers.next_int();
+    }
   }
   file_close_read(fp);
 }

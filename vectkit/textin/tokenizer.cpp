@@ -66,12 +66,13 @@ bool ends_stream_term(typename W::Int c) {
   return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r' || c == W::kEnd;
 }
 
-// Reads the next term into `buf` (kTermMax + 1 units); false at end of input.
-// A term longer than the buffer keeps its first kTermMax units and the rest of it
-// is read and dropped, as the line readers drop the rest of a long line: read as
-// further terms it would turn the tail of a long value into settings of its own.
+// Reads the next term into `buf` (kTermMax + 1 units) and its length into `len`;
+// false at end of input. A term longer than the buffer keeps its first kTermMax
+// units and the rest of it is read and dropped, as the line readers drop the rest
+// of a long line: read as further terms it would turn the tail of a long value
+// into settings of its own.
 template <typename W>
-bool read_term_into(std::FILE* fp, typename W::Char* buf) {
+bool read_term_into(std::FILE* fp, typename W::Char* buf, std::size_t& len) {
   using Char = typename W::Char;
   using Int = typename W::Int;
   std::size_t n = 0;
@@ -88,6 +89,7 @@ bool read_term_into(std::FILE* fp, typename W::Char* buf) {
     // End of input inside the quote ends the term.
     if (c == W::kEnd) {
       buf[n] = Char{0};
+      len = n;
       return true;
     }
   } else {
@@ -97,13 +99,15 @@ bool read_term_into(std::FILE* fp, typename W::Char* buf) {
     if (n < kTermMax) buf[n++] = static_cast<Char>(c);
   }
   buf[n] = Char{0};
+  len = n;
   return true;
 }
 
 template <typename W>
 typename W::Char* read_term(std::FILE* fp) {
   typename W::Char buf[kTermMax + 1];
-  return read_term_into<W>(fp, buf) ? W::copy(buf) : nullptr;
+  std::size_t len = 0;
+  return read_term_into<W>(fp, buf, len) ? W::copy(buf) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -231,9 +235,18 @@ char* get_line(std::FILE* fp) {
 }
 wchar_t* get_line_t(std::FILE* fp) { return read_line<Wide>(fp, "get_line_t::over_run"); }
 
-bool vectkit::internal::get_term_into(std::FILE* fp, char* buf) {
+bool vectkit::internal::get_term_into(std::FILE* fp, char* buf, std::size_t& len) {
   StreamHold hold(fp);
-  return read_term_into<Narrow>(fp, buf);
+  return read_term_into<Narrow>(fp, buf, len);
+}
+
+bool vectkit::internal::get_term_into(std::FILE* fp, char* buf) {
+  std::size_t len = 0;
+  return get_term_into(fp, buf, len);
+}
+
+bool vectkit::internal::get_term_held(std::FILE* fp, char* buf, std::size_t& len) {
+  return read_term_into<Narrow>(fp, buf, len);
 }
 
 }  // namespace vectkit

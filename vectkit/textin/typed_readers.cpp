@@ -1,8 +1,13 @@
 #include "vectkit/textin/typed_readers.h"
+#include "vectkit/textin/typed_readers_internal.h"
 
+#include <cfenv>
+#include <charconv>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <cwchar>
+#include <system_error>
 
 #include "vectkit/files/file_close.h"
 #include "vectkit/files/file_open.h"
@@ -25,16 +30,63 @@ std::int32_t to_int32(const char* text) {
   return static_cast<std::int32_t>(v);
 }
 
+// from_chars gives strtol's and strtod's values for the plain decimal forms only;
+// the terms it is given start with a digit (or a point, for a double) after an
+// optional '-'. A leading '+', blanks, "0x", the spellings of inf and nan, and
+// whatever from_chars reports out of range (where strtod gives inf, 0 or a
+// subnormal) go to the standard conversion. So do terms longer than any number
+// the toolkit writes: nothing is gained there, and from_chars stays within the
+// lengths the tests compare with strtod.
+constexpr std::size_t kFastTermMax = 128;
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+std::int32_t convert_int(const char* term, std::size_t len) {
+  const char* digits = term + (term[0] == '-');
+  if (is_digit(digits[0]) && len <= kFastTermMax) {
+    std::int64_t v = 0;
+    const auto r = std::from_chars(term, term + len, v);
+    if (r.ec == std::errc{}) {
+      if (v > INT32_MAX) return INT32_MAX;
+      if (v < INT32_MIN) return INT32_MIN;
+      return static_cast<std::int32_t>(v);
+    }
+  }
+  return to_int32(term);
+}
+
+// `fast` says that from_chars would round as strtod does here (see
+// from_chars_agrees).
+double convert_double(const char* term, std::size_t len, bool fast) {
+  const char* digits = term + (term[0] == '-');
+  const bool decimal = is_digit(digits[0]) || digits[0] == '.';
+  const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+  if (fast && decimal && !hex && len <= kFastTermMax) {
+    double v = 0.0;
+    const auto r = std::from_chars(term, term + len, v);
+    if (r.ec == std::errc{}) return v;
+  }
+  return std::strtod(term, nullptr);
+}
+
+// strtod reads the decimal point of the thread's locale and rounds in the current
+// rounding mode; from_chars takes '.' and rounds to nearest whatever they are.
+// Both are correctly rounded, so where the two settings match they agree.
+bool from_chars_agrees() {
+  const char* point = std::localeconv()->decimal_point;
+  return point[0] == '.' && point[1] == '\0' && std::fegetround() == FE_TONEAREST;
+}
+
 std::int32_t read_int32(std::FILE* fp) {
   char term[kTermMax + 1];
-  return vectkit::internal::get_term_into(fp, term) ? to_int32(term) : 0;
+  std::size_t len = 0;
+  return vectkit::internal::get_term_into(fp, term, len) ? convert_int(term, len) : 0;
 }
 
 // ---------------------------------------------------------------------------
 // Digit readers
 
 bool skipped_before_number(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ','; }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void corrupted(int c) {
   std::printf("get_int : File corrupted. [%d : %c] Cann't read as int.!!\n\n", c, c);
@@ -78,7 +130,26 @@ std::int32_t read_long(std::FILE* fp) { return read_int32(fp); }
 
 double read_double(std::FILE* fp) {
   char term[kTermMax + 1];
-  return vectkit::internal::get_term_into(fp, term) ? std::strtod(term, nullptr) : 0.0;
+  std::size_t len = 0;
+  if (!vectkit::internal::get_term_into(fp, term, len)) return 0.0;
+  return convert_double(term, len, from_chars_agrees());
+}
+
+// ---------------------------------------------------------------------------
+// Numbers in a row
+
+vectkit::internal::NumberReader::NumberReader(std::FILE* fp) : hold_(fp), fp_(fp), fast_(from_chars_agrees()) {}
+
+double vectkit::internal::NumberReader::next_double() {
+  char term[kTermMax + 1];
+  std::size_t len = 0;
+  return get_term_held(fp_, term, len) ? convert_double(term, len, fast_) : 0.0;
+}
+
+std::int32_t vectkit::internal::NumberReader::next_int() {
+  char term[kTermMax + 1];
+  std::size_t len = 0;
+  return get_term_held(fp_, term, len) ? convert_int(term, len) : 0;
 }
 
 int read_int_file(const char* name) {
