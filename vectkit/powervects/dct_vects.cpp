@@ -2,12 +2,34 @@
 
 #include <iostream>
 
+#include "vectkit/containers/row_loops_internal.h"
 #include "vectkit/powervects/power_vects_internal.h"
 
 namespace vectkit {
 
 using vectkit::internal::block_count;
+using vectkit::internal::each_row;
 using vectkit::internal::loop_count;
+
+// The row loops go through each_row, which splits them over the threads of
+// set_threads where the rows lie apart; each row's arithmetic is the one-thread
+// loop's.
+
+namespace {
+
+// A DCT per element of its length, weighed against a multiplication.
+constexpr std::size_t kTransform = 10;
+
+// Elements a row's DCT touches from its vec in the record's shape; 0 (each row's
+// num) where the driver refuses the lengths.
+std::size_t dct_extent(std::int32_t dim, std::int32_t dim_x, std::int32_t dim_y) {
+  if (dim_x != 0) {
+    return dim_x > 0 && dim_y > 0 ? static_cast<std::size_t>(dim_x) * static_cast<std::size_t>(dim_y) : 0;
+  }
+  return dim > 0 ? static_cast<std::size_t>(dim) : 0;
+}
+
+}  // namespace
 
 // ---- Sizing and listing ----
 
@@ -46,35 +68,42 @@ void DCTVects::print() const {
 
 void DCTVects::dct_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  for (std::uint32_t i = 0; i < n; i++) {
+  each_row(vects, n, dct_extent(dim, dim_x, dim_y), nullptr, 0, kTransform, [&](std::uint32_t i) {
     if (dim_x != 0) {
       vects.row[i].dct2(dim_x, dim_y);
     } else {
       vects.row[i].dct(dim);
     }
-  }
+  });
 }
 
 void DCTVects::idct_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  for (std::uint32_t i = 0; i < n; i++) {
+  each_row(vects, n, dct_extent(dim, dim_x, dim_y), nullptr, 0, kTransform, [&](std::uint32_t i) {
     if (dim_x != 0) {
       vects.row[i].idct2(dim_x, dim_y);
     } else {
       vects.row[i].idct(dim);
     }
-  }
+  });
 }
 
 void DCTVects::window_dct_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  for (std::uint32_t i = 0; i < n; i++) window.apply(vects.row[i]);
+  each_row(vects, n, 0, window.vec, 0, 1, [&](std::uint32_t i) { window.apply(vects.row[i]); });
   dct_rows();
 }
 
 void DCTVects::window_mean_dct_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  for (std::uint32_t i = 0; i < n; i++) window.apply_mean(vects.row[i]);
+  // apply_mean leaves the window's power in its stat_pow: each row works through a
+  // copy of the window (sharing its weights), so that no two threads write that
+  // slot, and the window takes the value the last row would have left.
+  each_row(vects, n, 0, window.vec, window.num, 4, [&](std::uint32_t i) {
+    Window_d w = window;
+    w.apply_mean(vects.row[i]);
+  });
+  if (n != 0) window.calc_power();
   dct_rows();
 }
 
@@ -82,10 +111,10 @@ void DCTVects::mul_rows(Vect_d w) {
   const std::uint32_t n = loop_count(sample_size);
   // Bounded by the record's dim, not by each row's num.
   const std::uint32_t d = loop_count(dim);
-  for (std::uint32_t i = 0; i < n; i++) {
+  each_row(vects, n, d, w.vec, d, 1, [&](std::uint32_t i) {
     double* r = vects.row[i].vec;
     for (std::uint32_t j = 0; j < d; j++) r[j] *= w.vec[j];
-  }
+  });
 }
 
 // ---- The analysis window ----

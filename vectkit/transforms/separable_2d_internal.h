@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+
+#include "vectkit/threads/thread_pool_internal.h"
 
 namespace vectkit {
 
@@ -26,27 +29,40 @@ struct Axis {
 // On the fast path the lines are computed in src and copied to dst, as the driver
 // does for each; with cols != rows each call rebuilds the driver's table cache
 // twice: at the lines and at the columns.
+//
+// The lines, then the columns, are split over the threads of set_threads in runs
+// that start on multiples of four: the batches group their transforms four at a
+// time from the first of each call, so every transform is grouped, and rounded,
+// as in one call over all of them. Each run has its own scratch.
 inline int separable_2d(const Axis& axis, int dir, double* src, double* dst, int cols, int rows) {
   if (dir == 0) return 0;
   if (dir != 1 && dir != -1) return -1;
   if (cols < 0 || rows < 0) return -1;  // refused before anything is touched
   const std::size_t ncols = static_cast<std::size_t>(cols);
   const std::size_t nrows = static_cast<std::size_t>(rows);
+  // A transform costs about ten multiplications per element.
+  const std::size_t work = 10 * ncols * nrows;
   // Room for four gathered columns: the batches take them four at a time.
-  double* line = new double[4 * std::max(ncols, nrows)];
-  if (axis.batch(dir, src, nrows, ncols, 1, cols, line)) {
-    if (dst != src) std::copy(src, src + nrows * ncols, dst);
-  } else {
-    for (std::size_t r = 0; r < nrows; ++r) axis.driver(dir, src + r * ncols, dst + r * ncols, cols);
-  }
-  if (!axis.batch(dir, dst, ncols, 1, ncols, rows, line)) {
-    for (std::size_t c = 0; c < ncols; ++c) {
+  const std::size_t scratch = 4 * std::max(ncols, nrows);
+  split_rows(nrows, work, 4, [&](std::size_t first, std::size_t last) {
+    const std::unique_ptr<double[]> line(new double[scratch]);
+    double* from = src + first * ncols;
+    double* to = dst + first * ncols;
+    if (axis.batch(dir, from, last - first, ncols, 1, cols, line.get())) {
+      if (to != from) std::copy(from, from + (last - first) * ncols, to);
+    } else {
+      for (std::size_t r = first; r < last; ++r) axis.driver(dir, src + r * ncols, dst + r * ncols, cols);
+    }
+  });
+  split_rows(ncols, work, 4, [&](std::size_t first, std::size_t last) {
+    const std::unique_ptr<double[]> line(new double[scratch]);
+    if (axis.batch(dir, dst + first, last - first, 1, ncols, rows, line.get())) return;
+    for (std::size_t c = first; c < last; ++c) {
       for (std::size_t r = 0; r < nrows; ++r) line[r] = dst[c + r * ncols];
-      axis.driver(dir, line, line, rows);
+      axis.driver(dir, line.get(), line.get(), rows);
       for (std::size_t r = 0; r < nrows; ++r) dst[c + r * ncols] = line[r];
     }
-  }
-  delete[] line;
+  });
   return 0;
 }
 

@@ -1,0 +1,95 @@
+// Row loops over a Vects_d that may split their rows over the threads of
+// set_threads: for the row-wise operations of Vects_d and the power-vector records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vectkit/containers/vects_d.h"
+#include "vectkit/threads/thread_pool.h"
+#include "vectkit/threads/thread_pool_internal.h"
+
+namespace vectkit::internal {
+
+// Rows 0 .. count - 1 of m as a loop touches them, each `extent` elements from its
+// vec (0: each row's own num). The rows may be views into distinct blocks, so
+// their places are compared as addresses.
+struct RowSpan {
+  bool apart;          // each row starts at or after the end of the one before
+  const double* head;  // first element of the first row touched, or null
+  std::size_t length;  // elements from head to the end of the last row (when apart)
+  std::size_t widest;  // the longest row touched
+};
+
+inline RowSpan row_span(const Vects_d& m, std::uint32_t count, std::size_t extent) {
+  RowSpan s = {true, nullptr, 0, 0};
+  std::uintptr_t end = 0;
+  for (std::uint32_t i = 0; i < count; i++) {
+    const std::size_t len = extent != 0 ? extent : m.row[i].num;
+    if (len == 0) continue;  // an empty row touches nothing
+    const auto at = reinterpret_cast<std::uintptr_t>(m.row[i].vec);
+    if (s.head == nullptr) {
+      s.head = m.row[i].vec;
+    } else if (at < end) {
+      s.apart = false;
+    }
+    end = at + len * sizeof(double);
+    if (len > s.widest) s.widest = len;
+  }
+  if (s.apart && s.head != nullptr) s.length = (end - reinterpret_cast<std::uintptr_t>(s.head)) / sizeof(double);
+  return s;
+}
+
+// The elements rows 0 .. count - 1 of m reach, each over its own num, in
+// whatever order the rows lie: from the lowest first element to the highest end.
+struct RowBounds {
+  const double* head;  // lowest element of any row, or null for none
+  std::size_t length;  // elements from there to the highest end
+};
+
+inline RowBounds row_bounds(const Vects_d& m, std::uint32_t count) {
+  RowBounds b = {nullptr, 0};
+  std::uintptr_t low = 0;
+  std::uintptr_t high = 0;
+  for (std::uint32_t i = 0; i < count; i++) {
+    if (m.row[i].num == 0) continue;
+    const auto first = reinterpret_cast<std::uintptr_t>(m.row[i].vec);
+    const std::uintptr_t end = first + m.row[i].num * sizeof(double);
+    if (b.head == nullptr || first < low) {
+      low = first;
+      b.head = m.row[i].vec;
+    }
+    if (end > high) high = end;
+  }
+  if (b.head != nullptr) b.length = (high - low) / sizeof(double);
+  return b;
+}
+
+// Runs body(i) for i = 0 .. count - 1, each row i of m touching `extent`
+// elements (0: its own num), the loop also reading or writing up to
+// `operand_count` elements of `operand`, or as many as the widest row where that
+// is more (null: no operand). With more than one thread, rows that follow one another apart and an
+// operand apart from them all, the rows are split in contiguous runs over the
+// threads; otherwise, or for a small job, the loop runs in ascending order on the
+// caller, so that rows sharing elements see each other's writes as they always
+// did. `cost` weighs an element of the row's work against one multiplication
+// (about 10 for a transform).
+template <class Body>
+void each_row(const Vects_d& m, std::uint32_t count, std::size_t extent, const double* operand,
+              std::size_t operand_count, std::size_t cost, Body&& body) {
+  if (get_threads() > 1 && count > 1) {
+    const RowSpan s = row_span(m, count, extent);
+    const bool operand_apart =
+        operand == nullptr ||
+        spans_apart(operand, operand_count > s.widest ? operand_count : s.widest, s.head, s.length);
+    if (s.apart && operand_apart) {
+      split_rows(count, s.length * cost, 1, [&body](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; i++) body(static_cast<std::uint32_t>(i));
+      });
+      return;
+    }
+  }
+  for (std::uint32_t i = 0; i < count; i++) body(i);
+}
+
+}  // namespace vectkit::internal

@@ -1,0 +1,207 @@
+// The threads behind set_threads: one small pool of std::jthreads, started on the
+// first job that needs them and kept until the process ends. One job runs at a
+// time; a job's caller works on it too, and a second caller that finds the pool
+// busy (another thread's loop, or a loop inside a running row) runs its own job
+// alone, which gives the same results.
+#include "vectkit/threads/thread_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "vectkit/threads/thread_pool_internal.h"
+
+namespace {
+
+// ---- The count ----
+
+std::atomic<unsigned> thread_count{1};
+
+// Below this many doubles a run is not worth handing to another thread: waking a
+// worker costs some tens of microseconds, about the time one thread takes to
+// window or square 32 K doubles. Jobs are split so that no run is smaller.
+constexpr std::size_t kMinRunWork = std::size_t{1} << 15;
+
+// More runs than threads, so that a thread held up on a shared machine leaves
+// its later runs to the others instead of holding up the job.
+constexpr std::size_t kRunsPerThread = 4;
+
+// Jobs the pool has taken (shared_jobs).
+std::atomic<std::size_t> jobs_taken{0};
+
+// Set once the pool has been destroyed at exit: a loop that runs after it (from a
+// later static destructor) stays on its caller.
+std::atomic<bool> pool_closed{false};
+
+// True on a thread while it works on a job: a loop inside one of its rows stays
+// on that thread (the caller holds the pool, and a second lock would be its own).
+thread_local bool inside_job = false;
+
+// ---- A job ----
+
+struct Job {
+  vectkit::internal::RowRange range;  // the caller's body
+  void* context;                      // and its state
+  std::size_t count;                  // rows in all
+  std::size_t grain;                  // run boundaries fall on multiples of it
+  std::size_t runs;                   // runs the rows are cut into
+  std::atomic<std::size_t> next{0};   // first run nobody has taken yet
+  std::mutex error_lock;              // guards error
+  std::exception_ptr error;           // the first exception a run threw
+
+  // Rows of run r: the grain-sized units shared out evenly, the rows past the last
+  // whole unit going to the last run.
+  void run(std::size_t r) {
+    const std::size_t units = (count + grain - 1) / grain;
+    const std::size_t first = r * units / runs * grain;
+    const std::size_t last = std::min(count, (r + 1) * units / runs * grain);
+    if (first >= last) return;
+    try {
+      range(context, first, last);
+    } catch (...) {
+      const std::lock_guard<std::mutex> hold(error_lock);
+      if (!error) error = std::current_exception();
+    }
+  }
+
+  // Takes runs until none is left.
+  void work() {
+    inside_job = true;
+    for (std::size_t r = next.fetch_add(1, std::memory_order_relaxed); r < runs;
+         r = next.fetch_add(1, std::memory_order_relaxed)) {
+      run(r);
+    }
+    inside_job = false;
+  }
+};
+
+// ---- The pool ----
+
+class Pool {
+ public:
+  Pool() = default;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  ~Pool() {
+    pool_closed.store(true);
+    // The jthreads are asked to stop and joined as the vector goes.
+    const std::lock_guard<std::mutex> hold(submit_);
+    workers_.clear();
+  }
+
+  // Runs `job` on the caller and up to `helpers` workers; false, having run
+  // nothing, when another job holds the pool.
+  bool run(Job& job, std::size_t helpers) {
+    const std::unique_lock<std::mutex> submit(submit_, std::try_to_lock);
+    if (!submit.owns_lock()) return false;
+    jobs_taken.fetch_add(1, std::memory_order_relaxed);
+    while (workers_.size() < helpers) {
+      const std::size_t index = workers_.size();
+      workers_.emplace_back([this, index](const std::stop_token& stop) { serve(stop, index); });
+    }
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      job_ = &job;
+      helpers_ = helpers;
+      ++generation_;
+    }
+    wake_.notify_all();
+    job.work();
+    // Every run has been taken; wait for the workers still on theirs, then take the
+    // job away before it goes out of scope, so a worker waking late finds none.
+    std::unique_lock<std::mutex> hold(lock_);
+    done_.wait(hold, [this] { return busy_ == 0; });
+    job_ = nullptr;
+    return true;
+  }
+
+ private:
+  // Worker `index` joins the jobs that ask for more than `index` helpers, so that
+  // workers left from a larger count stay idle.
+  void serve(const std::stop_token& stop, std::size_t index) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      Job* job = nullptr;
+      {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (!wake_.wait(hold, stop, [&] { return generation_ != seen; })) return;
+        seen = generation_;
+        job = job_;
+        if (job == nullptr || index >= helpers_) continue;
+        ++busy_;
+      }
+      job->work();
+      {
+        const std::lock_guard<std::mutex> hold(lock_);
+        --busy_;
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::mutex submit_;                  // held by the one job running
+  std::vector<std::jthread> workers_;  // started as the count asks; changed under submit_
+  std::mutex lock_;                    // guards job_, helpers_, generation_, busy_
+  std::condition_variable_any wake_;   // a new job (or stop)
+  std::condition_variable done_;       // a worker has left the job
+  Job* job_ = nullptr;                 // the job running, or null
+  std::size_t helpers_ = 0;            // workers the running job takes
+  std::uint64_t generation_ = 0;       // bumped for each job
+  std::size_t busy_ = 0;               // workers inside job_
+};
+
+Pool& pool() {
+  static Pool p;
+  return p;
+}
+
+}  // namespace
+
+namespace vectkit {
+
+// ---- The count ----
+
+void set_threads(unsigned n) {
+  if (n == 0) n = std::max(1u, std::thread::hardware_concurrency());
+  thread_count.store(n, std::memory_order_relaxed);
+}
+
+unsigned get_threads() { return thread_count.load(std::memory_order_relaxed); }
+
+}  // namespace vectkit
+
+namespace vectkit::internal {
+
+// ---- Splitting a job ----
+
+std::size_t shared_jobs() { return jobs_taken.load(std::memory_order_relaxed); }
+
+void split_rows(std::size_t count, std::size_t work, std::size_t grain, RowRange range, void* context) {
+  if (grain == 0) grain = 1;
+  const std::size_t units = (count + grain - 1) / grain;
+  const std::size_t threads = get_threads();
+  const std::size_t runs = std::min({threads * kRunsPerThread, units, work / kMinRunWork});
+  if (threads <= 1 || runs <= 1 || inside_job || pool_closed.load()) {
+    range(context, 0, count);
+    return;
+  }
+  Job job;
+  job.range = range;
+  job.context = context;
+  job.count = count;
+  job.grain = grain;
+  job.runs = runs;
+  if (!pool().run(job, std::min(threads, runs) - 1)) {
+    range(context, 0, count);
+    return;
+  }
+  if (job.error) std::rethrow_exception(job.error);
+}
+
+}  // namespace vectkit::internal
