@@ -11,9 +11,9 @@
 
 namespace vectkit::internal {
 
-// Rows 0 .. count - 1 of m as a loop touches them, each `extent` elements from its
-// vec (0: each row's own num). The rows may be views into distinct blocks, so
-// their places are compared as addresses.
+// Rows 0 .. count - 1 of m as a loop touches them, each from its vec over its own
+// num or over `extent` elements where that is more. The rows may be views into
+// distinct blocks, so their places are compared as addresses.
 struct RowSpan {
   bool apart;          // each row starts at or after the end of the one before
   const double* head;  // first element of the first row touched, or null
@@ -25,7 +25,7 @@ inline RowSpan row_span(const Vects_d& m, std::uint32_t count, std::size_t exten
   RowSpan s = {true, nullptr, 0, 0};
   std::uintptr_t end = 0;
   for (std::uint32_t i = 0; i < count; i++) {
-    const std::size_t len = extent != 0 ? extent : m.row[i].num;
+    const std::size_t len = extent > m.row[i].num ? extent : m.row[i].num;
     if (len == 0) continue;  // an empty row touches nothing
     const auto at = reinterpret_cast<std::uintptr_t>(m.row[i].vec);
     if (s.head == nullptr) {
@@ -65,29 +65,36 @@ inline RowBounds row_bounds(const Vects_d& m, std::uint32_t count) {
   return b;
 }
 
-// Runs body(i) for i = 0 .. count - 1, each row i of m touching `extent`
-// elements (0: its own num), the loop also reading or writing up to
-// `operand_count` elements of `operand`, or as many as the widest row where that
-// is more (null: no operand). With more than one thread, rows that follow one another apart and an
-// operand apart from them all, the rows are split in contiguous runs over the
-// threads; otherwise, or for a small job, the loop runs in ascending order on the
-// caller, so that rows sharing elements see each other's writes as they always
-// did. `cost` weighs an element of the row's work against one multiplication
-// (about 10 for a transform).
+// True when rows 0 .. count - 1 of m (each over its num, or `extent` elements
+// where that is more) follow one another without sharing an element, and the
+// `operand_count` elements of `operand` (or as many as the widest row, where that
+// is more; null: no operand) lie apart from them all. Then no row's work reads
+// what another row's writes, and the rows may run in any order, on any thread, or
+// through several steps one row at a time, with the results of the plain loops.
+inline bool rows_independent(const Vects_d& m, std::uint32_t count, std::size_t extent, const double* operand,
+                             std::size_t operand_count) {
+  const RowSpan s = row_span(m, count, extent);
+  if (!s.apart) return false;
+  return operand == nullptr ||
+         spans_apart(operand, operand_count > s.widest ? operand_count : s.widest, s.head, s.length);
+}
+
+// Runs body(i) for i = 0 .. count - 1 (rows, extent and operand as for
+// rows_independent). With more than one thread and independent rows, the rows are
+// split in contiguous runs over the threads; otherwise, or for a small job, the
+// loop runs in ascending order on the caller, so that rows sharing elements see
+// each other's writes as they always did. `cost` weighs an element of the row's
+// work against one multiplication (about 10 for a transform).
 template <class Body>
 void each_row(const Vects_d& m, std::uint32_t count, std::size_t extent, const double* operand,
               std::size_t operand_count, std::size_t cost, Body&& body) {
-  if (get_threads() > 1 && count > 1) {
-    const RowSpan s = row_span(m, count, extent);
-    const bool operand_apart =
-        operand == nullptr ||
-        spans_apart(operand, operand_count > s.widest ? operand_count : s.widest, s.head, s.length);
-    if (s.apart && operand_apart) {
-      split_rows(count, s.length * cost, 1, [&body](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; i++) body(static_cast<std::uint32_t>(i));
-      });
-      return;
-    }
+  if (get_threads() > 1 && count > 1 && rows_independent(m, count, extent, operand, operand_count)) {
+    // The work is weighed by the matrix's columns: close enough to decide a split.
+    const std::size_t work = static_cast<std::size_t>(count) * (extent > m.cols ? extent : m.cols) * cost;
+    split_rows(count, work, 1, [&body](std::size_t first, std::size_t last) {
+      for (std::size_t i = first; i < last; i++) body(static_cast<std::uint32_t>(i));
+    });
+    return;
   }
   for (std::uint32_t i = 0; i < count; i++) body(i);
 }

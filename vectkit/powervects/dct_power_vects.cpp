@@ -8,7 +8,9 @@
 namespace vectkit {
 
 using vectkit::internal::block_count;
+using vectkit::internal::dct_extent;
 using vectkit::internal::each_row;
+using vectkit::internal::kTransformCost;
 using vectkit::internal::loop_count;
 
 // The row loops go through each_row, which splits them over the threads of
@@ -168,6 +170,22 @@ void DCTPowerVects::window_mean_rows() {
 }
 
 void DCTPowerVects::window_dct_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  const std::size_t extent = dct_extent(dim, dim_x, dim_y);
+  // Where both loops visit the same rows and the rows share nothing, each row is
+  // windowed and transformed in turn, while it is in cache: one pass over the
+  // matrix instead of two, with the same results.
+  if (extent != 0 && n == vects.rows && vectkit::internal::rows_independent(vects, n, extent, window.vec, window.num)) {
+    each_row(vects, n, extent, window.vec, window.num, kTransformCost + 1, [&](std::uint32_t i) {
+      window.apply(vects.row[i]);
+      if (dim_x != 0) {
+        vects.row[i].dct2(dim_x, dim_y);
+      } else {
+        vects.row[i].dct(dim);
+      }
+    });
+    return;
+  }
   window_rows();
   dct_rows();
 }

@@ -8,28 +8,14 @@
 namespace vectkit {
 
 using vectkit::internal::block_count;
+using vectkit::internal::dct_extent;
 using vectkit::internal::each_row;
+using vectkit::internal::kTransformCost;
 using vectkit::internal::loop_count;
 
 // The row loops go through each_row, which splits them over the threads of
 // set_threads where the rows lie apart; each row's arithmetic is the one-thread
 // loop's.
-
-namespace {
-
-// A DCT per element of its length, weighed against a multiplication.
-constexpr std::size_t kTransform = 10;
-
-// Elements a row's DCT touches from its vec in the record's shape; 0 (each row's
-// num) where the driver refuses the lengths.
-std::size_t dct_extent(std::int32_t dim, std::int32_t dim_x, std::int32_t dim_y) {
-  if (dim_x != 0) {
-    return dim_x > 0 && dim_y > 0 ? static_cast<std::size_t>(dim_x) * static_cast<std::size_t>(dim_y) : 0;
-  }
-  return dim > 0 ? static_cast<std::size_t>(dim) : 0;
-}
-
-}  // namespace
 
 // ---- Sizing and listing ----
 
@@ -68,7 +54,7 @@ void DCTVects::print() const {
 
 void DCTVects::dct_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  each_row(vects, n, dct_extent(dim, dim_x, dim_y), nullptr, 0, kTransform, [&](std::uint32_t i) {
+  each_row(vects, n, dct_extent(dim, dim_x, dim_y), nullptr, 0, kTransformCost, [&](std::uint32_t i) {
     if (dim_x != 0) {
       vects.row[i].dct2(dim_x, dim_y);
     } else {
@@ -79,7 +65,7 @@ void DCTVects::dct_rows() {
 
 void DCTVects::idct_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  each_row(vects, n, dct_extent(dim, dim_x, dim_y), nullptr, 0, kTransform, [&](std::uint32_t i) {
+  each_row(vects, n, dct_extent(dim, dim_x, dim_y), nullptr, 0, kTransformCost, [&](std::uint32_t i) {
     if (dim_x != 0) {
       vects.row[i].idct2(dim_x, dim_y);
     } else {
@@ -90,6 +76,20 @@ void DCTVects::idct_rows() {
 
 void DCTVects::window_dct_rows() {
   const std::uint32_t n = loop_count(sample_size);
+  const std::size_t extent = dct_extent(dim, dim_x, dim_y);
+  // Rows that share nothing are windowed and transformed one at a time, while the
+  // row is in cache: one pass over the matrix instead of two, with the same results.
+  if (extent != 0 && vectkit::internal::rows_independent(vects, n, extent, window.vec, window.num)) {
+    each_row(vects, n, extent, window.vec, window.num, kTransformCost + 1, [&](std::uint32_t i) {
+      window.apply(vects.row[i]);
+      if (dim_x != 0) {
+        vects.row[i].dct2(dim_x, dim_y);
+      } else {
+        vects.row[i].dct(dim);
+      }
+    });
+    return;
+  }
   each_row(vects, n, 0, window.vec, 0, 1, [&](std::uint32_t i) { window.apply(vects.row[i]); });
   dct_rows();
 }
