@@ -14,6 +14,10 @@
 
 namespace pipeline_600s {
 
+using vectkit::DCTPowerVects;
+using vectkit::Vect_d;
+using vectkit::Vects_d;
+
 constexpr std::int32_t kFrame = 512;
 constexpr std::int32_t kHop = 256;
 constexpr std::int32_t kFrames = 37500;

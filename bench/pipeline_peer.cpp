@@ -34,6 +34,14 @@ double run_into(DCTPowerVects& p, const double* samples, double* out) {
 
 }  // namespace
 
+// What the Python side declares with ctypes.
+extern "C" {
+void vk_pipeline_sizes(std::uint64_t* sizes);
+void vk_pipeline_inputs(double* samples, double* window);
+double vk_pipeline_fresh(const double* samples, unsigned threads, double* out);
+double vk_pipeline_reused(const double* samples, unsigned threads, double* out);
+}
+
 extern "C" {
 
 // The pipeline's sizes: samples in, frames, frame length, values per result row.
@@ -48,7 +56,7 @@ void vk_pipeline_sizes(std::uint64_t* sizes) {
 void vk_pipeline_inputs(double* samples, double* window) {
   const std::vector<double> s = pipeline_600s::audio();
   for (std::size_t i = 0; i < s.size(); i++) samples[i] = s[i];
-  Window_d w;
+  vectkit::Window_d w;
   w.alloc(pipeline_600s::kFrame);
   w.hann(pipeline_600s::kFrame);
   for (std::uint32_t i = 0; i < w.num; i++) window[i] = w.vec[i];
