@@ -13,6 +13,7 @@
 
 #include "support/test_support.h"
 #include "vectkit/containers/vects_d.h"
+#include "vectkit/diag/error_msg.h"
 #include "vectkit/files/file_open.h"
 #include "vectkit/powervects/dct_power_vects.h"
 #include "vectkit/threads/thread_pool.h"
@@ -166,6 +167,45 @@ TEST(Concurrency, SplitLoopsBesideOtherThreadsGiveTheOneThreadResults) {
   });
   for (int t = 0; t < kThreads; t++) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << "thread " << t;
   EXPECT_GT(internal::shared_jobs(), before);
+}
+
+// ---- Reports ----
+
+// Reports from eight threads at once, long enough to take several writes of the
+// wide path: every line on standard error is one thread's line, whole.
+TEST(Concurrency, ReportsFromThreadsAreWrittenWhole) {
+  constexpr int kReports = 40;
+  std::vector<std::wstring> subjects;
+  for (int t = 0; t < kThreads; t++) subjects.push_back(std::wstring(1000, static_cast<wchar_t>(L'a' + t)));
+  testing::internal::CaptureStderr();
+  on_threads([&](int t) {
+    for (int k = 0; k < kReports; k++) {
+      if (k % 2 == 0) {
+        error_msg_t(subjects[static_cast<std::size_t>(t)].c_str());
+      } else {
+        const std::string narrow(subjects[static_cast<std::size_t>(t)].begin(),
+                                 subjects[static_cast<std::size_t>(t)].end());
+        error_msg(narrow.c_str());
+      }
+    }
+  });
+  const std::string text = testing::internal::GetCapturedStderr();
+  std::vector<int> seen(kThreads, 0);
+  int broken = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    const int t = line.size() > 8 ? line[8] - 'a' : -1;
+    if (t < 0 || t >= kThreads || line != "\tError [" + std::string(1000, static_cast<char>('a' + t)) + "]") {
+      broken++;
+      continue;
+    }
+    seen[static_cast<std::size_t>(t)]++;
+  }
+  EXPECT_EQ(broken, 0);
+  for (int t = 0; t < kThreads; t++) EXPECT_EQ(seen[static_cast<std::size_t>(t)], kReports) << "thread " << t;
 }
 
 // ---- Files ----
