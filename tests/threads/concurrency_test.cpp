@@ -15,6 +15,7 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/file_open.h"
+#include "vectkit/params/param_echo.h"
 #include "vectkit/powervects/dct_power_vects.h"
 #include "vectkit/threads/thread_pool.h"
 #include "vectkit/threads/thread_pool_internal.h"
@@ -241,6 +242,36 @@ TEST(Concurrency, FilesOpenedInNewNestedFoldersAllSucceed) {
       EXPECT_EQ(a, t);
       EXPECT_EQ(b, k);
       std::fclose(f);
+    }
+  }
+}
+
+// Eight threads writing wide binary files (UTF-16LE) at once: each stream keeps
+// its width, every file holds the parameter line as sixteen-bit units.
+TEST(Concurrency, WideBinaryFilesInThreadsKeepTheirWidth) {
+  vectkit_test::ScratchDir dir;
+  std::vector<int> failed(kThreads, 0);
+  on_threads([&](int t) {
+    for (int k = 0; k < 20; k++) {
+      const std::wstring name = L"w" + std::to_wstring(t) + L"_" + std::to_wstring(k) + L".txt";
+      std::FILE* f = file_open_t(name.c_str(), L"wb");
+      if (f == nullptr) {
+        failed[static_cast<std::size_t>(t)]++;
+        continue;
+      }
+      put_param_line(f);
+      if (std::fclose(f) != 0) failed[static_cast<std::size_t>(t)]++;
+    }
+  });
+  for (int t = 0; t < kThreads; t++) {
+    EXPECT_EQ(failed[static_cast<std::size_t>(t)], 0) << "thread " << t;
+    for (int k = 0; k < 20; k++) {
+      const std::string bytes =
+          vectkit_test::read_file(dir.path() + "/w" + std::to_string(t) + "_" + std::to_string(k) + ".txt");
+      ASSERT_GE(bytes.size(), 4u);
+      bool units = bytes.size() % 2 == 0;
+      for (std::size_t i = 1; i < bytes.size(); i += 2) units = units && bytes[i] == '\0';
+      EXPECT_TRUE(units) << "thread " << t << " file " << k;
     }
   }
 }
