@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -52,6 +53,7 @@ struct Job {
   std::size_t grain;                  // run boundaries fall on multiples of it
   std::size_t runs;                   // runs the rows are cut into
   std::atomic<std::size_t> next{0};   // first run nobody has taken yet
+  std::atomic<std::size_t> done{0};   // runs finished
   std::mutex error_lock;              // guards error
   std::exception_ptr error;           // the first exception a run threw
 
@@ -70,15 +72,21 @@ struct Job {
     }
   }
 
-  // Takes runs until none is left.
-  void work() {
+  // Takes runs until none is left; true when this thread finished the last one.
+  bool work() {
     inside_job = true;
+    bool last = false;
     for (std::size_t r = next.fetch_add(1, std::memory_order_relaxed); r < runs;
          r = next.fetch_add(1, std::memory_order_relaxed)) {
       run(r);
+      // Release: the run's rows (and an error) are seen by whoever sees the count.
+      last = done.fetch_add(1, std::memory_order_acq_rel) + 1 == runs;
     }
     inside_job = false;
+    return last;
   }
+
+  bool finished() const { return done.load(std::memory_order_acquire) == runs; }
 };
 
 // ---- The pool ----
@@ -96,8 +104,10 @@ class Pool {
   }
 
   // Runs `job` on the caller and up to `helpers` workers; false, having run
-  // nothing, when another job holds the pool.
-  bool run(Job& job, std::size_t helpers) {
+  // nothing, when another job holds the pool. The job is shared with the workers
+  // that take it: one that wakes late may still look at it after every run has
+  // finished and the caller has gone, and finds nothing left to take.
+  bool run(const std::shared_ptr<Job>& job, std::size_t helpers) {
     const std::unique_lock<std::mutex> submit(submit_, std::try_to_lock);
     if (!submit.owns_lock()) return false;
     jobs_taken.fetch_add(1, std::memory_order_relaxed);
@@ -107,17 +117,17 @@ class Pool {
     }
     {
       const std::lock_guard<std::mutex> hold(lock_);
-      job_ = &job;
+      job_ = job;
       helpers_ = helpers;
       ++generation_;
     }
     wake_.notify_all();
-    job.work();
-    // Every run has been taken; wait for the workers still on theirs, then take the
-    // job away before it goes out of scope, so a worker waking late finds none.
+    // The caller waits for the runs, not for the workers: a worker held up before
+    // it took any run holds up nobody. The finished job stays in job_ until the
+    // next one replaces it; a worker that finds it there finds no run to take.
+    if (job->work() || job->finished()) return true;
     std::unique_lock<std::mutex> hold(lock_);
-    done_.wait(hold, [this] { return busy_ == 0; });
-    job_ = nullptr;
+    done_.wait(hold, [&job] { return job->finished(); });
     return true;
   }
 
@@ -127,33 +137,31 @@ class Pool {
   void serve(const std::stop_token& stop, std::size_t index) {
     std::uint64_t seen = 0;
     for (;;) {
-      Job* job = nullptr;
+      std::shared_ptr<Job> job;
       {
         std::unique_lock<std::mutex> hold(lock_);
         if (!wake_.wait(hold, stop, [&] { return generation_ != seen; })) return;
         seen = generation_;
+        if (job_ == nullptr || index >= helpers_) continue;
         job = job_;
-        if (job == nullptr || index >= helpers_) continue;
-        ++busy_;
       }
-      job->work();
-      {
-        const std::lock_guard<std::mutex> hold(lock_);
-        --busy_;
+      if (job->work()) {
+        // Taken and let go, so that the caller is either past its test of the
+        // count or already waiting when the notice comes.
+        { const std::lock_guard<std::mutex> hold(lock_); }
+        done_.notify_all();
       }
-      done_.notify_all();
     }
   }
 
   std::mutex submit_;                  // held by the one job running
   std::vector<std::jthread> workers_;  // started as the count asks; changed under submit_
-  std::mutex lock_;                    // guards job_, helpers_, generation_, busy_
+  std::mutex lock_;                    // guards job_, helpers_, generation_
   std::condition_variable_any wake_;   // a new job (or stop)
-  std::condition_variable done_;       // a worker has left the job
-  Job* job_ = nullptr;                 // the job running, or null
+  std::condition_variable done_;       // the last run of the job has finished
+  std::shared_ptr<Job> job_;           // the job running or the last one run, or null
   std::size_t helpers_ = 0;            // workers the running job takes
   std::uint64_t generation_ = 0;       // bumped for each job
-  std::size_t busy_ = 0;               // workers inside job_
 };
 
 Pool& pool() {
@@ -191,17 +199,17 @@ void split_rows(std::size_t count, std::size_t work, std::size_t grain, RowRange
     range(context, 0, count);
     return;
   }
-  Job job;
-  job.range = range;
-  job.context = context;
-  job.count = count;
-  job.grain = grain;
-  job.runs = runs;
+  const auto job = std::make_shared<Job>();
+  job->range = range;
+  job->context = context;
+  job->count = count;
+  job->grain = grain;
+  job->runs = runs;
   if (!pool().run(job, std::min(threads, runs) - 1)) {
     range(context, 0, count);
     return;
   }
-  if (job.error) std::rethrow_exception(job.error);
+  if (job->error) std::rethrow_exception(job->error);
 }
 
 }  // namespace vectkit::internal
