@@ -332,6 +332,53 @@ TEST(RowLoops, DCTVectsStepsGiveTheOneThreadBits) {
   }
 }
 
+// window_dct_rows takes each row through both steps in turn where the rows share
+// nothing; where they overlap it keeps the two passes, whose order differs.
+TEST(RowLoops, WindowDctRowsGivesTheTwoPassesResults) {
+  struct Case {
+    const char* name;
+    std::int32_t dim_x;  // 0: rows of 256 values
+    std::int32_t dim_y;
+    bool overlap;  // rows half a row apart
+  };
+  const Case kCases[] = {{"rows apart", 0, 0, false}, {"blocks", 8, 32, false}, {"rows overlapping", 0, 0, true}};
+  constexpr std::int32_t kCount = 40;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto run = [&](bool fused) {
+      DCTPowerVects p;
+      if (c.dim_x != 0) {
+        p.set_size(c.dim_x, c.dim_y, kCount);
+      } else {
+        p.set_size(256, kCount);
+      }
+      const std::size_t total = static_cast<std::size_t>(p.dim) * kCount;
+      const std::vector<double> s = signal(total);
+      double* buffer = p.vects.row[0].vec;
+      std::memcpy(buffer, s.data(), total * sizeof(double));
+      if (c.overlap) {
+        for (std::int32_t i = 1; i < kCount; i++) p.vects.row[i].vec = buffer + static_cast<std::size_t>(i) * 128;
+      }
+      p.window_alloc();
+      p.window_hann();
+      if (fused) {
+        p.window_dct_rows();
+      } else {
+        p.window_rows();
+        p.dct_rows();
+      }
+      std::vector<double> out;
+      collect(p.vects, buffer, total, out);
+      for (std::int32_t i = 0; i < kCount; i++)
+        p.vects.row[i].vec = buffer + static_cast<std::size_t>(i) * static_cast<std::size_t>(p.dim);
+      p.window_dealloc();
+      p.dealloc();
+      return out;
+    };
+    expect_same_bits(run(false), run(true));
+  }
+}
+
 // ---- The two-dimensional drivers ----
 
 TEST(RowLoops, TwoDimensionalDriversGiveTheOneThreadBits) {
