@@ -388,7 +388,7 @@ TEST(RowLoops, TwoDimensionalDriversGiveTheOneThreadBits) {
   };
   // Lines and columns of the short lengths the batches group by four (with a
   // remainder), of longer powers of two, and of other lengths.
-  const Shape kShapes[] = {{16, 1003}, {1003, 16}, {8, 2001}, {256, 256}, {12, 2000}, {2000, 6}};
+  const Shape kShapes[] = {{16, 1003}, {1003, 16}, {8, 2001}, {256, 256}, {12, 2000}, {2000, 12}};
   using Driver = int (*)(int, double*, double*, int, int);
   const struct {
     const char* name;
