@@ -79,21 +79,28 @@ inline bool rows_independent(const Vects_d& m, std::uint32_t count, std::size_t 
          spans_apart(operand, operand_count > s.widest ? operand_count : s.widest, s.head, s.length);
 }
 
+// Runs body(i) for i = 0 .. count - 1 of rows already known to be independent,
+// split in contiguous runs over the threads of set_threads (on the caller when
+// the job is small). `width` is the elements a row's work touches and `cost`
+// weighs one against a multiplication (about 10 for a transform).
+template <class Body>
+void split_each_row(std::uint32_t count, std::size_t width, std::size_t cost, Body&& body) {
+  split_rows(count, static_cast<std::size_t>(count) * width * cost, 1, [&body](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; i++) body(static_cast<std::uint32_t>(i));
+  });
+}
+
 // Runs body(i) for i = 0 .. count - 1 (rows, extent and operand as for
 // rows_independent). With more than one thread and independent rows, the rows are
 // split in contiguous runs over the threads; otherwise, or for a small job, the
 // loop runs in ascending order on the caller, so that rows sharing elements see
-// each other's writes as they always did. `cost` weighs an element of the row's
-// work against one multiplication (about 10 for a transform).
+// each other's writes as they always did.
 template <class Body>
 void each_row(const Vects_d& m, std::uint32_t count, std::size_t extent, const double* operand,
               std::size_t operand_count, std::size_t cost, Body&& body) {
   if (get_threads() > 1 && count > 1 && rows_independent(m, count, extent, operand, operand_count)) {
     // The work is weighed by the matrix's columns: close enough to decide a split.
-    const std::size_t work = static_cast<std::size_t>(count) * (extent > m.cols ? extent : m.cols) * cost;
-    split_rows(count, work, 1, [&body](std::size_t first, std::size_t last) {
-      for (std::size_t i = first; i < last; i++) body(static_cast<std::uint32_t>(i));
-    });
+    split_each_row(count, extent > m.cols ? extent : m.cols, cost, body);
     return;
   }
   for (std::uint32_t i = 0; i < count; i++) body(i);

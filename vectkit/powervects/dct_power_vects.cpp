@@ -176,7 +176,7 @@ void DCTPowerVects::window_dct_rows() {
   // windowed and transformed in turn, while it is in cache: one pass over the
   // matrix instead of two, with the same results.
   if (extent != 0 && n == vects.rows && vectkit::internal::rows_independent(vects, n, extent, window.vec, window.num)) {
-    each_row(vects, n, extent, window.vec, window.num, kTransformCost + 1, [&](std::uint32_t i) {
+    vectkit::internal::split_each_row(n, extent, kTransformCost + 1, [&](std::uint32_t i) {
       window.apply(vects.row[i]);
       if (dim_x != 0) {
         vects.row[i].dct2(dim_x, dim_y);
