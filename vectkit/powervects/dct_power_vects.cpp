@@ -161,12 +161,14 @@ void DCTPowerVects::window_mean_rows() {
   const std::uint32_t n = loop_count(sample_size);
   // apply_mean leaves the window's power in its stat_pow: each row works through a
   // copy of the window (sharing its weights), so that no two threads write that
-  // slot, and the window takes the value the last row would have left.
+  // slot, and the window takes the value the last row left in its copy.
+  double last_power = window.stat_pow;
   each_row(vects, n, 0, window.vec, window.num, 4, [&](std::uint32_t i) {
     Window_d w = window;
     w.apply_mean(vects.row[i]);
+    if (i + 1 == n) last_power = w.stat_pow;
   });
-  if (n != 0) window.calc_power();
+  window.stat_pow = last_power;
 }
 
 void DCTPowerVects::window_dct_rows() {
