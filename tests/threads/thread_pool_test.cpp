@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -174,6 +175,24 @@ TEST(SplitRows, ServesSeveralCallingThreadsAtOnce) {
   }
   for (auto& c : callers) c.join();
   EXPECT_EQ(bad.load(), 0);
+}
+
+// A child forked after the workers started (gtest's fast death tests fork without
+// exec) has none of them: its loops run on its one thread, and its exit does not
+// wait for threads it does not have.
+TEST(SplitRows, AForkedChildRunsItsLoopsAloneAndExits) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  set_threads(4);
+  Record r;
+  internal::split_rows(64, kBigJob, 1, [&](std::size_t first, std::size_t last) { slow_run(r, first, last); });
+  ASSERT_GT(r.threads.size(), 1u);
+  EXPECT_EXIT(
+      {
+        std::atomic<std::size_t> rows{0};
+        internal::split_rows(64, kBigJob, 1, [&](std::size_t first, std::size_t last) { rows += last - first; });
+        std::exit(rows.load() == 64 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -38,10 +38,6 @@ constexpr std::size_t kRunsPerThread = 4;
 // Jobs the pool has taken (shared_jobs).
 std::atomic<std::size_t> jobs_taken{0};
 
-// Set once the pool has been destroyed at exit: a loop that runs after it (from a
-// later static destructor) stays on its caller.
-std::atomic<bool> pool_closed{false};
-
 // True on a thread while it works on a job: a loop inside one of its rows stays
 // on that thread (the caller holds the pool, and a second lock would be its own).
 thread_local bool inside_job = false;
@@ -98,12 +94,7 @@ class Pool {
   Pool() = default;
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
-  ~Pool() {
-    pool_closed.store(true);
-    // The jthreads are asked to stop and joined as the vector goes.
-    const std::lock_guard<std::mutex> hold(submit_);
-    workers_.clear();
-  }
+  ~Pool() = delete;  // see pool()
 
   // Runs `job` on the caller and up to `helpers` workers; false, having run
   // nothing, when another job holds the pool. The job is shared with the workers
@@ -159,16 +150,19 @@ class Pool {
   std::mutex submit_;                  // held by the one job running
   std::vector<std::jthread> workers_;  // started as the count asks; changed under submit_
   std::mutex lock_;                    // guards job_, helpers_, generation_
-  std::condition_variable_any wake_;   // a new job (or stop)
+  std::condition_variable_any wake_;   // a new job
   std::condition_variable done_;       // the last run of the job has finished
   std::shared_ptr<Job> job_;           // the job running or the last one run, or null
   std::size_t helpers_ = 0;            // workers the running job takes
   std::uint64_t generation_ = 0;       // bumped for each job
 };
 
+// The pool is never destroyed: its threads are not joined at exit, so a loop run
+// from a later static destructor still finds it, and a forked child that exits
+// does not wait for threads it does not have (it runs its own jobs alone).
 Pool& pool() {
-  static Pool p;
-  return p;
+  static Pool* const p = new Pool;
+  return *p;
 }
 
 }  // namespace
@@ -197,7 +191,7 @@ void split_rows(std::size_t count, std::size_t work, std::size_t grain, RowRange
   const std::size_t units = (count + grain - 1) / grain;
   const std::size_t threads = get_threads();
   const std::size_t runs = std::min({threads * kRunsPerThread, units, work / kMinRunWork});
-  if (threads <= 1 || runs <= 1 || inside_job || pool_closed.load()) {
+  if (threads <= 1 || runs <= 1 || inside_job) {
     range(context, 0, count);
     return;
   }
