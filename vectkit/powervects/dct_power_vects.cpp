@@ -174,10 +174,13 @@ void DCTPowerVects::window_mean_rows() {
 void DCTPowerVects::window_dct_rows() {
   const std::uint32_t n = loop_count(sample_size);
   const std::size_t extent = dct_extent(dim, dim_x, dim_y);
-  // Where both loops visit the same rows and the rows share nothing, each row is
-  // windowed and transformed in turn, while it is in cache: one pass over the
-  // matrix instead of two, with the same results.
-  if (extent != 0 && n == vects.rows && vectkit::internal::rows_independent(vects, n, extent, window.vec, window.num)) {
+  // Where both loops visit the same rows, dct_rows would transform them (a block
+  // shape that no longer fits dim, as in the power view, is left alone) and the
+  // rows share nothing, each row is windowed and transformed in turn, while it is
+  // in cache: one pass over the matrix instead of two, with the same results.
+  const bool transforms = dim_x == 0 || block_count(dim_x, dim_y) == dim;
+  if (extent != 0 && transforms && n == vects.rows &&
+      vectkit::internal::rows_independent(vects, n, extent, window.vec, window.num)) {
     vectkit::internal::split_each_row(n, extent, kTransformCost + 1, [&](std::uint32_t i) {
       window.apply(vects.row[i]);
       if (dim_x != 0) {
