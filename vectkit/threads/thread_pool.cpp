@@ -32,8 +32,10 @@ std::atomic<unsigned> thread_count{1};
 constexpr std::size_t kMinRunWork = std::size_t{1} << 16;
 
 // More runs than threads, so that a thread held up on a shared machine leaves
-// its later runs to the others instead of holding up the job.
-constexpr std::size_t kRunsPerThread = 4;
+// its later runs to the others instead of holding up the job. Measured on the
+// 600 s pipeline at 15 threads, three alternating runs: 8.2 to 8.6 ms with 8 runs a
+// thread, 8.8 to 9.3 ms with 4.
+constexpr std::size_t kRunsPerThread = 8;
 
 // Jobs the pool has taken (shared_jobs).
 std::atomic<std::size_t> jobs_taken{0};
