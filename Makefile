@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure build run test bench bench-containers bench-linalg bench-word-files docs lint clean
+.PHONY: all configure build run test bench bench-containers bench-linalg bench-pipeline bench-word-files docs lint clean
 
 all: build
 
@@ -46,6 +46,14 @@ bench-containers: build
 bench-linalg: build
 	$(BUILD_DIR)/bench/linalg_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
 	  --benchmark_report_aggregates_only=true
+
+# The 600 s power-vector pipeline over 1 to 15 threads, fresh and reused records,
+# repetitions interleaved at random; compare the medians. Then the same pipeline
+# against numpy and scipy, alternating in one Python process.
+bench-pipeline: build
+	$(BUILD_DIR)/bench/powervects_bench --benchmark_filter=pipeline_600s --benchmark_repetitions=9 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/pipeline_numpy.py $(BUILD_DIR)/bench/libpipeline_peer.so
 
 bench-word-files: build
 	$(BUILD_DIR)/bench/word_files_bench --benchmark_counters_tabular=true

@@ -11,13 +11,23 @@
 // and of the power view, where the rows expose 1023 values and the driver takes
 // its path for lengths that are not powers of two. The "per_row" counter is the
 // time per row.
+//
+// pipeline_600s/fresh and pipeline_600s/reused, over threads 1, 2, 4, 8 and 15
+// (set_threads): the 600 s pipeline of pipeline_600s.h (37 500 frames of 512:
+// copy in, Hann window, DCT, power, log). fresh sizes a new record and gives it
+// back in every iteration, so its 154 MB are faulted in each time; reused keeps
+// one record, as a program does for its second file. Goal: 15 threads at least
+// 8 x faster than 1. Run them interleaved and compare the medians:
+//   make bench-pipeline
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "pipeline_600s.h"
 #include "vectkit/powervects/dct_power_vects.h"
+#include "vectkit/threads/thread_pool.h"
 #include "vectkit/transforms/dct.h"
 
 using namespace vectkit;
@@ -121,6 +131,61 @@ void DctRows(benchmark::State& state, bool power_view, std::uint32_t rows) {
 
 void DctRowsPlain(benchmark::State& state) { DctRows(state, false, kRows); }
 void DctRowsPower(benchmark::State& state) { DctRows(state, true, kRows); }
+
+// ---- The 600 s pipeline ----
+
+void Pipeline600Fresh(benchmark::State& state) {
+  const std::vector<double> samples = pipeline_600s::audio();
+  std::vector<Vect_d> views;
+  const Vects_d from = pipeline_600s::frames(samples.data(), pipeline_600s::kFrames, views);
+  set_threads(static_cast<unsigned>(state.range(0)));
+  for (auto _ : state) {
+    DCTPowerVects p;
+    pipeline_600s::open(p, pipeline_600s::kFrames);
+    pipeline_600s::run(p, from);
+    benchmark::DoNotOptimize(p.vects.row[0].vec[0]);
+    pipeline_600s::close(p);
+  }
+  set_threads(1);
+}
+
+void Pipeline600Reused(benchmark::State& state) {
+  const std::vector<double> samples = pipeline_600s::audio();
+  std::vector<Vect_d> views;
+  const Vects_d from = pipeline_600s::frames(samples.data(), pipeline_600s::kFrames, views);
+  set_threads(static_cast<unsigned>(state.range(0)));
+  DCTPowerVects p;
+  pipeline_600s::open(p, pipeline_600s::kFrames);
+  for (auto _ : state) {
+    pipeline_600s::run(p, from);
+    benchmark::DoNotOptimize(p.vects.row[0].vec[0]);
+    p.restore_dc();
+  }
+  p.window_dealloc();
+  p.dealloc();
+  set_threads(1);
+}
+
+BENCHMARK(Pipeline600Fresh)
+    ->Name("pipeline_600s/fresh")
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Pipeline600Reused)
+    ->Name("pipeline_600s/reused")
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(PipelineRecord)->Name("pipeline/record")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PipelineFlat)->Name("pipeline/flat")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,9 +3,11 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -19,7 +21,9 @@ namespace vectkit::internal {
 // real file work; the outer one is what the caller holds. Its address is kept in
 // a registry so the wide calls can tell its mode. The close callback takes it out
 // of the registry before glibc frees the FILE, so the address never outlives the
-// stream in there.
+// stream in there. Threads open and close their files at once: the registry is
+// changed and searched under its lock, and while it is empty (no wide binary
+// stream open anywhere) a lookup takes no lock at all.
 
 namespace {
 
@@ -28,9 +32,15 @@ struct BinaryCookie {
   std::FILE* outer;  // the stream the caller holds, as registered
 };
 
-std::vector<std::FILE*>& registry() {
-  static std::vector<std::FILE*> streams;
-  return streams;
+struct Registry {
+  std::mutex lock;                    // guards streams
+  std::vector<std::FILE*> streams;    // the wide binary streams open now
+  std::atomic<std::size_t> count{0};  // streams.size(), readable without the lock
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
 }
 
 ssize_t cookie_read(void* cookie, char* buf, size_t n) {
@@ -54,8 +64,12 @@ int cookie_seek(void* cookie, off64_t* pos, int whence) {
 
 int cookie_close(void* cookie) {
   auto* c = static_cast<BinaryCookie*>(cookie);
-  auto& streams = registry();
-  streams.erase(std::remove(streams.begin(), streams.end(), c->outer), streams.end());
+  {
+    Registry& r = registry();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    r.streams.erase(std::remove(r.streams.begin(), r.streams.end(), c->outer), r.streams.end());
+    r.count.store(r.streams.size(), std::memory_order_release);
+  }
   int result = std::fclose(c->inner);
   delete c;
   return result;
@@ -79,13 +93,22 @@ std::FILE* open_wide_stream(const char* path, const char* mode) {
     return nullptr;
   }
   cookie->outer = outer;
-  registry().push_back(outer);
+  {
+    Registry& r = registry();
+    const std::lock_guard<std::mutex> hold(r.lock);
+    r.streams.push_back(outer);
+    r.count.store(r.streams.size(), std::memory_order_release);
+  }
   return outer;
 }
 
 bool wide_binary(std::FILE* stream) {
-  const auto& streams = registry();
-  return std::find(streams.begin(), streams.end(), stream) != streams.end();
+  Registry& r = registry();
+  // A stream registered by another thread reached this one after its open
+  // returned, so the count already shows it.
+  if (r.count.load(std::memory_order_acquire) == 0) return false;
+  const std::lock_guard<std::mutex> hold(r.lock);
+  return std::find(r.streams.begin(), r.streams.end(), stream) != r.streams.end();
 }
 
 // ---- units -------------------------------------------------------------------

@@ -52,6 +52,8 @@
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/containers/vects_i.h"
 
+#include "vectkit/threads/thread_pool.h"
+
 #include "vectkit/transforms/dct.h"
 #include "vectkit/transforms/fft.h"
 #include "vectkit/transforms/fft_package.h"

@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/params/param_table.h"
+#include "vectkit/threads/thread_pool.h"
 
 using namespace vectkit;
 
@@ -20,7 +21,8 @@ namespace {
 
 // CTest runs every test in a process of its own; run as one program (or shuffled),
 // a test must still start from the process-wide state a program starts with: no
-// program name for the reporters, and the parameter table of its three defaults.
+// program name for the reporters, the parameter table of its three defaults, and
+// the row loops on one thread.
 class FreshProcessState : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     prog_name[0] = '\0';
@@ -29,6 +31,7 @@ class FreshProcessState : public testing::EmptyTestEventListener {
     set_param("list", "0");
     set_param("test", "0");
     set_param("config", "config.dat");
+    vectkit::set_threads(1);
   }
 };
 

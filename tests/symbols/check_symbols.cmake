@@ -4,8 +4,10 @@
 # place whatever the demangled form prints before it (a return type, a decltype),
 # and reported as `nm -C` prints them. What the compiler emits on its own is let
 # through: weak instantiations of the standard library's templates and inline
-# functions (std::, __gnu_cxx::, placement new), the personality reference of the
-# exception tables, and a sanitizer's indicators of our globals. The typeinfo,
+# functions (std::, __gnu_cxx::, placement new and delete), the personality reference of the
+# exception tables and the forced-unwind one of std::jthread's waits, the
+# typeinfo and vtables of standard classes that a shared_ptr or a
+# condition_variable_any brings, and a sanitizer's indicators of our globals. The typeinfo,
 # vtables, guards and thunks of our own names carry vectkit in their mangled name.
 execute_process(COMMAND "${NM}" --defined-only -g "${LIBRARY}"
   OUTPUT_VARIABLE mangled_listing RESULT_VARIABLE result)
@@ -36,7 +38,7 @@ endif()
 # _ZZ starts a name local to a function (a static in an inline function); S[absiod]
 # are the short forms of std::allocator, std::basic_string and the streams.
 set(ours "^_ZZ?(T[ISVTHW]|GV|Th[n0-9_]*|Tv[n0-9_]*|Tc[hv0-9n_]*)?N?[KVRO]*7vectkit")
-set(compilers "^_ZZ?(N[KVRO]*)?(St|S[absiod]|9__gnu_cxx)|^_Zn[wa]mPv$|^DW\\.ref\\.__gxx_personality_v0$")
+set(compilers "^_Z(Z|T[ISV])?(N[KVRO]*)?(St|S[absiod]|9__gnu_cxx)|^_Zn[wa]mPv$|^_Zd[la]PvS_$|^DW\\.ref\\.(__gxx_personality_v0|_ZTIN10__cxxabiv115__forced_unwindE)$")
 set(strays)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})

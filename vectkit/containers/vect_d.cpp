@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "vectkit/containers/large_block_internal.h"
 #include "vectkit/containers/vects_d.h"
 
 namespace vectkit {
@@ -10,7 +11,7 @@ void Vect_d::reset() { *this = Vect_d(); }
 
 void Vect_d::alloc(std::uint32_t n) {
   num = n;
-  vec = new double[n];
+  vec = vectkit::internal::new_elements<double>(n);
 }
 
 void Vect_d::dealloc() {

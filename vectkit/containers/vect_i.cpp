@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "vectkit/containers/large_block_internal.h"
 #include "vectkit/containers/vect_c.h"
 
 namespace vectkit {
@@ -24,7 +25,7 @@ void Vect_i::reset() { *this = Vect_i(); }
 
 void Vect_i::alloc(std::uint32_t n) {
   dealloc();
-  vec = new int[n];
+  vec = vectkit::internal::new_elements<int>(n);
   num = n;
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "vectkit/containers/large_block_internal.h"
+#include "vectkit/containers/row_loops_internal.h"
+
 namespace vectkit {
 
 void Vects_d::reset() { *this = Vects_d(); }
@@ -15,7 +18,7 @@ void Vects_d::size(std::uint32_t c, std::uint32_t r) {
   row = new Vect_d[r == 0 ? 1 : r];
   // The element count is formed in 64 bits: cols * rows can pass 2^32 doubles
   // where each factor alone fits.
-  row[0].vec = new double[static_cast<std::size_t>(c) * r];
+  row[0].vec = vectkit::internal::new_elements<double>(static_cast<std::size_t>(c) * r);
   row[0].num = c;
   for (std::uint32_t i = 1; i < r; i++) {
     row[i].vec = row[0].vec + static_cast<std::size_t>(i) * c;
@@ -56,7 +59,13 @@ void Vects_d::print() const {
 
 void Vects_d::copy_from(Vects_d m) {
   std::uint32_t n = rows < m.rows ? rows : m.rows;
-  for (std::uint32_t i = 0; i < n; i++) row[i].copy_from(m.row[i]);
+  // m's rows may overlap one another (frames taken from a signal at a hop shorter
+  // than a frame); the rows are split over threads only when all of m lies apart
+  // from this matrix.
+  const vectkit::internal::RowBounds from =
+      vectkit::get_threads() > 1 ? vectkit::internal::row_bounds(m, n) : vectkit::internal::RowBounds{nullptr, 0};
+  vectkit::internal::each_row(*this, n, 0, from.head, from.length, 1,
+                              [&](std::uint32_t i) { row[i].copy_from(m.row[i]); });
 }
 
 void Vects_d::copy_first(std::uint32_t n, Vects_d m) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "vectkit/containers/large_block_internal.h"
 #include "vectkit/containers/vects_c.h"
 #include "vectkit/containers/vects_d.h"
 
@@ -33,7 +34,7 @@ void Vects_i::size(std::uint32_t c, std::uint32_t r) {
   std::unique_ptr<Vect_i[]> records(new Vect_i[r == 0 ? 1 : r]);
   // The element count is formed in 64 bits: cols * rows can pass 2^32 ints where
   // each factor alone fits.
-  records[0].vec = new int[static_cast<std::size_t>(c) * r];
+  records[0].vec = vectkit::internal::new_elements<int>(static_cast<std::size_t>(c) * r);
   records[0].num = c;
   for (std::uint32_t i = 1; i < r; i++) {
     records[i].vec = records[0].vec + static_cast<std::size_t>(i) * c;

@@ -1,4 +1,8 @@
 // Numbered checkpoints on standard output, optionally stopping until Return.
+//
+// Threads: safe from several threads on distinct records; one record is for one
+// thread at a time. The lines and the key wait are the process's standard
+// streams.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 // A hand-placed stopwatch on the processor clock (1000 ticks per second).
+//
+// Threads: safe from several threads on distinct timers. The processor clock is
+// the process's: a timer counts the time of every thread together.
 #pragma once
 
 #include <cstdint>

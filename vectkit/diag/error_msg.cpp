@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "platform/console.h"
+#include "platform/stream_hold.h"
 #include "platform/wide_stream.h"
 #include "platform/wide_text.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 using vectkit::internal::key_wait;
 using vectkit::internal::narrow_text;
+using vectkit::internal::StreamHold;
 using vectkit::internal::wide_fprintf;
 using vectkit::internal::widen_text;
 
@@ -29,6 +31,10 @@ bool wide_name_set() { return prog_name_t[0] != L'\0'; }
 
 void set_key_wait(bool on) { vectkit::internal::set_key_waits(on); }
 
+// Each reporter holds standard error while it writes its line: the wide writer may
+// take several writes for one line, and another thread's report must not land
+// between them. The hold is let go before the key wait.
+//
 // The four reporters share their steps but not their lines: the blanks differ from
 // one branch to the next ("Error  [" against "Error [", " :  [" against " : ["), and
 // those lines are what users and scripts have seen for years, so each is spelled out.
@@ -36,12 +42,15 @@ void set_key_wait(bool on) { vectkit::internal::set_key_waits(on); }
 void error_msg(const char* subject) {
   wchar_t subject_t[kCopy];
   widen_text(subject_t, kCopy, subject);
-  if (narrow_name_set()) {
-    std::fprintf(stderr, "\tError in [%s] : [%s]\n", prog_name, subject);
-  } else if (wide_name_set()) {
-    wide_fprintf(stderr, L"\tError in [%ls] : [%ls]\n", prog_name_t, subject_t);
-  } else {
-    std::fprintf(stderr, "\tError [%s]\n", subject);
+  {
+    const StreamHold hold(stderr);
+    if (narrow_name_set()) {
+      std::fprintf(stderr, "\tError in [%s] : [%s]\n", prog_name, subject);
+    } else if (wide_name_set()) {
+      wide_fprintf(stderr, L"\tError in [%ls] : [%ls]\n", prog_name_t, subject_t);
+    } else {
+      std::fprintf(stderr, "\tError [%s]\n", subject);
+    }
   }
   key_wait();
 }
@@ -51,12 +60,15 @@ void error_msg2(const char* subject, const char* detail) {
   wchar_t detail_t[kCopy];
   widen_text(subject_t, kCopy, subject);
   widen_text(detail_t, kCopy, detail);
-  if (narrow_name_set()) {
-    std::fprintf(stderr, "\tError in [%s] : [%s]::[%s]\n", prog_name, subject, detail);
-  } else if (wide_name_set()) {
-    wide_fprintf(stderr, L"\tError in [%ls] :  [%ls]::[%ls]\n", prog_name_t, subject_t, detail_t);
-  } else {
-    std::fprintf(stderr, "\tError  [%s]::[%s]\n", subject, detail);
+  {
+    const StreamHold hold(stderr);
+    if (narrow_name_set()) {
+      std::fprintf(stderr, "\tError in [%s] : [%s]::[%s]\n", prog_name, subject, detail);
+    } else if (wide_name_set()) {
+      wide_fprintf(stderr, L"\tError in [%ls] :  [%ls]::[%ls]\n", prog_name_t, subject_t, detail_t);
+    } else {
+      std::fprintf(stderr, "\tError  [%s]::[%s]\n", subject, detail);
+    }
   }
   key_wait();
 }
@@ -64,12 +76,15 @@ void error_msg2(const char* subject, const char* detail) {
 void error_msg_t(const wchar_t* subject) {
   char subject_n[kCopy];
   narrow_text(subject_n, kCopy, subject);
-  if (wide_name_set()) {
-    wide_fprintf(stderr, L"\tError in [%ls] : [%ls]\n", prog_name_t, subject);
-  } else if (narrow_name_set()) {
-    std::fprintf(stderr, "\tError in [%s] : [%s]\n", prog_name, subject_n);
-  } else {
-    wide_fprintf(stderr, L"\tError [%ls]\n", subject);
+  {
+    const StreamHold hold(stderr);
+    if (wide_name_set()) {
+      wide_fprintf(stderr, L"\tError in [%ls] : [%ls]\n", prog_name_t, subject);
+    } else if (narrow_name_set()) {
+      std::fprintf(stderr, "\tError in [%s] : [%s]\n", prog_name, subject_n);
+    } else {
+      wide_fprintf(stderr, L"\tError [%ls]\n", subject);
+    }
   }
   key_wait();
 }
@@ -79,12 +94,15 @@ void error_msg2_t(const wchar_t* subject, const wchar_t* detail) {
   char detail_n[kCopy];
   narrow_text(subject_n, kCopy, subject);
   narrow_text(detail_n, kCopy, detail);
-  if (wide_name_set()) {
-    wide_fprintf(stderr, L"\tError in [%ls] : [%ls]::[%ls]\n", prog_name_t, subject, detail);
-  } else if (narrow_name_set()) {
-    std::fprintf(stderr, "\tError in [%s] : [%s]::[%s]\n", prog_name, subject_n, detail_n);
-  } else {
-    wide_fprintf(stderr, L"\tError [%ls]::[%ls]\n", subject, detail);
+  {
+    const StreamHold hold(stderr);
+    if (wide_name_set()) {
+      wide_fprintf(stderr, L"\tError in [%ls] : [%ls]::[%ls]\n", prog_name_t, subject, detail);
+    } else if (narrow_name_set()) {
+      std::fprintf(stderr, "\tError in [%s] : [%s]::[%s]\n", prog_name, subject_n, detail_n);
+    } else {
+      wide_fprintf(stderr, L"\tError [%ls]::[%ls]\n", subject, detail);
+    }
   }
   key_wait();
 }

@@ -7,6 +7,11 @@
 // unattended with standard input left open would stop at the first one for good:
 // set_key_wait(false), or VECTKIT_KEY_WAIT=0 in the environment, turns every wait
 // off, and the messages and exits stay as they are.
+//
+// Threads: the reporters are safe from any thread; each writes its line whole
+// (no other report lands inside it) and then waits for its own key. prog_name,
+// prog_name_t and the key-wait switch are process-wide: they are set once (the
+// name by a command-line parser) before other threads start.
 #pragma once
 
 namespace vectkit {

@@ -1,5 +1,8 @@
 // Heap calls whose callers never test for null. Blocks from both are given back
 // with std::free.
+//
+// Threads: safe from any thread. The exit on an exhausted heap ends the whole
+// process.
 #pragma once
 
 #include <cstdint>

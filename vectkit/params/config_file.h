@@ -11,6 +11,11 @@
 // '#', a line end, or both a '"' and a separator, and a value that starts with '"'
 // (read back as a quoted text, without it), cannot be written so that it reads
 // back the same.
+//
+// Threads: process-wide and thread-hostile: loading sets the parameter table,
+// and every writer reads it and writes the one configuration file. Call these
+// from one thread, before other threads start (or while no other thread uses
+// the table).
 #pragma once
 
 namespace vectkit {

@@ -7,6 +7,9 @@
 // written as a blank (see put_param_header), so each entry stays on its own line;
 // the table is not changed. Write results are not checked here: the writer that
 // owns the stream learns of a failure from its close (file_close).
+//
+// Threads: safe from several threads on distinct streams, while no thread
+// changes the parameter table or the program name.
 #pragma once
 
 #include <cstdio>

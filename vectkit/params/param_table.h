@@ -6,6 +6,10 @@
 //
 // Entries are appended and never removed. Indices matter to the listings: the
 // command-line usage starts at index 1 and the file-header echo at index 2.
+//
+// Threads: process-wide and thread-hostile. Set parameters from one thread,
+// before other threads start; once no thread sets any, the getters may be
+// called from any thread.
 #pragma once
 
 #include <cstdint>

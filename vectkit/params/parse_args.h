@@ -20,6 +20,10 @@
 //
 // Programs here have a narrow main; widen_args makes the wide array for the wide
 // parsers.
+//
+// Threads: process-wide and thread-hostile: a parser records the program name
+// and sets the parameter table. Parse once, from one thread, before other
+// threads start.
 #pragma once
 
 #include "vectkit/params/string_vect.h"

@@ -23,6 +23,11 @@
 // the record is left as it was; their messages go to the console. Every file member
 // returns the close status of its stream: 0, or -1 when the file could not be
 // opened or a write or the close failed (reported through file_close, one key wait).
+//
+// Threads: safe from several threads on distinct records and distinct files,
+// while no thread changes the parameter table (the writers' header reads it).
+// SetFromArgs runs a command-line parser, which is process-wide: call it from
+// one thread, before other threads start.
 #pragma once
 
 #include <cstdint>

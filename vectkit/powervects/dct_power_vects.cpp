@@ -2,12 +2,20 @@
 
 #include <iostream>
 
+#include "vectkit/containers/row_loops_internal.h"
 #include "vectkit/powervects/power_vects_internal.h"
 
 namespace vectkit {
 
 using vectkit::internal::block_count;
+using vectkit::internal::dct_extent;
+using vectkit::internal::each_row;
+using vectkit::internal::kTransformCost;
 using vectkit::internal::loop_count;
+
+// The row loops go through each_row, which splits them over the threads of
+// set_threads where the rows lie apart; the DCTs, log_floor and exp do the same
+// inside Vects_d. Each row's arithmetic is the one-thread loop's.
 
 // ---- Sizing and listing ----
 
@@ -57,11 +65,11 @@ void DCTPowerVects::print() const {
 void DCTPowerVects::to_power() {
   const std::uint32_t n = loop_count(sample_size);
   const bool hide = dim > 0;
-  for (std::uint32_t i = 0; i < n; i++) {
+  each_row(vects, n, 0, nullptr, 0, 1, [&](std::uint32_t i) {
     // Squared before the view moves, so the hidden element 0 is squared too.
     vects.row[i].mul(vects.row[i]);
     if (hide) vects.row[i].vec++;
-  }
+  });
   vects.reshape(loop_count(dim - 1), static_cast<std::uint32_t>(sample_size));
   dim = dim - 1;
 }
@@ -84,8 +92,10 @@ void DCTPowerVects::dealloc_power() {
 
 void DCTPowerVects::normalize_mean_sum() {
   const std::uint32_t n = loop_count(sample_size);
+  // The row sums may be taken on several threads; they are added here, in row order.
+  each_row(vects, n, 0, nullptr, 0, 1, [&](std::uint32_t i) { vects.row[i].calc_sum(); });
   double norm = 0.0;
-  for (std::uint32_t i = 0; i < n; i++) norm += vects.row[i].calc_sum();
+  for (std::uint32_t i = 0; i < n; i++) norm += vects.row[i].stat_sum;
   norm = norm / static_cast<double>(static_cast<std::uint32_t>(sample_size));
   // The sum runs over sample_size rows, the scaling over the matrix's own rows.
   vects.scale(1.0 / norm);
@@ -93,15 +103,15 @@ void DCTPowerVects::normalize_mean_sum() {
 
 void DCTPowerVects::normalize_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  for (std::uint32_t i = 0; i < n; i++) {
+  each_row(vects, n, 0, nullptr, 0, 2, [&](std::uint32_t i) {
     double norm = vects.row[i].calc_sum();
     if (norm > 0.0) vects.row[i].scale(1.0 / norm);
-  }
+  });
 }
 
 void DCTPowerVects::mul_rows(Vect_d v) {
   const std::uint32_t n = loop_count(sample_size);
-  for (std::uint32_t i = 0; i < n; i++) vects.row[i].mul(v);
+  each_row(vects, n, 0, v.vec, 0, 1, [&](std::uint32_t i) { vects.row[i].mul(v); });
 }
 
 // ---- Whole-matrix element transforms ----
@@ -144,15 +154,43 @@ void DCTPowerVects::window_dealloc() { window.dealloc(); }
 
 void DCTPowerVects::window_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  for (std::uint32_t i = 0; i < n; i++) window.apply(vects.row[i]);
+  each_row(vects, n, 0, window.vec, 0, 1, [&](std::uint32_t i) { window.apply(vects.row[i]); });
 }
 
 void DCTPowerVects::window_mean_rows() {
   const std::uint32_t n = loop_count(sample_size);
-  for (std::uint32_t i = 0; i < n; i++) window.apply_mean(vects.row[i]);
+  // apply_mean leaves the window's power in its stat_pow: each row works through a
+  // copy of the window (sharing its weights), so that no two threads write that
+  // slot, and the window takes the value the last row left in its copy.
+  double last_power = window.stat_pow;
+  each_row(vects, n, 0, window.vec, window.num, 4, [&](std::uint32_t i) {
+    Window_d w = window;
+    w.apply_mean(vects.row[i]);
+    if (i + 1 == n) last_power = w.stat_pow;
+  });
+  window.stat_pow = last_power;
 }
 
 void DCTPowerVects::window_dct_rows() {
+  const std::uint32_t n = loop_count(sample_size);
+  const std::size_t extent = dct_extent(dim, dim_x, dim_y);
+  // Where both loops visit the same rows, dct_rows would transform them (a block
+  // shape that no longer fits dim, as in the power view, is left alone) and the
+  // rows share nothing, each row is windowed and transformed in turn, while it is
+  // in cache: one pass over the matrix instead of two, with the same results.
+  const bool transforms = dim_x == 0 || block_count(dim_x, dim_y) == dim;
+  if (extent != 0 && transforms && n == vects.rows &&
+      vectkit::internal::rows_independent(vects, n, extent, window.vec, window.num)) {
+    vectkit::internal::split_each_row(n, extent, kTransformCost + 1, [&](std::uint32_t i) {
+      window.apply(vects.row[i]);
+      if (dim_x != 0) {
+        vects.row[i].dct2(dim_x, dim_y);
+      } else {
+        vects.row[i].dct(dim);
+      }
+    });
+    return;
+  }
   window_rows();
   dct_rows();
 }

@@ -1,6 +1,7 @@
 // Shared by the power-vector records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -20,6 +21,19 @@ inline std::int32_t block_count(std::int32_t dim_x, std::int32_t dim_y) {
   const std::int64_t n = static_cast<std::int64_t>(dim_x) * dim_y;
   return n > std::numeric_limits<std::int32_t>::max() ? -1 : static_cast<std::int32_t>(n);
 }
+
+// Elements a row's DCT touches from its vec in a record's shape (dim_x x dim_y
+// blocks, or dim values where dim_x is 0); 0 where the driver refuses the lengths.
+inline std::size_t dct_extent(std::int32_t dim, std::int32_t dim_x, std::int32_t dim_y) {
+  if (dim_x != 0) {
+    return dim_x > 0 && dim_y > 0 ? static_cast<std::size_t>(dim_x) * static_cast<std::size_t>(dim_y) : 0;
+  }
+  return dim > 0 ? static_cast<std::size_t>(dim) : 0;
+}
+
+// A DCT per element of its length, weighed against a multiplication when a row
+// loop decides whether to split.
+constexpr std::size_t kTransformCost = 10;
 
 }  // namespace internal
 

@@ -1,6 +1,8 @@
 // Pieces of file names and of command lines. Both the backslash and the slash
 // separate path components here, whatever the platform, because the toolkit's
 // names come from files and command lines written on either kind of system.
+//
+// Threads: safe from several threads on distinct strings and lists.
 #pragma once
 
 #include "vectkit/strings/str_list.h"

@@ -1,4 +1,6 @@
 // Messages on standard output that end the program or wait for the user.
+//
+// Threads: safe from any thread; print_exit ends the whole process.
 #pragma once
 
 namespace vectkit {

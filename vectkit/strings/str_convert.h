@@ -2,6 +2,8 @@
 // conversion that goes through a narrow copy. The width rule is the platform's
 // (platform/wide_text.h): bytes widen as signed chars, units narrow to their low
 // byte; no code page is involved.
+//
+// Threads: safe from several threads on distinct buffers.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // In-place scanning of narrow strings: the blank skip and the key=value cut the
 // parameter code uses.
+//
+// Threads: safe from several threads on distinct strings.
 #pragma once
 
 namespace vectkit {

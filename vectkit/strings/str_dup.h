@@ -1,6 +1,8 @@
 // Heap copies of strings and the one string that grows in place. Copies come from
 // new[] and go back with delete[]; they belong to the caller. None of these tests
 // the allocation: a failed new[] propagates as the language's own failure.
+//
+// Threads: safe from several threads on distinct strings.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,8 @@
 // and always terminates (nothing at all when `size` is 0); a text that does not fit
 // is cut, never written past the buffer. Each returns the number of characters
 // left in the buffer, the terminator not counted.
+//
+// Threads: safe from several threads on distinct buffers.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,9 @@
 // string in it (new[] blocks, given back with delete[]); a table owns its lists.
 // Like the toolkit's other records they have no destructor and no copy rules:
 // copying one copies the handles, and exactly one copy is freed, once.
+//
+// Threads: safe from several threads on distinct lists and tables; one list is
+// for one thread at a time.
 #pragma once
 
 #include <cstdint>

@@ -22,6 +22,8 @@
 // comment-aware: a '#' and the rest of its line read as the line end. Lines and
 // words hold at most kStringMax units; longer ones are cut there and the rest of
 // the line or word is read and dropped, so the next call starts after it.
+//
+// Threads: safe from several threads on distinct strings and distinct streams.
 #pragma once
 
 #include <cstdint>

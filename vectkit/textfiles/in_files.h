@@ -6,6 +6,8 @@
 //
 // Lists are returned new (new, of new[] strings) and belong to the caller:
 // str_list_free(l->vec, l->num); delete l; (the _t forms alike).
+//
+// Threads: safe from several threads on distinct lists and list files.
 #pragma once
 
 #include "vectkit/strings/str_list.h"

@@ -2,6 +2,9 @@
 // one-line parameter echo (put_param_line) and a line feed; records are appended in
 // call order. The caller picks the open mode ("a" to extend an existing log). A
 // write that fails (a full device) stops the records; Close reports it once.
+//
+// Threads: safe from several threads on distinct records and files, while no
+// thread changes the parameter table (each record's echo reads it).
 #pragma once
 
 #include <cstdint>

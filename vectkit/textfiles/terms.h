@@ -1,6 +1,8 @@
 // A word splitter for text that holds several values on one line: terms are cut
 // at tab, line feed, carriage return and blank, in place. A comma is part of a
 // term, and there is neither quoting nor comments.
+//
+// Threads: safe from several threads on distinct strings.
 #pragma once
 
 #include <cstdint>

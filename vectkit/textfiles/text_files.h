@@ -8,6 +8,11 @@
 // with a line feed) and one name per line. The wide file is UTF-16LE: the
 // byte-order mark, "<count>\n", "#<time stamp>", then one name per line, line
 // feeds only.
+//
+// Threads: safe from several threads on distinct files, while no thread changes
+// the parameter table. An append that creates its file also appends to the
+// configuration file, which is process-wide: appends to new files are for one
+// thread at a time.
 #pragma once
 
 #include "vectkit/strings/str_list.h"

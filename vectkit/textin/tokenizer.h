@@ -13,6 +13,9 @@
 // never taken for further terms (a long value in a configuration file cannot turn
 // into settings). The string scanners cut a longer term the same way but leave
 // the rest of the field, less the unit after the 4095th, for the next call.
+//
+// Threads: safe from several threads on distinct streams; each call holds its
+// stream while it reads.
 #pragma once
 
 #include <cstdio>

@@ -10,6 +10,9 @@
 //   "get_int : File corrupted. [<code> : <char>] Cann't read as int.!!\n\n"
 // (get_int_t prints the code in both places; its end of input shows 65535, the
 // wide end value as a 16-bit unit).
+//
+// Threads: safe from several threads on distinct streams. A strict reader's
+// exit ends the whole process.
 #pragma once
 
 #include <cstdint>

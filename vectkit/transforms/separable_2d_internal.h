@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <thread>
+
+#include "vectkit/threads/thread_pool_internal.h"
 
 namespace vectkit {
 
@@ -26,27 +30,50 @@ struct Axis {
 // On the fast path the lines are computed in src and copied to dst, as the driver
 // does for each; with cols != rows each call rebuilds the driver's table cache
 // twice: at the lines and at the columns.
+//
+// The lines, then the columns, are split over the threads of set_threads in runs
+// that start on multiples of four: the batches group their transforms four at a
+// time from the first of each call, so every transform is grouped, and rounded,
+// as in one call over all of them. Each thread has its own scratch.
 inline int separable_2d(const Axis& axis, int dir, double* src, double* dst, int cols, int rows) {
   if (dir == 0) return 0;
   if (dir != 1 && dir != -1) return -1;
   if (cols < 0 || rows < 0) return -1;  // refused before anything is touched
   const std::size_t ncols = static_cast<std::size_t>(cols);
   const std::size_t nrows = static_cast<std::size_t>(rows);
-  // Room for four gathered columns: the batches take them four at a time.
-  double* line = new double[4 * std::max(ncols, nrows)];
-  if (axis.batch(dir, src, nrows, ncols, 1, cols, line)) {
-    if (dst != src) std::copy(src, src + nrows * ncols, dst);
-  } else {
-    for (std::size_t r = 0; r < nrows; ++r) axis.driver(dir, src + r * ncols, dst + r * ncols, cols);
-  }
-  if (!axis.batch(dir, dst, ncols, 1, ncols, rows, line)) {
-    for (std::size_t c = 0; c < ncols; ++c) {
+  // A transform costs about ten multiplications per element.
+  const std::size_t work = 10 * ncols * nrows;
+  // Room for four gathered columns: the batches take them four at a time. The
+  // calling thread's runs share one line; a run on another thread takes its own.
+  const std::size_t scratch = 4 * std::max(ncols, nrows);
+  const std::unique_ptr<double[]> caller_line(new double[scratch]);
+  const std::thread::id caller = std::this_thread::get_id();
+  auto line_for = [&](std::unique_ptr<double[]>& own) {
+    if (std::this_thread::get_id() == caller) return caller_line.get();
+    own.reset(new double[scratch]);
+    return own.get();
+  };
+  split_rows(nrows, work, 4, [&](std::size_t first, std::size_t last) {
+    std::unique_ptr<double[]> own;
+    double* line = line_for(own);
+    double* from = src + first * ncols;
+    double* to = dst + first * ncols;
+    if (axis.batch(dir, from, last - first, ncols, 1, cols, line)) {
+      if (to != from) std::copy(from, from + (last - first) * ncols, to);
+    } else {
+      for (std::size_t r = first; r < last; ++r) axis.driver(dir, src + r * ncols, dst + r * ncols, cols);
+    }
+  });
+  split_rows(ncols, work, 4, [&](std::size_t first, std::size_t last) {
+    std::unique_ptr<double[]> own;
+    double* line = line_for(own);
+    if (axis.batch(dir, dst + first, last - first, 1, ncols, rows, line)) return;
+    for (std::size_t c = first; c < last; ++c) {
       for (std::size_t r = 0; r < nrows; ++r) line[r] = dst[c + r * ncols];
       axis.driver(dir, line, line, rows);
       for (std::size_t r = 0; r < nrows; ++r) dst[c + r * ncols] = line[r];
     }
-  }
-  delete[] line;
+  });
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "vectkit/containers/container_file_internal.h"
+#include "vectkit/containers/row_loops_internal.h"
 #include "vectkit/containers/vect_c.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/params/param_echo.h"
@@ -80,7 +81,9 @@ void Window_d::apply(Vect_d v) const { v.mul(*this); }
 void Window_d::apply(Vect_c c) const { c.mul_real(*this); }
 
 void Window_d::apply_rows(Vects_d m) const {
-  for (std::uint32_t i = 0; i < m.get_rows(); i++) apply(m.row[i]);
+  // Split over the threads of set_threads where the rows lie apart from one
+  // another and from the weights; each row's products are the same.
+  vectkit::internal::each_row(m, m.get_rows(), 0, vec, num, 1, [&](std::uint32_t i) { apply(m.row[i]); });
 }
 
 void Window_d::apply_mean(Vect_d v) {

@@ -6,6 +6,11 @@
 // Like Vect_d it is a plain record without a destructor; copies share the weights.
 // Nothing checks a count: the shapes stay within the storage given to alloc, and a
 // window is applied only to vectors no longer than its own num.
+//
+// Threads: safe from several threads on distinct records. One window may be
+// applied (apply, apply_rows) from several threads at once, as that only reads
+// the weights; every other member writes the record and is for one thread at a
+// time.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,10 @@
 //
 // Nothing is checked: a window index k stays below num, and window k is applied
 // only to vectors of at most num values.
+//
+// Threads: safe from several threads on distinct banks; one bank is for one
+// thread at a time, as apply_mean leaves the window's power in that window's
+// record.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,213 @@
+// The threads behind set_threads: one small pool of std::jthreads, started on the
+// first job that needs them and kept until the process ends. One job runs at a
+// time; a job's caller works on it too, and a second caller that finds the pool
+// busy (another thread's loop, or a loop inside a running row) runs its own job
+// alone, which gives the same results.
+#include "vectkit/threads/thread_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "vectkit/threads/thread_pool_internal.h"
+
+namespace {
+
+// ---- The count ----
+
+std::atomic<unsigned> thread_count{1};
+
+// Below this many doubles of work a run is not worth handing to another thread.
+// Measured with Vects_d::scale on 15 threads, fastest of 300: 131 072 doubles take
+// 22 us on one thread and as long split four ways; 524 288 take 74 us on one and
+// 51 us split; 2 M take 295 us and 141 us. Jobs are split so that no run is
+// smaller than this.
+constexpr std::size_t kMinRunWork = std::size_t{1} << 16;
+
+// More runs than threads, so that a thread held up on a shared machine leaves
+// its later runs to the others instead of holding up the job. Measured on the
+// 600 s pipeline at 15 threads, three alternating runs: 8.2 to 8.6 ms with 8 runs a
+// thread, 8.8 to 9.3 ms with 4.
+constexpr std::size_t kRunsPerThread = 8;
+
+// Jobs the pool has taken (shared_jobs).
+std::atomic<std::size_t> jobs_taken{0};
+
+// True on a thread while it works on a job: a loop inside one of its rows stays
+// on that thread (the caller holds the pool, and a second lock would be its own).
+thread_local bool inside_job = false;
+
+// ---- A job ----
+
+struct Job {
+  vectkit::internal::RowRange range;  // the caller's body
+  void* context;                      // and its state
+  std::size_t count;                  // rows in all
+  std::size_t grain;                  // run boundaries fall on multiples of it
+  std::size_t runs;                   // runs the rows are cut into
+  std::atomic<std::size_t> next{0};   // first run nobody has taken yet
+  std::atomic<std::size_t> done{0};   // runs finished
+  std::mutex error_lock;              // guards error
+  std::exception_ptr error;           // the first exception a run threw
+
+  // Rows of run r: the grain-sized units shared out evenly, the rows past the last
+  // whole unit going to the last run.
+  void run(std::size_t r) {
+    const std::size_t units = (count + grain - 1) / grain;
+    const std::size_t first = r * units / runs * grain;
+    const std::size_t last = std::min(count, (r + 1) * units / runs * grain);
+    if (first >= last) return;
+    try {
+      range(context, first, last);
+    } catch (...) {
+      const std::lock_guard<std::mutex> hold(error_lock);
+      if (!error) error = std::current_exception();
+    }
+  }
+
+  // Takes runs until none is left; true when this thread finished the last one.
+  bool work() {
+    inside_job = true;
+    bool last = false;
+    for (std::size_t r = next.fetch_add(1, std::memory_order_relaxed); r < runs;
+         r = next.fetch_add(1, std::memory_order_relaxed)) {
+      run(r);
+      // Release: the run's rows (and an error) are seen by whoever sees the count.
+      last = done.fetch_add(1, std::memory_order_acq_rel) + 1 == runs;
+    }
+    inside_job = false;
+    return last;
+  }
+
+  bool finished() const { return done.load(std::memory_order_acquire) == runs; }
+};
+
+// ---- The pool ----
+
+class Pool {
+ public:
+  Pool() = default;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  ~Pool() = delete;  // see pool()
+
+  // Runs `job` on the caller and up to `helpers` workers; false, having run
+  // nothing, when another job holds the pool. The job is shared with the workers
+  // that take it: one that wakes late may still look at it after every run has
+  // finished and the caller has gone, and finds nothing left to take.
+  bool run(const std::shared_ptr<Job>& job, std::size_t helpers) {
+    const std::unique_lock<std::mutex> submit(submit_, std::try_to_lock);
+    if (!submit.owns_lock()) return false;
+    jobs_taken.fetch_add(1, std::memory_order_relaxed);
+    while (workers_.size() < helpers) {
+      const std::size_t index = workers_.size();
+      workers_.emplace_back([this, index](const std::stop_token& stop) { serve(stop, index); });
+    }
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      job_ = job;
+      helpers_ = helpers;
+      ++generation_;
+    }
+    wake_.notify_all();
+    // The caller waits for the runs, not for the workers: a worker held up before
+    // it took any run holds up nobody. The finished job stays in job_ until the
+    // next one replaces it; a worker that finds it there finds no run to take.
+    if (job->work() || job->finished()) return true;
+    std::unique_lock<std::mutex> hold(lock_);
+    done_.wait(hold, [&job] { return job->finished(); });
+    return true;
+  }
+
+ private:
+  // Worker `index` joins the jobs that ask for more than `index` helpers, so that
+  // workers left from a larger count stay idle.
+  void serve(const std::stop_token& stop, std::size_t index) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      std::shared_ptr<Job> job;
+      {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (!wake_.wait(hold, stop, [&] { return generation_ != seen; })) return;
+        seen = generation_;
+        if (job_ == nullptr || index >= helpers_) continue;
+        job = job_;
+      }
+      if (job->work()) {
+        // Taken and let go, so that the caller is either past its test of the
+        // count or already waiting when the notice comes.
+        { const std::lock_guard<std::mutex> hold(lock_); }
+        done_.notify_all();
+      }
+    }
+  }
+
+  std::mutex submit_;                  // held by the one job running
+  std::vector<std::jthread> workers_;  // started as the count asks; changed under submit_
+  std::mutex lock_;                    // guards job_, helpers_, generation_
+  std::condition_variable_any wake_;   // a new job
+  std::condition_variable done_;       // the last run of the job has finished
+  std::shared_ptr<Job> job_;           // the job running or the last one run, or null
+  std::size_t helpers_ = 0;            // workers the running job takes
+  std::uint64_t generation_ = 0;       // bumped for each job
+};
+
+// The pool is never destroyed: its threads are not joined at exit, so a loop run
+// from a later static destructor still finds it, and a forked child that exits
+// does not wait for threads it does not have (it runs its own jobs alone).
+Pool& pool() {
+  static Pool* const p = new Pool;
+  return *p;
+}
+
+}  // namespace
+
+namespace vectkit {
+
+// ---- The count ----
+
+void set_threads(unsigned n) {
+  if (n == 0) n = std::max(1u, std::thread::hardware_concurrency());
+  thread_count.store(n, std::memory_order_relaxed);
+}
+
+unsigned get_threads() { return thread_count.load(std::memory_order_relaxed); }
+
+}  // namespace vectkit
+
+namespace vectkit::internal {
+
+// ---- Splitting a job ----
+
+std::size_t shared_jobs() { return jobs_taken.load(std::memory_order_relaxed); }
+
+void split_rows(std::size_t count, std::size_t work, std::size_t grain, RowRange range, void* context) {
+  if (grain == 0) grain = 1;
+  const std::size_t units = (count + grain - 1) / grain;
+  const std::size_t threads = get_threads();
+  const std::size_t runs = std::min({threads * kRunsPerThread, units, work / kMinRunWork});
+  if (threads <= 1 || runs <= 1 || inside_job) {
+    range(context, 0, count);
+    return;
+  }
+  const auto job = std::make_shared<Job>();
+  job->range = range;
+  job->context = context;
+  job->count = count;
+  job->grain = grain;
+  job->runs = runs;
+  if (!pool().run(job, std::min(threads, runs) - 1)) {
+    range(context, 0, count);
+    return;
+  }
+  if (job->error) std::rethrow_exception(job->error);
+}
+
+}  // namespace vectkit::internal
