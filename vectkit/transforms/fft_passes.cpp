@@ -6,7 +6,8 @@
 //
 // In reading order: the layouts and the dispatchers that make them template
 // arguments; loads and stores; the passes; their out-of-line entry points; the
-// fused and two-pass kernels; the walk (fft_forward, run_complex).
+// fused and two-pass kernels; the walk (fft_forward; run_complex, inline in the
+// header, runs it for either sign).
 #include "vectkit/transforms/fft_passes_internal.h"
 
 #include <algorithm>
@@ -615,13 +616,8 @@ VK_INLINE T* base_of(Layout layout, T* re, T* im) {
   return layout == kSplit ? re : std::min(re, im);
 }
 
-// Forward transform of P >= 32 points from `in` to `out`, result times `scale` (the
-// operations run the shorter lengths through their own kernels).
-// bufs[b] = {re, im} are the two scratch buffers; `in` may be bufs[0] itself, any
-// other input must not overlap them. With out == nullptr the result stays in a
-// scratch buffer, whose index is returned; otherwise -1 is returned.
-// The inverse sign is had by exchanging re and im in `in`, `out` and `bufs`, since
-// DFT+(x) = swap(DFT-(swap(x))).
+}  // namespace
+
 int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scale, double* const bufs[2][2]) {
   const size_t points = plan.points;
   const int passes = plan.passes;
@@ -703,23 +699,6 @@ int fft_forward(const Plan& plan, const Stream& in, const Sink* out, double scal
     next ^= 1;
   }
   return last_buf;
-}
-
-}  // namespace
-
-SplitResult run_complex(const Plan& p, const Buffers& b, int sign, const Stream& in, const Sink* out, double scale) {
-  int at = -1;
-  if (sign < 0) {
-    at = fft_forward(p, in, out, scale, b.buf);
-  } else {
-    double* const swapped[2][2] = {{b.buf[0][1], b.buf[0][0]}, {b.buf[1][1], b.buf[1][0]}};
-    const Stream sin = {in.im, in.re, in.stride};
-    Sink sout;
-    if (out != nullptr) sout = {out->im, out->re, out->stride};
-    at = fft_forward(p, sin, out != nullptr ? &sout : nullptr, scale, swapped);
-  }
-  if (out != nullptr) return {nullptr, nullptr};
-  return {b.buf[at][0], b.buf[at][1]};  // the scratch buffer fft_forward left it in
 }
 
 }  // namespace vectkit::internal

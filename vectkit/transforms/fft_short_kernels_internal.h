@@ -1,8 +1,8 @@
 // The package's kernels for the shortest lengths, where the plan and its passes
 // would cost more than the arithmetic: complex transforms up to 64 points and real
 // DFTs up to 64 values in registers on the caller's array, cosine transforms up to
-// 32 values. The scalar ones for 2 to 8 values are defined here, inline: at those
-// lengths a call costs as much as the transform. The vector ones are in
+// 32 values. The scalar ones for 2 to 8 values are defined here, always inline: at
+// those lengths a call costs as much as the transform. The vector ones are in
 // fft_short_kernels.cpp, dispatched to the processor's clone.
 #pragma once
 
@@ -39,7 +39,7 @@ inline void single_pass(const double* xr, const double* xi, std::size_t is, doub
 // ---------------------------------------------------------------------------
 // Real DFTs of 4 and 8 values written out: at these lengths the half-length
 // transform and its post-pass cost less as straight-line code than as calls.
-inline void real_dft4(int sign, double* a, double scale) {
+VK_INLINE void real_dft4(int sign, double* a, double scale) {
   const double x0 = a[0], x1 = a[1], x2 = a[2], x3 = a[3];
   if (sign > 0) {
     a[0] = scale * (x0 + x1 + x2 + x3);
@@ -56,7 +56,7 @@ inline void real_dft4(int sign, double* a, double scale) {
   }
 }
 
-inline void real_dft8(int sign, double* a, double scale) {
+VK_INLINE void real_dft8(int sign, double* a, double scale) {
   constexpr double h = kHalfRoot;
   if (sign > 0) {
     const double t0 = a[0] + a[4], t1 = a[0] - a[4], t2 = a[2] + a[6], t3 = a[2] - a[6];
@@ -91,7 +91,7 @@ inline void real_dft8(int sign, double* a, double scale) {
 // transform of half the length of x[j] + x[n-1-j]) and the odd ones (a small matrix
 // on x[j] - x[n-1-j]); the DCT-III runs the same steps backwards.
 
-inline void cosine4(int sign, double* a, double scale0, double scale) {
+VK_INLINE void cosine4(int sign, double* a, double scale0, double scale) {
   constexpr double h = kHalfRoot;
   if (sign < 0) {
     const double s0 = a[0] + a[3], s1 = a[1] + a[2], d0 = a[0] - a[3], d1 = a[1] - a[2];
@@ -110,7 +110,7 @@ inline void cosine4(int sign, double* a, double scale0, double scale) {
   }
 }
 
-inline void cosine8(int sign, double* a, double scale0, double scale) {
+VK_INLINE void cosine8(int sign, double* a, double scale0, double scale) {
   constexpr double h = kHalfRoot;
   if (sign < 0) {
     const double s0 = a[0] + a[7], s1 = a[1] + a[6], s2 = a[2] + a[5], s3 = a[3] + a[4];

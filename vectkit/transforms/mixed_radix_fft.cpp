@@ -1,3 +1,6 @@
+// The mixed-radix stages (unrolled butterflies for 2 to 13, a generic one for the
+// other odd primes up to 31), the factorisation of a length, and the transform
+// that runs the stages or Bluestein's convolution through them.
 #include "vectkit/transforms/mixed_radix_fft_internal.h"
 
 #include <algorithm>
@@ -307,41 +310,6 @@ VK_CLONES void stage13(const Stage& st, std::size_t batch, const double* xr, con
   stage_odd<13>(st, batch, xr, xi, yr, yi);
 }
 
-void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  // From 7 up the unrolled butterflies run out of registers, and four lanes of the
-  // generic one do better wherever there are four q to run (measured).
-  if (st.radix >= 7 && st.s * batch >= 4) {
-    run_stage_generic(st, batch, xr, xi, yr, yi);
-    return;
-  }
-  switch (st.radix) {
-    case 2:
-      stage2(st, batch, xr, xi, yr, yi);
-      break;
-    case 3:
-      stage3(st, batch, xr, xi, yr, yi);
-      break;
-    case 4:
-      stage4(st, batch, xr, xi, yr, yi);
-      break;
-    case 5:
-      stage5(st, batch, xr, xi, yr, yi);
-      break;
-    case 7:
-      stage7(st, batch, xr, xi, yr, yi);
-      break;
-    case 11:
-      stage11(st, batch, xr, xi, yr, yi);
-      break;
-    case 13:
-      stage13(st, batch, xr, xi, yr, yi);
-      break;
-    default:
-      run_stage_generic(st, batch, xr, xi, yr, yi);
-      break;
-  }
-}
-
 // Radices of n, largest first (the first stage, with its long strided loop, is the
 // best place for the costly butterflies; the fours and twos then run on contiguous
 // data). Returns false when a prime factor exceeds kLargestRadix.
@@ -386,6 +354,41 @@ std::size_t smooth_at_least(std::size_t n) {
 
 }  // namespace
 
+void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
+  // From 7 up the unrolled butterflies run out of registers, and four lanes of the
+  // generic one do better wherever there are four q to run (measured).
+  if (st.radix >= 7 && st.s * batch >= 4) {
+    run_stage_generic(st, batch, xr, xi, yr, yi);
+    return;
+  }
+  switch (st.radix) {
+    case 2:
+      stage2(st, batch, xr, xi, yr, yi);
+      break;
+    case 3:
+      stage3(st, batch, xr, xi, yr, yi);
+      break;
+    case 4:
+      stage4(st, batch, xr, xi, yr, yi);
+      break;
+    case 5:
+      stage5(st, batch, xr, xi, yr, yi);
+      break;
+    case 7:
+      stage7(st, batch, xr, xi, yr, yi);
+      break;
+    case 11:
+      stage11(st, batch, xr, xi, yr, yi);
+      break;
+    case 13:
+      stage13(st, batch, xr, xi, yr, yi);
+      break;
+    default:
+      run_stage_generic(st, batch, xr, xi, yr, yi);
+      break;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The transform.
 
@@ -405,33 +408,6 @@ std::size_t ComplexFft::scratch_doubles() const {
 bool ComplexFft::batches(std::size_t n) {
   std::vector<std::size_t> radices;
   return factorize(n, radices);
-}
-
-void ComplexFft::run(double* re, double* im, double* scratch) const {
-  if (inner_) {
-    run_bluestein(re, im, scratch);
-    return;
-  }
-  run_batch(re, im, 1, scratch);
-}
-
-void ComplexFft::run_batch(double* re, double* im, std::size_t batch, double* scratch) const {
-  double* xr = re;
-  double* xi = im;
-  double* yr = scratch;
-  double* yi = scratch + n_ * max_batch_;
-  // With an odd number of stages the last one runs in place, so the result
-  // always ends in re, im.
-  const std::size_t out_of_place = stages_.size() - stages_.size() % 2;
-  for (std::size_t i = 0; i < stages_.size(); ++i) {
-    if (i < out_of_place) {
-      run_one_stage(stages_[i], batch, xr, xi, yr, yi);
-      std::swap(xr, yr);
-      std::swap(xi, yi);
-    } else {
-      run_one_stage(stages_[i], batch, xr, xi, xr, xi);
-    }
-  }
 }
 
 void ComplexFft::build_stages(const std::vector<std::size_t>& radices) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vectkit::internal {
@@ -38,6 +39,10 @@ struct Stage {
 // exchanged it computes the inverse DFT (exp(+2 pi i jk / N)) with its results
 // exchanged the same way, which is how the DCT-III uses it.
 
+// One stage of any radix of the plan, `batch` transforms at once, from x to y (in
+// place for the last stage of an odd count); dispatched to the radix's kernel.
+void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi);
+
 class ComplexFft {
  public:
   // Batches of up to max_batch transforms are possible when batches() says so.
@@ -51,6 +56,8 @@ class ComplexFft {
   static bool batches(std::size_t n);
 
   // re, im: n values each, replaced by their DFT; `scratch` holds scratch_doubles().
+  // Inline, like run_batch, so that a caller's transform runs the stages without a
+  // call in between (run_one_stage is the out-of-line point).
   void run(double* re, double* im, double* scratch) const;
 
   // `batch` transforms stored element by element (value b of element e at
@@ -72,5 +79,32 @@ class ComplexFft {
   std::vector<double> filter_r_;  // DFT of the conjugate chirp, times 1/M
   std::vector<double> filter_i_;
 };
+
+inline void ComplexFft::run(double* re, double* im, double* scratch) const {
+  if (inner_) {
+    run_bluestein(re, im, scratch);
+    return;
+  }
+  run_batch(re, im, 1, scratch);
+}
+
+inline void ComplexFft::run_batch(double* re, double* im, std::size_t batch, double* scratch) const {
+  double* xr = re;
+  double* xi = im;
+  double* yr = scratch;
+  double* yi = scratch + n_ * max_batch_;
+  // With an odd number of stages the last one runs in place, so the result
+  // always ends in re, im.
+  const std::size_t out_of_place = stages_.size() - stages_.size() % 2;
+  for (std::size_t i = 0; i < stages_.size(); ++i) {
+    if (i < out_of_place) {
+      run_one_stage(stages_[i], batch, xr, xi, yr, yi);
+      std::swap(xr, yr);
+      std::swap(xi, yi);
+    } else {
+      run_one_stage(stages_[i], batch, xr, xi, xr, xi);
+    }
+  }
+}
 
 }  // namespace vectkit::internal

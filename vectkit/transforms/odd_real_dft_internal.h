@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vectkit/transforms/mixed_radix_fft_internal.h"
+#include "vectkit/transforms/pass_attributes_internal.h"
 
 namespace vectkit::internal {
 
@@ -72,5 +73,100 @@ class OddRealDft {
   std::vector<double> tw_r_;             // Cooley-Tukey twiddles per cell, empty for coprime factors
   std::vector<double> tw_i_;             //
 };
+
+// forward, inverse and twiddle are always inline: the DCT runs them without a call in
+// between, as it does the row and column FFTs.
+
+VK_INLINE void OddRealDft::forward(const double* x, double* scratch) const {
+  double* row_r = scratch;
+  double* row_i = row_r + row_size_;
+  double* col_r = row_i + row_size_;
+  double* col_i = col_r + col_size_;
+  double* spec_r = col_i + col_size_;
+  double* spec_i = spec_r + half_;
+  double* fft_scratch = spec_i + half_;
+  const std::size_t last = pairs_ - 1;  // n1 is odd: the last row has no partner
+  for (std::size_t e = 0; e < n2_ * pairs_; ++e) row_r[e] = x[place_a_[e]];
+  for (std::size_t j2 = 0; j2 < n2_; ++j2) {
+    const std::size_t base = j2 * pairs_;
+    for (std::size_t r = 0; r < last; ++r) row_i[base + r] = x[place_b_[base + r]];
+    row_i[base + last] = 0.0;
+  }
+  rows_.run_batch(row_r, row_i, pairs_, fft_scratch);
+  for (std::size_t k2 = 0; k2 < kept_; ++k2) {
+    // Z = A + i B with A, B the spectra of the two real rows:
+    // A = (Z[k] + conj Z[-k]) / 2, B = (Z[k] - conj Z[-k]) / 2i.
+    const double* zr = &row_r[k2 * pairs_];
+    const double* zi = &row_i[k2 * pairs_];
+    const std::size_t mk = k2 == 0 ? 0 : n2_ - k2;
+    const double* wr = &row_r[mk * pairs_];
+    const double* wi = &row_i[mk * pairs_];
+    for (std::size_t r = 0; r < last; ++r) {
+      const double ar = zr[r], ai = zi[r], br = wr[r], bi = -wi[r];
+      col_r[2 * r * kept_ + k2] = 0.5 * (ar + br);
+      col_i[2 * r * kept_ + k2] = 0.5 * (ai + bi);
+      col_r[(2 * r + 1) * kept_ + k2] = 0.5 * (ai - bi);
+      col_i[(2 * r + 1) * kept_ + k2] = -0.5 * (ar - br);
+    }
+    col_r[2 * last * kept_ + k2] = zr[last];
+    col_i[2 * last * kept_ + k2] = zi[last];
+  }
+  twiddle(1.0, col_r, col_i);
+  cols_.run_batch(col_r, col_i, kept_, fft_scratch);
+  for (std::size_t k = 0; k < half_; ++k) {
+    spec_r[k] = col_r[out_cell_[k]];
+    spec_i[k] = out_sign_[k] * col_i[out_cell_[k]];
+  }
+}
+
+VK_INLINE void OddRealDft::inverse(double* x, double* scratch) const {
+  double* row_r = scratch;
+  double* row_i = row_r + row_size_;
+  double* col_r = row_i + row_size_;
+  double* col_i = col_r + col_size_;
+  const double* spec_r = col_i + col_size_;
+  const double* spec_i = spec_r + half_;
+  double* fft_scratch = col_i + col_size_ + 2 * half_;
+  for (std::size_t c = 0; c < in_k_.size(); ++c) {
+    col_r[c] = spec_r[in_k_[c]];
+    col_i[c] = in_sign_[c] * spec_i[in_k_[c]];
+  }
+  // Inverse transforms: the forward FFT with real and imaginary arrays exchanged.
+  cols_.run_batch(col_i, col_r, kept_, fft_scratch);
+  twiddle(-1.0, col_r, col_i);
+  const std::size_t last = pairs_ - 1;
+  for (std::size_t k2 = 0; k2 < n2_; ++k2) {
+    // Z = A + i B over the whole row, A and B extended by A[-k] = conj A[k].
+    const bool upper = k2 >= kept_;
+    const std::size_t at = upper ? n2_ - k2 : k2;
+    const double sign = upper ? -1.0 : 1.0;
+    double* zr = &row_r[k2 * pairs_];
+    double* zi = &row_i[k2 * pairs_];
+    for (std::size_t r = 0; r < last; ++r) {
+      const double ar = col_r[2 * r * kept_ + at], ai = sign * col_i[2 * r * kept_ + at];
+      const double br = col_r[(2 * r + 1) * kept_ + at], bi = sign * col_i[(2 * r + 1) * kept_ + at];
+      zr[r] = ar - bi;
+      zi[r] = ai + br;
+    }
+    zr[last] = col_r[2 * last * kept_ + at];
+    zi[last] = sign * col_i[2 * last * kept_ + at];
+  }
+  rows_.run_batch(row_i, row_r, pairs_, fft_scratch);
+  for (std::size_t e = 0; e < n2_ * pairs_; ++e) x[place_a_[e]] = row_r[e];
+  for (std::size_t j2 = 0; j2 < n2_; ++j2) {
+    const std::size_t base = j2 * pairs_;
+    for (std::size_t r = 0; r < last; ++r) x[place_b_[base + r]] = row_i[base + r];
+  }
+}
+
+VK_INLINE void OddRealDft::twiddle(double sign, double* col_r, double* col_i) const {
+  const double* wr = tw_r_.data();
+  const double* wi = tw_i_.data();
+  for (std::size_t c = 0; c < tw_r_.size(); ++c) {
+    const double ar = col_r[c], ai = col_i[c], br = wr[c], bi = sign * wi[c];
+    col_r[c] = ar * br - ai * bi;
+    col_i[c] = ar * bi + ai * br;
+  }
+}
 
 }  // namespace vectkit::internal
