@@ -242,11 +242,14 @@ int read_list(string_Vects& t, std::uint32_t n, const typename P::Char* path, co
     word.dispose();
     line.dispose();
   }
-  t.alloc(static_cast<std::uint32_t>(lines.size()), n);
+  // A table counts its columns in 32 bits: lines past that many are not kept, where
+  // a wrapped count would leave the table too small for the loop below.
+  const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(lines.size(), UINT32_MAX));
+  t.alloc(count, n);
 
   // The fields of each matching line, the running position kept on the separator
   // after the last field read.
-  for (std::uint32_t c = 0; c < lines.size(); ++c) {
+  for (std::uint32_t c = 0; c < count; ++c) {
     String& kept = lines[c];
     int at = word.next_word(kept);
     if (n > 0) {
