@@ -24,7 +24,7 @@ constexpr double kHalfRoot = 0.7071067812;
 // Agreement asked of the fast path, relative to the largest input value.
 constexpr double kRelTolerance = 1e-12;
 
-bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
+using transform_ref::is_pow2;
 
 // Lengths that are not powers of two: every one from 3 to 300, then the goal
 // lengths of the benchmark, 3 * 2^k, products of 3, 5, 7, 11 and 13, odd prime

@@ -18,7 +18,7 @@ using transform_ref::Real;
 
 constexpr double kHalfRoot = 0.7071067812;
 
-bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
+using transform_ref::is_pow2;
 
 // Forward, inverse and round trip of one length, in place and out of place, against
 // the defining sums: powers of two within the fast transforms' accuracy bound (a

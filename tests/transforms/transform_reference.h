@@ -142,6 +142,9 @@ inline double max_abs(const std::vector<double>& v) {
   return m;
 }
 
+// Whether n is a length the fast power-of-two path takes: 2, 4, 8, ...
+inline bool is_pow2(std::size_t n) { return n >= 2 && (n & (n - 1)) == 0; }
+
 inline double log2_len(std::size_t n) { return n < 2 ? 1.0 : std::log2(static_cast<double>(n)); }
 
 // Relative L2 error of `got` against `ref(i)` over the checked outputs
