@@ -8,27 +8,13 @@ namespace vectkit {
 
 using vectkit::internal::block_count;
 using vectkit::internal::loop_count;
+using vectkit::internal::size_vector;
 
 // ---- Sizing and listing ----
 
-bool DCTVect::set_size(std::int32_t d) {
-  if (d < 0) return false;  // refused before anything is touched
-  dim = d;
-  dim_x = 0;
-  dim_y = 0;
-  vect.alloc(static_cast<std::uint32_t>(dim));
-  return true;
-}
+bool DCTVect::set_size(std::int32_t d) { return size_vector(*this, d, 0, 0); }
 
-bool DCTVect::set_size(std::int32_t dx, std::int32_t dy) {
-  const std::int32_t d = block_count(dx, dy);
-  if (d < 0) return false;  // refused before anything is touched
-  dim_x = dx;
-  dim_y = dy;
-  dim = d;
-  vect.alloc(static_cast<std::uint32_t>(dim));
-  return true;
-}
+bool DCTVect::set_size(std::int32_t dx, std::int32_t dy) { return size_vector(*this, block_count(dx, dy), dx, dy); }
 
 void DCTVect::dealloc() { vect.dealloc(); }
 

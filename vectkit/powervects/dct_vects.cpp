@@ -12,6 +12,7 @@ using vectkit::internal::dct_extent;
 using vectkit::internal::each_row;
 using vectkit::internal::kTransformCost;
 using vectkit::internal::loop_count;
+using vectkit::internal::size_matrix;
 
 // The row loops go through each_row, which splits them over the threads of
 // set_threads where the rows lie apart; each row's arithmetic is the one-thread
@@ -19,25 +20,10 @@ using vectkit::internal::loop_count;
 
 // ---- Sizing and listing ----
 
-bool DCTVects::set_size(std::int32_t d, std::int32_t n) {
-  if (d < 0 || n < 0) return false;  // refused before anything is touched
-  dim = d;
-  sample_size = n;
-  dim_x = 0;
-  dim_y = 0;
-  vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
-  return true;
-}
+bool DCTVects::set_size(std::int32_t d, std::int32_t n) { return size_matrix(*this, d, 0, 0, n); }
 
 bool DCTVects::set_size(std::int32_t dx, std::int32_t dy, std::int32_t n) {
-  const std::int32_t d = block_count(dx, dy);
-  if (d < 0 || n < 0) return false;  // refused before anything is touched
-  dim_x = dx;
-  dim_y = dy;
-  sample_size = n;
-  dim = d;
-  vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
-  return true;
+  return size_matrix(*this, block_count(dx, dy), dx, dy, n);
 }
 
 void DCTVects::dealloc() { vects.dealloc(); }

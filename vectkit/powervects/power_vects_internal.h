@@ -31,6 +31,30 @@ inline std::size_t dct_extent(std::int32_t dim, std::int32_t dim_x, std::int32_t
   return dim > 0 ? static_cast<std::size_t>(dim) : 0;
 }
 
+// The sizing the four records share: a record R holds dim, dim_x and dim_y, and the
+// matrix records sample_size. A shape is refused (false, the record untouched)
+// before anything changes; a plain length clears the block sides.
+template <class R>
+bool size_vector(R& r, std::int32_t dim, std::int32_t dim_x, std::int32_t dim_y) {
+  if (dim < 0) return false;
+  r.dim = dim;
+  r.dim_x = dim_x;
+  r.dim_y = dim_y;
+  r.vect.alloc(static_cast<std::uint32_t>(dim));
+  return true;
+}
+
+template <class R>
+bool size_matrix(R& r, std::int32_t dim, std::int32_t dim_x, std::int32_t dim_y, std::int32_t sample_size) {
+  if (dim < 0 || sample_size < 0) return false;
+  r.dim = dim;
+  r.dim_x = dim_x;
+  r.dim_y = dim_y;
+  r.sample_size = sample_size;
+  r.vects.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(sample_size));
+  return true;
+}
+
 // A DCT per element of its length, weighed against a multiplication when a row
 // loop decides whether to split.
 constexpr std::size_t kTransformCost = 10;
