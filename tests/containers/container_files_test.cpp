@@ -23,10 +23,14 @@ using namespace vectkit;
 
 namespace {
 
-using containers_test::OwnedMatrix;
-using containers_test::OwnedVect;
 using containers_test::ReportsMissingFiles;
 using containers_test::SplitHeader;
+using containers_test::vect_d_filled;
+using containers_test::vect_d_of;
+using containers_test::vect_i_of;
+using containers_test::vects_d_filled;
+using containers_test::vects_d_of;
+using vectkit_test::Owned;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;
@@ -62,10 +66,10 @@ const std::string k0 = "0.000000000000000000000000000000";
 
 TEST(VectDFiles, TextFormatIsExact) {
   ScratchDir dir;
-  OwnedVect v({1.5, -0.25, 0.1});
+  Owned<Vect_d> v(vect_d_of({1.5, -0.25, 0.1}));
   const std::string kBody = "#[3]\n" + k15 + "\n" + kM25 + "\n0.100000000000000005551115123126\n";
-  v.v.write_txt("v.txt");
-  v.v.write_txt(L"w.txt");
+  v.write_txt("v.txt");
+  v.write_txt(L"w.txt");
   for (const char* name : {"v.txt", "w.txt"}) {
     SCOPED_TRACE(name);
     std::string body;
@@ -76,11 +80,11 @@ TEST(VectDFiles, TextFormatIsExact) {
 
 TEST(VectDFiles, FourColumnTextFormatIsExact) {
   ScratchDir dir;
-  OwnedVect v({1.5, 2});
-  OwnedVect a({-0.25, 3});
-  OwnedVect b({0, 4});
-  OwnedVect c({2, 1.5, 99});  // longer than the record: only num rows are written
-  v.v.write_txt4("four.txt", a.v, b.v, c.v);
+  Owned<Vect_d> v(vect_d_of({1.5, 2}));
+  Owned<Vect_d> a(vect_d_of({-0.25, 3}));
+  Owned<Vect_d> b(vect_d_of({0, 4}));
+  Owned<Vect_d> c(vect_d_of({2, 1.5, 99}));  // longer than the record: only num rows are written
+  v.write_txt4("four.txt", a, b, c);
   std::string body;
   ASSERT_TRUE(SplitHeader(read_file("four.txt"), &body));
   EXPECT_EQ(body, "#[2]\n" + k15 + "\t" + kM25 + "\t" + k0 + "\t" + k2 + "\n" + k2 + "\t" + k3 + "\t" + k4 + "\t" +
@@ -89,7 +93,7 @@ TEST(VectDFiles, FourColumnTextFormatIsExact) {
 
 TEST(VectsDFiles, TextFormatsAreExact) {
   ScratchDir dir;
-  OwnedMatrix m({{1.5, -0.25, 2}, {3, 0, 4}});
+  Owned<Vects_d> m(vects_d_of({{1.5, -0.25, 2}, {3, 0, 4}}));
   const std::string kWide15 = "1.5000000000000000000000000";
   struct Case {
     const char* file;
@@ -117,7 +121,7 @@ TEST(VectsDFiles, TextFormatsAreExact) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.file);
-    c.write(m.m);
+    c.write(m);
     std::string content = read_file(c.file);
     if (c.header) {
       std::string body;
@@ -132,9 +136,9 @@ TEST(VectsDFiles, TextFormatsAreExact) {
 TEST(VectsDFiles, DecibelTables) {
   ScratchDir dir;
   // 0 and 1e-20 fall below the floor of 1e-10 (-100 dB); 2 gives 10 log10 2.
-  OwnedMatrix m({{0, 2, 10}, {100, 1, 1e-20}});
-  m.m.write_db("db_narrow", 1e-10);
-  m.m.write_db(L"db_wide", 1e-10);
+  Owned<Vects_d> m(vects_d_of({{0, 2, 10}, {100, 1, 1e-20}}));
+  m.write_db("db_narrow", 1e-10);
+  m.write_db(L"db_wide", 1e-10);
   // Narrow: header, dimension line, then the transpose (a line per column).
   std::string body;
   ASSERT_TRUE(SplitHeader(read_file("db_narrow"), &body));
@@ -147,22 +151,22 @@ TEST(VectsDFiles, TextAndBinaryFollowTheRowViews) {
   // After reshape(2, 2) of a 3 x 3 matrix the rows still start 3 apart: both
   // files hold what the views show, and read back into the views alone.
   ScratchDir dir;
-  OwnedMatrix m({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
-  m.m.reshape(2, 2);
-  m.m.write_table("view.txt");
-  m.m.write_bin("view.bin");
+  Owned<Vects_d> m(vects_d_of({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+  m.reshape(2, 2);
+  m.write_table("view.txt");
+  m.write_bin("view.bin");
   EXPECT_EQ(read_file("view.txt"),
             "1.000000000000000000000000000000\t2.000000000000000000000000000000\t\n"
             "4.000000000000000000000000000000\t5.000000000000000000000000000000\t\n");
   EXPECT_EQ(read_file("view.bin"), Bytes({1, 2, 4, 5}));
 
-  OwnedMatrix t(3, 3, -1.0);
-  t.m.reshape(2, 2);
-  t.m.read_txt("view.txt");
+  Owned<Vects_d> t(vects_d_filled(3, 3, -1.0));
+  t.reshape(2, 2);
+  t.read_txt("view.txt");
   EXPECT_EQ(t.buffer(), (std::vector<double>{1, 2, -1, 4, 5, -1, -1, -1, -1}));
-  OwnedMatrix b(3, 3, -1.0);
-  b.m.reshape(2, 2);
-  b.m.read_bin("view.bin");
+  Owned<Vects_d> b(vects_d_filled(3, 3, -1.0));
+  b.reshape(2, 2);
+  b.read_bin("view.bin");
   EXPECT_EQ(b.buffer(), (std::vector<double>{1, 2, -1, 4, 5, -1, -1, -1, -1}));
 }
 
@@ -178,14 +182,14 @@ const std::vector<double> kAwkward = {
 
 TEST(VectDFiles, TextRoundTripIsExact) {
   ScratchDir dir;
-  OwnedVect v(kAwkward);
-  v.v.write_txt("narrow.txt");
-  v.v.write_txt(L"wide.txt");
-  auto narrow = OwnedVect::filled(static_cast<std::uint32_t>(kAwkward.size()), 42.0);
-  narrow.v.read_txt("narrow.txt");
+  Owned<Vect_d> v(vect_d_of(kAwkward));
+  v.write_txt("narrow.txt");
+  v.write_txt(L"wide.txt");
+  Owned<Vect_d> narrow(vect_d_filled(static_cast<std::uint32_t>(kAwkward.size()), 42.0));
+  narrow.read_txt("narrow.txt");
   EXPECT_TRUE(SameBits(narrow.values(), kAwkward));
-  auto wide = OwnedVect::filled(static_cast<std::uint32_t>(kAwkward.size()), 42.0);
-  wide.v.read_txt(L"wide.txt");
+  Owned<Vect_d> wide(vect_d_filled(static_cast<std::uint32_t>(kAwkward.size()), 42.0));
+  wide.read_txt(L"wide.txt");
   EXPECT_TRUE(SameBits(wide.values(), kAwkward));
 }
 
@@ -193,48 +197,48 @@ TEST(VectsDFiles, TextRoundTripsAreExact) {
   ScratchDir dir;
   // Two rows of the awkward values, shifted against each other.
   std::size_t n = kAwkward.size();
-  OwnedMatrix m(static_cast<std::uint32_t>(n), 2, 0.0);
+  Owned<Vects_d> m(vects_d_filled(static_cast<std::uint32_t>(n), 2, 0.0));
   for (std::size_t j = 0; j < n; j++) {
-    m.m.row[0].vec[j] = kAwkward[j];
-    m.m.row[1].vec[j] = kAwkward[n - 1 - j];
+    m.row[0].vec[j] = kAwkward[j];
+    m.row[1].vec[j] = kAwkward[n - 1 - j];
   }
-  m.m.write_txt("txt");
-  m.m.write_rows("rows");
-  m.m.write_rows(L"rows_w");
-  m.m.write_table("table");
-  m.m.write_table(L"table_w");
+  m.write_txt("txt");
+  m.write_rows("rows");
+  m.write_rows(L"rows_w");
+  m.write_table("table");
+  m.write_table(L"table_w");
   for (const char* name : {"txt", "rows", "rows_w", "table", "table_w"}) {
     SCOPED_TRACE(name);
-    OwnedMatrix back(static_cast<std::uint32_t>(n), 2, 42.0);
-    back.m.read_txt(name);
+    Owned<Vects_d> back(vects_d_filled(static_cast<std::uint32_t>(n), 2, 42.0));
+    back.read_txt(name);
     EXPECT_TRUE(SameBits(back.buffer(), m.buffer()));
   }
   // The wide write_txt carries 25 decimals: exact for values well above 1e-9.
-  OwnedMatrix w({{1.0 / 3.0, -0.0, 1e15 + 0.3}, {9007199254740994.0, -2.0 / 3.0, 5e-7}});
-  w.m.write_txt(L"txt_w");
-  OwnedMatrix back(3, 2, 42.0);
-  back.m.read_txt(L"txt_w");
+  Owned<Vects_d> w(vects_d_of({{1.0 / 3.0, -0.0, 1e15 + 0.3}, {9007199254740994.0, -2.0 / 3.0, 5e-7}}));
+  w.write_txt(L"txt_w");
+  Owned<Vects_d> back(vects_d_filled(3, 2, 42.0));
+  back.read_txt(L"txt_w");
   EXPECT_TRUE(SameBits(back.buffer(), w.buffer()));
 }
 
 TEST(ContainerFiles, BinaryIsTheRawDoubles) {
   ScratchDir dir;
-  OwnedVect v(kAwkward);
-  v.v.write_bin("v.bin");
-  v.v.write_bin(L"vw.bin");
+  Owned<Vect_d> v(vect_d_of(kAwkward));
+  v.write_bin("v.bin");
+  v.write_bin(L"vw.bin");
   EXPECT_EQ(read_file("v.bin"), Bytes(kAwkward));
   EXPECT_EQ(read_file("vw.bin"), Bytes(kAwkward));
-  auto back = OwnedVect::filled(static_cast<std::uint32_t>(kAwkward.size()), 1.0);
-  back.v.read_bin(L"v.bin");
+  Owned<Vect_d> back(vect_d_filled(static_cast<std::uint32_t>(kAwkward.size()), 1.0));
+  back.read_bin(L"v.bin");
   EXPECT_TRUE(SameBits(back.values(), kAwkward));
 
-  OwnedMatrix m({{1, -0.0, 3}, {0.1, 5, 1e300}});
-  m.m.write_bin("m.bin");
-  m.m.write_bin(L"mw.bin");
+  Owned<Vects_d> m(vects_d_of({{1, -0.0, 3}, {0.1, 5, 1e300}}));
+  m.write_bin("m.bin");
+  m.write_bin(L"mw.bin");
   EXPECT_EQ(read_file("m.bin"), Bytes({1, -0.0, 3, 0.1, 5, 1e300}));
   EXPECT_EQ(read_file("mw.bin"), read_file("m.bin"));
-  OwnedMatrix mb(3, 2, 7.0);
-  mb.m.read_bin("mw.bin");
+  Owned<Vects_d> mb(vects_d_filled(3, 2, 7.0));
+  mb.read_bin("mw.bin");
   EXPECT_TRUE(SameBits(mb.buffer(), m.buffer()));
 }
 
@@ -259,11 +263,11 @@ TEST(ContainerFiles, BinaryShortOrLongFiles) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     write_file(c.name, c.content);
-    auto v = OwnedVect::filled(4, 9.0);
-    v.v.read_bin(c.name);
+    Owned<Vect_d> v(vect_d_filled(4, 9.0));
+    v.read_bin(c.name);
     EXPECT_EQ(v.values(), c.expected);
-    OwnedMatrix m(2, 2, 9.0);
-    m.m.read_bin(c.name);
+    Owned<Vects_d> m(vects_d_filled(2, 2, 9.0));
+    m.read_bin(c.name);
     EXPECT_EQ(m.buffer(), c.expected);
   }
 }
@@ -289,11 +293,11 @@ TEST(ContainerFiles, TextReaderInputs) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     write_file("in.txt", c.content);
-    auto v = OwnedVect::filled(4, 9.0);
-    v.v.read_txt("in.txt");
+    Owned<Vect_d> v(vect_d_filled(4, 9.0));
+    v.read_txt("in.txt");
     EXPECT_EQ(v.values(), c.expected);
-    OwnedMatrix m(2, 2, 9.0);
-    m.m.read_txt(L"in.txt");
+    Owned<Vects_d> m(vects_d_filled(2, 2, 9.0));
+    m.read_txt(L"in.txt");
     EXPECT_EQ(m.buffer(), c.expected);
   }
 }
@@ -311,24 +315,24 @@ TEST(ContainerFiles, TextReadersConvertAsTheStandardConversions) {
     want.push_back(std::strtod(t == "\"\"" ? "" : t.c_str(), nullptr));
   }
   write_file("in.txt", text);
-  auto v = OwnedVect::filled(static_cast<std::uint32_t>(want.size()), 9.0);
-  v.v.read_txt("in.txt");
+  Owned<Vect_d> v(vect_d_filled(static_cast<std::uint32_t>(want.size()), 9.0));
+  v.read_txt("in.txt");
   EXPECT_TRUE(SameBits(v.values(), want));
   want.resize(want.size() / 2 * 2);
-  OwnedMatrix m(2, static_cast<std::uint32_t>(want.size() / 2), 9.0);
-  m.m.read_txt(L"in.txt");
+  Owned<Vects_d> m(vects_d_filled(2, static_cast<std::uint32_t>(want.size() / 2), 9.0));
+  m.read_txt(L"in.txt");
   EXPECT_TRUE(SameBits(m.buffer(), want));
 }
 
 TEST(VectDFiles, ReadsAsManyNumbersAsTheVectorHolds) {
   ScratchDir dir;
-  OwnedVect v({1.5, -0.25, 2});
-  v.v.write_txt("v.txt");
-  auto two = OwnedVect::filled(2, 9.0);
-  two.v.read_txt("v.txt");
+  Owned<Vect_d> v(vect_d_of({1.5, -0.25, 2}));
+  v.write_txt("v.txt");
+  Owned<Vect_d> two(vect_d_filled(2, 9.0));
+  two.read_txt("v.txt");
   EXPECT_EQ(two.values(), (std::vector<double>{1.5, -0.25}));
-  auto four = OwnedVect::filled(4, 9.0);
-  four.v.read_txt("v.txt");
+  Owned<Vect_d> four(vect_d_filled(4, 9.0));
+  four.read_txt("v.txt");
   EXPECT_EQ(four.values(), (std::vector<double>{1.5, -0.25, 2, 0}));
 }
 
@@ -336,23 +340,23 @@ TEST(VectDFiles, ReadsAsManyNumbersAsTheVectorHolds) {
 
 TEST(ContainerFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
   ScratchDir dir;
-  auto v = OwnedVect::filled(2, 1.0);
-  OwnedMatrix m(2, 2, 1.0);
-  EXPECT_EXIT(v.v.read_txt("missing_v.txt"), testing::ExitedWithCode(255), "missing_v\\.txt");
-  EXPECT_EXIT(v.v.read_bin("missing_v.bin"), testing::ExitedWithCode(255), "missing_v\\.bin");
-  EXPECT_EXIT(m.m.read_txt("missing_m.txt"), testing::ExitedWithCode(255), "missing_m\\.txt");
-  EXPECT_EXIT(m.m.read_bin("missing_m.bin"), testing::ExitedWithCode(255), "missing_m\\.bin");
+  Owned<Vect_d> v(vect_d_filled(2, 1.0));
+  Owned<Vects_d> m(vects_d_filled(2, 2, 1.0));
+  EXPECT_EXIT(v.read_txt("missing_v.txt"), testing::ExitedWithCode(255), "missing_v\\.txt");
+  EXPECT_EXIT(v.read_bin("missing_v.bin"), testing::ExitedWithCode(255), "missing_v\\.bin");
+  EXPECT_EXIT(m.read_txt("missing_m.txt"), testing::ExitedWithCode(255), "missing_m\\.txt");
+  EXPECT_EXIT(m.read_bin("missing_m.bin"), testing::ExitedWithCode(255), "missing_m\\.bin");
 }
 
 TEST(ContainerFiles, WideReadOfMissingFileLeavesTheContainer) {
   ScratchDir dir;
-  auto v = OwnedVect::filled(2, 1.0);
-  OwnedMatrix m(2, 2, 1.0);
+  Owned<Vect_d> v(vect_d_filled(2, 1.0));
+  Owned<Vects_d> m(vects_d_filled(2, 2, 1.0));
   EXPECT_TRUE(ReportsMissingFiles({"gone_v.txt", "gone_v.bin", "gone_m.txt", "gone_m.bin"}, [&] {
-    v.v.read_txt(L"gone_v.txt");
-    v.v.read_bin(L"gone_v.bin");
-    m.m.read_txt(L"gone_m.txt");
-    m.m.read_bin(L"gone_m.bin");
+    v.read_txt(L"gone_v.txt");
+    v.read_bin(L"gone_v.bin");
+    m.read_txt(L"gone_m.txt");
+    m.read_bin(L"gone_m.bin");
   }));
   EXPECT_EQ(v.values(), (std::vector<double>{1, 1}));
   EXPECT_EQ(m.buffer(), (std::vector<double>{1, 1, 1, 1}));
@@ -364,25 +368,25 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothingAndSaysSo) {
   // false.
   ScratchDir dir;
   write_file("blocker", "keep");
-  OwnedVect v({1, 2});
-  OwnedMatrix m({{1, 2}, {3, 4}});
+  Owned<Vect_d> v(vect_d_of({1, 2}));
+  Owned<Vects_d> m(vects_d_of({{1, 2}, {3, 4}}));
   vectkit_test::ConsoleCapture console;
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(v.v.write_bin("blocker/v.bin"));
-  EXPECT_FALSE(v.v.write_txt("blocker/v.txt"));
-  EXPECT_FALSE(v.v.write_txt4("blocker/v4.txt", v.v, v.v, v.v));
-  EXPECT_FALSE(m.m.write_bin("blocker/m.bin"));
-  EXPECT_FALSE(m.m.write_txt("blocker/m.txt"));
-  EXPECT_FALSE(m.m.write_rows("blocker/r.txt"));
-  EXPECT_FALSE(m.m.write_table("blocker/t.txt"));
-  EXPECT_FALSE(m.m.write_db("blocker/d.txt", 1e-10));
-  EXPECT_FALSE(v.v.write_bin(L"blocker/vw.bin"));
-  EXPECT_FALSE(v.v.write_txt(L"blocker/vw.txt"));
-  EXPECT_FALSE(m.m.write_bin(L"blocker/mw.bin"));
-  EXPECT_FALSE(m.m.write_txt(L"blocker/mw.txt"));
-  EXPECT_FALSE(m.m.write_rows(L"blocker/rw.txt"));
-  EXPECT_FALSE(m.m.write_table(L"blocker/tw.txt"));
-  EXPECT_FALSE(m.m.write_db(L"blocker/dw.txt", 1e-10));
+  EXPECT_FALSE(v.write_bin("blocker/v.bin"));
+  EXPECT_FALSE(v.write_txt("blocker/v.txt"));
+  EXPECT_FALSE(v.write_txt4("blocker/v4.txt", v, v, v));
+  EXPECT_FALSE(m.write_bin("blocker/m.bin"));
+  EXPECT_FALSE(m.write_txt("blocker/m.txt"));
+  EXPECT_FALSE(m.write_rows("blocker/r.txt"));
+  EXPECT_FALSE(m.write_table("blocker/t.txt"));
+  EXPECT_FALSE(m.write_db("blocker/d.txt", 1e-10));
+  EXPECT_FALSE(v.write_bin(L"blocker/vw.bin"));
+  EXPECT_FALSE(v.write_txt(L"blocker/vw.txt"));
+  EXPECT_FALSE(m.write_bin(L"blocker/mw.bin"));
+  EXPECT_FALSE(m.write_txt(L"blocker/mw.txt"));
+  EXPECT_FALSE(m.write_rows(L"blocker/rw.txt"));
+  EXPECT_FALSE(m.write_table(L"blocker/tw.txt"));
+  EXPECT_FALSE(m.write_db(L"blocker/dw.txt", 1e-10));
   std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(read_file("blocker"), "keep");
   // Each narrow write reported its name as one it could not open.
@@ -399,8 +403,8 @@ TEST(ContainerFiles, WriteThatCannotCreateItsFileWritesNothingAndSaysSo) {
 // return false.
 TEST(ContainerFiles, AFailedWriteIsReportedOncePerFile) {
   ScratchDir dir;
-  OwnedVect v = OwnedVect::filled(2000, 0.5);  // more than one buffer of text
-  OwnedMatrix m(40, 50, 0.25);
+  Owned<Vect_d> v(vect_d_filled(2000, 0.5));  // more than one buffer of text
+  Owned<Vects_d> m(vects_d_filled(40, 50, 0.25));
   const std::string kNarrow = "\tError  [/dev/full]::[write failed]\n";
   const std::string kWide = "\tError [/dev/full]::[write failed]\n";
   struct Case {
@@ -409,27 +413,27 @@ TEST(ContainerFiles, AFailedWriteIsReportedOncePerFile) {
     std::string report;
   };
   const Case kCases[] = {
-      {"Vect_d bin", [&] { return v.v.write_bin("/dev/full"); }, kNarrow},
-      {"Vect_d bin wide", [&] { return v.v.write_bin(L"/dev/full"); }, kWide},
-      {"Vect_d txt", [&] { return v.v.write_txt("/dev/full"); }, kNarrow},
-      {"Vect_d txt wide", [&] { return v.v.write_txt(L"/dev/full"); }, kWide},
-      {"Vect_d txt4", [&] { return v.v.write_txt4("/dev/full", v.v, v.v, v.v); }, kNarrow},
-      {"Vects_d bin", [&] { return m.m.write_bin("/dev/full"); }, kNarrow},
-      {"Vects_d bin wide", [&] { return m.m.write_bin(L"/dev/full"); }, kWide},
-      {"Vects_d txt", [&] { return m.m.write_txt("/dev/full"); }, kNarrow},
-      {"Vects_d txt wide", [&] { return m.m.write_txt(L"/dev/full"); }, kWide},
-      {"Vects_d rows", [&] { return m.m.write_rows("/dev/full"); }, kNarrow},
-      {"Vects_d rows wide", [&] { return m.m.write_rows(L"/dev/full"); }, kWide},
-      {"Vects_d table", [&] { return m.m.write_table("/dev/full"); }, kNarrow},
-      {"Vects_d table wide", [&] { return m.m.write_table(L"/dev/full"); }, kWide},
-      {"Vects_d db", [&] { return m.m.write_db("/dev/full", 1e-10); }, kNarrow},
-      {"Vects_d db wide", [&] { return m.m.write_db(L"/dev/full", 1e-10); }, kWide},
+      {"Vect_d bin", [&] { return v.write_bin("/dev/full"); }, kNarrow},
+      {"Vect_d bin wide", [&] { return v.write_bin(L"/dev/full"); }, kWide},
+      {"Vect_d txt", [&] { return v.write_txt("/dev/full"); }, kNarrow},
+      {"Vect_d txt wide", [&] { return v.write_txt(L"/dev/full"); }, kWide},
+      {"Vect_d txt4", [&] { return v.write_txt4("/dev/full", v, v, v); }, kNarrow},
+      {"Vects_d bin", [&] { return m.write_bin("/dev/full"); }, kNarrow},
+      {"Vects_d bin wide", [&] { return m.write_bin(L"/dev/full"); }, kWide},
+      {"Vects_d txt", [&] { return m.write_txt("/dev/full"); }, kNarrow},
+      {"Vects_d txt wide", [&] { return m.write_txt(L"/dev/full"); }, kWide},
+      {"Vects_d rows", [&] { return m.write_rows("/dev/full"); }, kNarrow},
+      {"Vects_d rows wide", [&] { return m.write_rows(L"/dev/full"); }, kWide},
+      {"Vects_d table", [&] { return m.write_table("/dev/full"); }, kNarrow},
+      {"Vects_d table wide", [&] { return m.write_table(L"/dev/full"); }, kWide},
+      {"Vects_d db", [&] { return m.write_db("/dev/full", 1e-10); }, kNarrow},
+      {"Vects_d db wide", [&] { return m.write_db(L"/dev/full", 1e-10); }, kWide},
       // A small file fails only in the flush of the close.
-      {"small Vect_d txt", [] { return OwnedVect({1}).v.write_txt("/dev/full"); }, kNarrow},
-      {"small Vects_d bin wide", [] { return OwnedMatrix({{1}}).m.write_bin(L"/dev/full"); }, kWide},
+      {"small Vect_d txt", [] { return Owned<Vect_d>(vect_d_of({1})).write_txt("/dev/full"); }, kNarrow},
+      {"small Vects_d bin wide", [] { return Owned<Vects_d>(vects_d_of({{1}})).write_bin(L"/dev/full"); }, kWide},
       // A file that takes everything is not reported.
-      {"good file", [&] { return m.m.write_txt("good.txt"); }, ""},
-      {"good file wide", [&] { return v.v.write_bin(L"good.bin"); }, ""},
+      {"good file", [&] { return m.write_txt("good.txt"); }, ""},
+      {"good file wide", [&] { return v.write_bin(L"good.bin"); }, ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.label);
@@ -450,19 +454,19 @@ TEST(ContainerFiles, AParameterWithALineEndDoesNotReachTheNumbers) {
   ScratchDir dir;
   set_param("note", "run\n999");
   set_param_t(L"wnote", L"run\u010A998\r997");
-  OwnedVect v({1, 2, 3});
-  v.v.write_txt("v.txt");
-  v.v.write_txt(L"vw.txt");
-  OwnedMatrix m({{1, 2}, {3, 4}});
-  m.m.write_rows("m.txt");
+  Owned<Vect_d> v(vect_d_of({1, 2, 3}));
+  v.write_txt("v.txt");
+  v.write_txt(L"vw.txt");
+  Owned<Vects_d> m(vects_d_of({{1, 2}, {3, 4}}));
+  m.write_rows("m.txt");
   for (const char* name : {"v.txt", "vw.txt"}) {
     SCOPED_TRACE(name);
-    auto back = OwnedVect::filled(3, 9.0);
-    back.v.read_txt(name);
+    Owned<Vect_d> back(vect_d_filled(3, 9.0));
+    back.read_txt(name);
     EXPECT_EQ(back.values(), (std::vector<double>{1, 2, 3}));
   }
-  OwnedMatrix mb(2, 2, 9.0);
-  mb.m.read_txt(L"m.txt");
+  Owned<Vects_d> mb(vects_d_filled(2, 2, 9.0));
+  mb.read_txt(L"m.txt");
   EXPECT_EQ(mb.buffer(), m.buffer());
 }
 
@@ -471,17 +475,17 @@ TEST(ContainerFiles, AParameterWithALineEndDoesNotReachTheNumbers) {
 // A device or a pipe has no size to trust: the reader takes elements until the
 // container is full or the input ends.
 TEST(ContainerFiles, BinaryReadOfADeviceFillsTheContainer) {
-  auto v = OwnedVect::filled(1000, 9.0);  // more than one buffered read
-  v.v.read_bin("/dev/zero");
+  Owned<Vect_d> v(vect_d_filled(1000, 9.0));  // more than one buffered read
+  v.read_bin("/dev/zero");
   EXPECT_EQ(v.values(), std::vector<double>(1000, 0.0));
-  auto vw = OwnedVect::filled(3, 9.0);
-  vw.v.read_bin(L"/dev/zero");
+  Owned<Vect_d> vw(vect_d_filled(3, 9.0));
+  vw.read_bin(L"/dev/zero");
   EXPECT_EQ(vw.values(), std::vector<double>(3, 0.0));
-  OwnedMatrix m(3, 2, 9.0);
-  m.m.read_bin("/dev/zero");
+  Owned<Vects_d> m(vects_d_filled(3, 2, 9.0));
+  m.read_bin("/dev/zero");
   EXPECT_EQ(m.buffer(), std::vector<double>(6, 0.0));
-  OwnedMatrix mw(3, 2, 9.0);
-  mw.m.read_bin(L"/dev/zero");
+  Owned<Vects_d> mw(vects_d_filled(3, 2, 9.0));
+  mw.read_bin(L"/dev/zero");
   EXPECT_EQ(mw.buffer(), std::vector<double>(6, 0.0));
 }
 
@@ -494,8 +498,8 @@ TEST(ContainerFiles, BinaryReadOfAProcFileTakesWhatItHolds) {
   std::fclose(fp);
   const std::size_t n = bytes.size() / sizeof(double);
   ASSERT_GT(n, 0u);  // the test program's path alone is longer than a double
-  auto v = OwnedVect::filled(static_cast<std::uint32_t>(n), 9.0);
-  v.v.read_bin("/proc/self/cmdline");
+  Owned<Vect_d> v(vect_d_filled(static_cast<std::uint32_t>(n), 9.0));
+  v.read_bin("/proc/self/cmdline");
   std::vector<double> expected(n);
   std::memcpy(expected.data(), bytes.data(), n * sizeof(double));
   const std::vector<double> got = v.values();
@@ -515,14 +519,14 @@ TEST(ContainerFiles, BinaryReadOfAFileThatShrinksStoresWholeElementsOnly) {
     return 0;
   };
   write_file("doubles", Bytes({1, 2, 3}) + std::string("\x01\x02\x03\x04", 4));
-  auto v = OwnedVect::filled(4, 9.0);
-  v.v.read_bin("doubles");
-  OwnedMatrix m(2, 2, 9.0);
-  m.m.read_bin(L"doubles");
+  Owned<Vect_d> v(vect_d_filled(4, 9.0));
+  v.read_bin("doubles");
+  Owned<Vects_d> m(vects_d_filled(2, 2, 9.0));
+  m.read_bin(L"doubles");
   const std::vector<int> ints = {-1, -2, -3, -4, -5, -6, -7};
   write_file("ints", std::string(reinterpret_cast<const char*>(ints.data()), ints.size() * sizeof(int)) + "\x01");
-  containers_test::OwnedI iv({9, 9, 9, 9, 9, 9, 9, 9});
-  const std::uint32_t got = iv.v.read_bin("ints");
+  Owned<Vect_i> iv(vect_i_of({9, 9, 9, 9, 9, 9, 9, 9}));
+  const std::uint32_t got = iv.read_bin("ints");
   vi::system_calls() = saved;
   EXPECT_EQ(v.values(), (std::vector<double>{1, 2, 3, 9}));
   EXPECT_EQ(m.buffer(), (std::vector<double>{1, 2, 3, 9}));
@@ -558,8 +562,8 @@ TEST(ContainerFiles, BinaryReadWithoutASizeStopsAtTheEnd) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     write_file(c.name, c.content);
-    auto v = OwnedVect::filled(c.num, 9.0);
-    v.v.read_bin(c.name);
+    Owned<Vect_d> v(vect_d_filled(c.num, 9.0));
+    v.read_bin(c.name);
     EXPECT_EQ(v.values(), c.expected);
   }
   vi::system_calls() = saved;

@@ -20,28 +20,17 @@ using namespace vectkit;
 
 namespace {
 
+using containers_test::vect_c_of;
+using containers_test::vect_d_of;
+using containers_test::vect_i_of;
+using vectkit_test::Owned;
 using cd = std::complex<double>;
-using containers_test::OwnedI;
-using containers_test::OwnedVect;
 using containers_test::ReportsFullDevice;
 using containers_test::ReportsMissingFiles;
 using containers_test::SplitHeader;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;
-
-// A Vect_c allocated to the given values, released at scope end.
-struct OwnedC {
-  Vect_c v;
-  explicit OwnedC(const std::vector<cd>& values) {
-    v.alloc(static_cast<std::uint32_t>(values.size()));
-    for (std::uint32_t i = 0; i < v.num; i++) v.vec[i] = values[i];
-  }
-  ~OwnedC() { v.dealloc(); }
-  OwnedC(const OwnedC&) = delete;
-  OwnedC& operator=(const OwnedC&) = delete;
-  std::vector<cd> values() const { return std::vector<cd>(v.vec, v.vec + v.num); }
-};
 
 // ---- Life cycle ----
 
@@ -70,60 +59,60 @@ TEST(VectC, AllocGivesTheOldStorageBack) {
 }
 
 TEST(VectC, ElementsArePairsOfDoublesRealFirst) {
-  OwnedC v({{1.5, -2.5}, {3, 4}});
-  const double* d = reinterpret_cast<const double*>(v.v.vec);
-  EXPECT_EQ(sizeof(v.v.vec[0]), 16u);
+  Owned<Vect_c> v(vect_c_of({{1.5, -2.5}, {3, 4}}));
+  const double* d = reinterpret_cast<const double*>(v.vec);
+  EXPECT_EQ(sizeof(v.vec[0]), 16u);
   EXPECT_EQ(std::vector<double>(d, d + 4), (std::vector<double>{1.5, -2.5, 3, 4}));
-  Vect_c copy = v.v;  // shares the elements
+  Vect_c copy = v;  // shares the elements
   copy.vec[1] = cd(7, 8);
   copy.set_num(1);
-  EXPECT_EQ(v.v.vec[1], cd(7, 8));
-  EXPECT_EQ(v.v.num, 2u);
+  EXPECT_EQ(v.vec[1], cd(7, 8));
+  EXPECT_EQ(v.num, 2u);
 }
 
 // ---- Loading values ----
 
 TEST(VectC, LoadingWritesTheStatedCounts) {
-  OwnedC c({{9, 9}, {9, 9}, {9, 9}});
-  OwnedVect two({1, 2});
-  c.v.copy_from(two.v);  // (1, 0), (2, 0), element 2 untouched
+  Owned<Vect_c> c(vect_c_of({{9, 9}, {9, 9}, {9, 9}}));
+  Owned<Vect_d> two(vect_d_of({1, 2}));
+  c.copy_from(two);  // (1, 0), (2, 0), element 2 untouched
   EXPECT_EQ(c.values(), (std::vector<cd>{{1, 0}, {2, 0}, {9, 9}}));
 
-  OwnedI ints({-4, 5, 6, 7});  // longer: only num elements are taken
-  c.v.copy_from(ints.v);
+  Owned<Vect_i> ints(vect_i_of({-4, 5, 6, 7}));  // longer: only num elements are taken
+  c.copy_from(ints);
   EXPECT_EQ(c.values(), (std::vector<cd>{{-4, 0}, {5, 0}, {6, 0}}));
 
-  OwnedC src({{1, -1}, {2, -2}});
-  c.v.copy_from(src.v);
+  Owned<Vect_c> src(vect_c_of({{1, -1}, {2, -2}}));
+  c.copy_from(src);
   EXPECT_EQ(c.values(), (std::vector<cd>{{1, -1}, {2, -2}, {6, 0}}));
-  OwnedC longer({{0, 1}, {0, 2}, {0, 3}, {0, 4}});
-  c.v.copy_from(longer.v);
+  Owned<Vect_c> longer(vect_c_of({{0, 1}, {0, 2}, {0, 3}, {0, 4}}));
+  c.copy_from(longer);
   EXPECT_EQ(c.values(), (std::vector<cd>{{0, 1}, {0, 2}, {0, 3}}));
-  c.v.copy_first(1, src.v);
+  c.copy_first(1, src);
   EXPECT_EQ(c.values(), (std::vector<cd>{{1, -1}, {0, 2}, {0, 3}}));
 
-  OwnedVect reals({10, 20, 30});
-  c.v.real_first(2, reals.v);  // the imaginary parts stay
+  Owned<Vect_d> reals(vect_d_of({10, 20, 30}));
+  c.real_first(2, reals);  // the imaginary parts stay
   EXPECT_EQ(c.values(), (std::vector<cd>{{10, -1}, {20, 2}, {0, 3}}));
 }
 
 TEST(VectC, RealPartsAndPowersIntoVectDAndVectI) {
-  OwnedC c({{3, 4}, {-1.5, 2}, {2.5, -7}});
-  OwnedVect d({9, 9, 9, 9});
-  d.v.real_part(c.v);  // min(4, 3) elements
+  Owned<Vect_c> c(vect_c_of({{3, 4}, {-1.5, 2}, {2.5, -7}}));
+  Owned<Vect_d> d(vect_d_of({9, 9, 9, 9}));
+  d.real_part(c);  // min(4, 3) elements
   EXPECT_EQ(d.values(), (std::vector<double>{3, -1.5, 2.5, 9}));
-  d.v.power_of(c.v);
+  d.power_of(c);
   EXPECT_EQ(d.values(), (std::vector<double>{25, 6.25, 55.25, 9}));
-  d.v.fill(0);
-  d.v.real_first(2, c.v);
+  d.fill(0);
+  d.real_first(2, c);
   EXPECT_EQ(d.values(), (std::vector<double>{3, -1.5, 0, 0}));
-  OwnedVect shorter({0, 0});
-  shorter.v.power_of(c.v);
+  Owned<Vect_d> shorter(vect_d_of({0, 0}));
+  shorter.power_of(c);
   EXPECT_EQ(shorter.values(), (std::vector<double>{25, 6.25}));
 
   // Half up through the floor: -1.5 -> -1, 2.5 -> 3.
-  OwnedI i({0, 0, 0});
-  i.v.round_real(c.v);
+  Owned<Vect_i> i(vect_i_of({0, 0, 0}));
+  i.round_real(c);
   EXPECT_EQ(i.values(), (std::vector<int>{3, -1, 3}));
 }
 
@@ -149,44 +138,44 @@ TEST(VectC, ArithmeticOnBothPartsOrTheRealPartOnly) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    OwnedC a({{1, 2}, {3, 4}});
-    OwnedC b({{0.5, -1}, {2, 0}, {100, 100}});
-    OwnedVect r({2, 0});
-    c.op(a.v, b.v, r.v);
+    Owned<Vect_c> a(vect_c_of({{1, 2}, {3, 4}}));
+    Owned<Vect_c> b(vect_c_of({{0.5, -1}, {2, 0}, {100, 100}}));
+    Owned<Vect_d> r(vect_d_of({2, 0}));
+    c.op(a, b, r);
     EXPECT_EQ(a.values(), c.expected);
   }
 }
 
 TEST(VectC, DotProductsAndSums) {
-  OwnedC a(std::vector<cd>{cd(1, 2)});
-  EXPECT_EQ(a.v.dot(a.v), 5.0);
-  OwnedC i(std::vector<cd>{cd(0, 1)});
-  OwnedC mi(std::vector<cd>{cd(0, -1)});
-  EXPECT_EQ(i.v.dot(mi.v), -1.0);  // the real part of the product with mi conjugated
+  Owned<Vect_c> a(vect_c_of(std::vector<cd>{cd(1, 2)}));
+  EXPECT_EQ(a.dot(a), 5.0);
+  Owned<Vect_c> i(vect_c_of(std::vector<cd>{cd(0, 1)}));
+  Owned<Vect_c> mi(vect_c_of(std::vector<cd>{cd(0, -1)}));
+  EXPECT_EQ(i.dot(mi), -1.0);  // the real part of the product with mi conjugated
 
-  OwnedC z({{1, 2}, {-3, 5}});
-  OwnedVect r({10, 100, 1000});
-  EXPECT_EQ(z.v.dot_real(r.v), 10 - 300.0);
+  Owned<Vect_c> z(vect_c_of({{1, 2}, {-3, 5}}));
+  Owned<Vect_d> r(vect_d_of({10, 100, 1000}));
+  EXPECT_EQ(z.dot_real(r), 10 - 300.0);
 
   // The products are added one at a time in storage order: 1e16, then +1 and +1,
   // each rounding back to 1e16. Adding each element's two products first would
   // give 1e16 + 2.
-  OwnedC big({{1e8, 0}, {1, 1}});
-  EXPECT_EQ(big.v.dot(big.v), 1e16);
+  Owned<Vect_c> big(vect_c_of({{1e8, 0}, {1, 1}}));
+  EXPECT_EQ(big.dot(big), 1e16);
 
-  OwnedC f({{0, 0}, {0, 0}, {0, 0}});
-  f.v.fill(1.0, -2.0);
-  f.v.sum_re = f.v.sum_im = 99;
-  f.v.calc_sum();
-  EXPECT_EQ(f.v.sum_re, 3.0);
-  EXPECT_EQ(f.v.sum_im, -6.0);
+  Owned<Vect_c> f(vect_c_of({{0, 0}, {0, 0}, {0, 0}}));
+  f.fill(1.0, -2.0);
+  f.sum_re = f.sum_im = 99;
+  f.calc_sum();
+  EXPECT_EQ(f.sum_re, 3.0);
+  EXPECT_EQ(f.sum_im, -6.0);
 }
 
 TEST(VectC, PrintListsBothPartsOfEveryElement) {
-  OwnedC v({{1, 0.5}, {-2, 3}});
+  Owned<Vect_c> v(vect_c_of({{1, 0.5}, {-2, 3}}));
   Vect_c empty;
   testing::internal::CaptureStdout();
-  v.v.print();
+  v.print();
   empty.print();
   std::fflush(stdout);
   const std::string k1 = "1.000000000000000000000000000000";
@@ -200,9 +189,9 @@ TEST(VectC, PrintListsBothPartsOfEveryElement) {
 
 TEST(VectCFiles, TextFormatIsExactInBothWidths) {
   ScratchDir dir;
-  OwnedC v({{1.5, -0.25}, {0.1, 0}});
-  v.v.write_txt("c.txt");
-  v.v.write_txt(L"cw.txt");
+  Owned<Vect_c> v(vect_c_of({{1.5, -0.25}, {0.1, 0}}));
+  v.write_txt("c.txt");
+  v.write_txt(L"cw.txt");
   for (const char* name : {"c.txt", "cw.txt"}) {
     SCOPED_TRACE(name);
     std::string body;
@@ -216,52 +205,52 @@ TEST(VectCFiles, TextFormatIsExactInBothWidths) {
 TEST(VectCFiles, RoundTripsAndShortFiles) {
   ScratchDir dir;
   const std::vector<cd> kValues = {{1.0 / 3.0, -0.0}, {9007199254740993.0, -2.0 / 3.0}, {DBL_MAX, 5e-7}};
-  OwnedC v(kValues);
-  v.v.write_txt("n.txt");
-  v.v.write_txt(L"w.txt");
+  Owned<Vect_c> v(vect_c_of(kValues));
+  v.write_txt("n.txt");
+  v.write_txt(L"w.txt");
   for (const char* name : {"n.txt", "w.txt"}) {
     SCOPED_TRACE(name);
-    OwnedC back({{7, 7}, {7, 7}, {7, 7}});
+    Owned<Vect_c> back(vect_c_of({{7, 7}, {7, 7}, {7, 7}}));
     if (name[0] == 'n') {
-      back.v.read_txt(name);
+      back.read_txt(name);
     } else {
-      back.v.read_txt(L"w.txt");
+      back.read_txt(L"w.txt");
     }
     EXPECT_EQ(back.values(), kValues);
-    EXPECT_TRUE(std::signbit(back.v.vec[0].imag()));
+    EXPECT_TRUE(std::signbit(back.vec[0].imag()));
   }
 
   // 2 * num numbers, real and imaginary alternating across any line breaks; a
   // shorter file reads 0 for each missing value; fewer elements read fewer.
   write_file("short.txt", "# c\n1 2\n3\n");
-  OwnedC three({{7, 7}, {7, 7}, {7, 7}});
-  three.v.read_txt("short.txt");
+  Owned<Vect_c> three(vect_c_of({{7, 7}, {7, 7}, {7, 7}}));
+  three.read_txt("short.txt");
   EXPECT_EQ(three.values(), (std::vector<cd>{{1, 2}, {3, 0}, {0, 0}}));
-  OwnedC one(std::vector<cd>{cd(7, 7)});
-  one.v.read_txt(L"n.txt");
+  Owned<Vect_c> one(vect_c_of(std::vector<cd>{cd(7, 7)}));
+  one.read_txt(L"n.txt");
   EXPECT_EQ(one.values(), (std::vector<cd>{kValues[0]}));
 }
 
 TEST(VectCFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
   ScratchDir dir;
-  OwnedC v(std::vector<cd>{cd(1, 1)});
-  EXPECT_EXIT(v.v.read_txt("missing_c.txt"), testing::ExitedWithCode(255), "missing_c\\.txt");
+  Owned<Vect_c> v(vect_c_of(std::vector<cd>{cd(1, 1)}));
+  EXPECT_EXIT(v.read_txt("missing_c.txt"), testing::ExitedWithCode(255), "missing_c\\.txt");
 }
 
 TEST(VectCFiles, WideReadOfMissingFileLeavesTheVector) {
   ScratchDir dir;
-  OwnedC v(std::vector<cd>{cd(1, 2)});
-  EXPECT_TRUE(ReportsMissingFiles({"gone_c.txt"}, [&] { v.v.read_txt(L"gone_c.txt"); }));
+  Owned<Vect_c> v(vect_c_of(std::vector<cd>{cd(1, 2)}));
+  EXPECT_TRUE(ReportsMissingFiles({"gone_c.txt"}, [&] { v.read_txt(L"gone_c.txt"); }));
   EXPECT_EQ(v.values(), (std::vector<cd>{{1, 2}}));
 }
 
 TEST(VectCFiles, FailedWriteIsReportedOnceInEitherWidth) {
-  OwnedC v({{1, 2}, {3, 4}});
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { return v.v.write_txt("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { return v.v.write_txt(L"/dev/full"); }));
+  Owned<Vect_c> v(vect_c_of({{1, 2}, {3, 4}}));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return v.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return v.write_txt(L"/dev/full"); }));
   ScratchDir dir;
-  EXPECT_TRUE(v.v.write_txt("ok.txt"));
-  EXPECT_TRUE(v.v.write_txt(L"ok_w.txt"));
+  EXPECT_TRUE(v.write_txt("ok.txt"));
+  EXPECT_TRUE(v.write_txt(L"ok_w.txt"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "container_fixture.h"
+#include "support/test_support.h"
 #include "vectkit/containers/vect_d.h"
 #include "vectkit/containers/vects_d.h"
 #include "vectkit/transforms/dct.h"
@@ -18,8 +19,10 @@ using namespace vectkit;
 
 namespace {
 
-using containers_test::OwnedMatrix;
-using containers_test::OwnedVect;
+using containers_test::vect_d_filled;
+using containers_test::vect_d_of;
+using containers_test::vects_d_of;
+using vectkit_test::Owned;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -55,16 +58,16 @@ TEST(VectDArithmetic, ScalarOperationsAndElementTransforms) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    OwnedVect v(c.input);
-    c.op(v.v);
+    Owned<Vect_d> v(vect_d_of(c.input));
+    c.op(v);
     EXPECT_TRUE(SameValues(v.values(), c.expected));
   }
 }
 
 TEST(VectDArithmetic, ScalarOperationsStayWithinNum) {
   // A view narrowed to 2 of 4 elements: the hidden two keep their values.
-  OwnedVect owner({1, 2, 3, 4});
-  Vect_d view = owner.v;
+  Owned<Vect_d> owner(vect_d_of({1, 2, 3, 4}));
+  Vect_d view = owner;
   view.set_num(2);
   view.scale(10);
   view.add_const(1);
@@ -73,30 +76,30 @@ TEST(VectDArithmetic, ScalarOperationsStayWithinNum) {
 }
 
 TEST(VectDStatistics, SumPowerAndVarianceFillTheirSlots) {
-  OwnedVect v({1, 2, 3});
-  EXPECT_EQ(v.v.calc_sum(), 6.0);
-  EXPECT_EQ(v.v.stat_sum, 6.0);
-  EXPECT_EQ(v.v.calc_var(), 2.0);
-  EXPECT_EQ(v.v.stat_sum, 2.0);  // the mean
-  EXPECT_EQ(v.v.stat_pow, 2.0);  // squared deviations, not divided by num
+  Owned<Vect_d> v(vect_d_of({1, 2, 3}));
+  EXPECT_EQ(v.calc_sum(), 6.0);
+  EXPECT_EQ(v.stat_sum, 6.0);
+  EXPECT_EQ(v.calc_var(), 2.0);
+  EXPECT_EQ(v.stat_sum, 2.0);  // the mean
+  EXPECT_EQ(v.stat_pow, 2.0);  // squared deviations, not divided by num
   EXPECT_TRUE(SameValues(v.values(), {1, 2, 3}));
 
-  OwnedVect p({3, 4});
-  EXPECT_EQ(p.v.calc_power(), 25.0);
-  EXPECT_EQ(p.v.stat_pow, 25.0);
-  EXPECT_EQ(p.v.stat_sum, 0.0);  // untouched by calc_power
+  Owned<Vect_d> p(vect_d_of({3, 4}));
+  EXPECT_EQ(p.calc_power(), 25.0);
+  EXPECT_EQ(p.stat_pow, 25.0);
+  EXPECT_EQ(p.stat_sum, 0.0);  // untouched by calc_power
 }
 
 TEST(VectDStatistics, SumsAccumulateInIndexOrder) {
   // 1e16 + 1 rounds back to 1e16, so only a strict left-to-right sum gives 3:
   // four-lane or pairwise sums give 6, compensated sums 6 as well.
-  OwnedVect v({1e16, 1, 1, 1, -1e16, 1, 1, 1});
-  EXPECT_EQ(v.v.calc_sum(), 3.0);
+  Owned<Vect_d> v(vect_d_of({1e16, 1, 1, 1, -1e16, 1, 1, 1}));
+  EXPECT_EQ(v.calc_sum(), 3.0);
 
   // The squares of 1e8 and 1 behave the same way: each 1 is lost against 1e16 on
   // its own, while four lanes would keep 6 of them.
-  OwnedVect p({1e8, 1, 1, 1, 1, 1, 1, 1});
-  EXPECT_EQ(p.v.calc_power(), 1e16);
+  Owned<Vect_d> p(vect_d_of({1e8, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(p.calc_power(), 1e16);
 }
 
 TEST(VectDStatistics, MatchPlainLoopsOnMixedMagnitudes) {
@@ -118,11 +121,11 @@ TEST(VectDStatistics, MatchPlainLoopsOnMixedMagnitudes) {
   for (std::size_t i = 0; i < x.size(); i += 2) pairs += x[i] + x[i + 1];
   ASSERT_NE(pairs, sum);
 
-  OwnedVect v(x);
-  EXPECT_EQ(v.v.calc_sum(), sum);
-  EXPECT_EQ(v.v.calc_power(), pow);
-  EXPECT_EQ(v.v.calc_var(), dev);
-  EXPECT_EQ(v.v.stat_sum, mean);
+  Owned<Vect_d> v(vect_d_of(x));
+  EXPECT_EQ(v.calc_sum(), sum);
+  EXPECT_EQ(v.calc_power(), pow);
+  EXPECT_EQ(v.calc_var(), dev);
+  EXPECT_EQ(v.stat_sum, mean);
 }
 
 TEST(VectDStatistics, EmptyVector) {
@@ -138,32 +141,32 @@ TEST(VectDStatistics, EmptyVector) {
 }
 
 TEST(VectDStatistics, Normalisations) {
-  OwnedVect m({1, 2, 3});
-  m.v.remove_mean();
+  Owned<Vect_d> m(vect_d_of({1, 2, 3}));
+  m.remove_mean();
   EXPECT_TRUE(SameValues(m.values(), {-1, 0, 1}));
-  EXPECT_EQ(m.v.stat_sum, 6.0);  // the sum, not the mean
+  EXPECT_EQ(m.stat_sum, 6.0);  // the sum, not the mean
 
-  OwnedVect s({1, 3});
-  s.v.normalize_sum();
+  Owned<Vect_d> s(vect_d_of({1, 3}));
+  s.normalize_sum();
   EXPECT_TRUE(SameValues(s.values(), {0.25, 0.75}));
 
   // Any sum but exactly 0 divides, a negative one too.
-  OwnedVect neg({1, -3});
-  neg.v.normalize_sum();
+  Owned<Vect_d> neg(vect_d_of({1, -3}));
+  neg.normalize_sum();
   EXPECT_TRUE(SameValues(neg.values(), {-0.5, 1.5}));
 
-  OwnedVect z({1, -1});
-  z.v.normalize_sum();
+  Owned<Vect_d> z(vect_d_of({1, -1}));
+  z.normalize_sum();
   EXPECT_TRUE(SameValues(z.values(), {1, -1}));
 
   // Multiplied by the norm, not divided by it.
-  OwnedVect n({3, 4});
-  n.v.scale_by_norm();
+  Owned<Vect_d> n(vect_d_of({3, 4}));
+  n.scale_by_norm();
   EXPECT_TRUE(SameValues(n.values(), {15, 20}));
-  EXPECT_EQ(n.v.stat_pow, 25.0);
+  EXPECT_EQ(n.stat_pow, 25.0);
 
-  OwnedVect zero({0, 0});
-  zero.v.scale_by_norm();
+  Owned<Vect_d> zero(vect_d_of({0, 0}));
+  zero.scale_by_norm();
   EXPECT_TRUE(SameValues(zero.values(), {0, 0}));
 }
 
@@ -224,9 +227,9 @@ TEST(VectDExtrema, MaxIndexNearSearchesTheWindowAgainstVecK) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    auto v = OwnedVect::filled(c.num, 0.0);
-    for (const auto& [i, x] : c.set) v.v.vec[i] = x;
-    EXPECT_EQ(v.v.max_index_near(c.k, c.width), c.expected);
+    Owned<Vect_d> v(vect_d_filled(c.num, 0.0));
+    for (const auto& [i, x] : c.set) v.vec[i] = x;
+    EXPECT_EQ(v.max_index_near(c.k, c.width), c.expected);
   }
 }
 
@@ -263,26 +266,26 @@ TEST(VectDCompare, ReportsTheFirstDifference) {
 }
 
 TEST(VectDProduct, MatrixTimesVector) {
-  OwnedMatrix m({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
-  OwnedVect x({1, 10, 100});
+  Owned<Vects_d> m(vects_d_of({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+  Owned<Vect_d> x(vect_d_of({1, 10, 100}));
   // Only num = 2 results are formed: the third row is not used.
-  OwnedVect y({-1, -1});
-  y.v.product(m.m, x.v);
+  Owned<Vect_d> y(vect_d_of({-1, -1}));
+  y.product(m, x);
   EXPECT_TRUE(SameValues(y.values(), {321, 654}));
 }
 
 TEST(VectDFir, AsymmetricKernelIsNotReversed) {
-  OwnedVect x({1, 10, 100, 1000, 10000});
+  Owned<Vect_d> x(vect_d_of({1, 10, 100, 1000, 10000}));
   // coef.vec[0] weighs x[i - 1], coef.vec[2] weighs x[i + 1].
-  OwnedVect coef({1, 2, 3});
-  auto res = OwnedVect::filled(6, 7.0);  // longer than the range, and not zero beforehand
-  x.v.fir(1, 4, coef.v, res.v);
+  Owned<Vect_d> coef(vect_d_of({1, 2, 3}));
+  Owned<Vect_d> res(vect_d_filled(6, 7.0));  // longer than the range, and not zero beforehand
+  x.fir(1, 4, coef, res);
   // A reversed kernel would give 3 * 1 + 2 * 10 + 1 * 100 = 123 at index 1.
   EXPECT_TRUE(SameValues(res.values(), {0, 321, 3210, 32100, 0, 0}));
 }
 
 TEST(VectDFir, KernelWidths) {
-  OwnedVect x({1, 2, 4, 8, 16, 32, 64});
+  Owned<Vect_d> x(vect_d_of({1, 2, 4, 8, 16, 32, 64}));
   struct Case {
     std::vector<double> coef;
     std::int32_t start;
@@ -305,38 +308,38 @@ TEST(VectDFir, KernelWidths) {
     Vect_d coef;
     coef.num = static_cast<std::uint32_t>(taps.size());
     coef.vec = taps.data();
-    auto res = OwnedVect::filled(7, -1.0);
-    x.v.fir(c.start, c.end, coef, res.v);
+    Owned<Vect_d> res(vect_d_filled(7, -1.0));
+    x.fir(c.start, c.end, coef, res);
     EXPECT_TRUE(SameValues(res.values(), c.expected));
   }
 }
 
 TEST(VectDFir, EmptyKernelGivesZerosAndReadsNoTap) {
-  OwnedVect x({1, 2, 3});
+  Owned<Vect_d> x(vect_d_of({1, 2, 3}));
   Vect_d coef;  // num 0, vec null: reading a tap would crash
-  auto res = OwnedVect::filled(3, 5.0);
-  x.v.fir(0, 3, coef, res.v);
+  Owned<Vect_d> res(vect_d_filled(3, 5.0));
+  x.fir(0, 3, coef, res);
   EXPECT_TRUE(SameValues(res.values(), {0, 0, 0}));
 }
 
 TEST(VectDTransforms, InPlaceOneDimensional) {
   const double kTol = 1e-12;
-  OwnedVect v({1, 1, 1, 1});
-  EXPECT_EQ(v.v.dct(), 0);
+  Owned<Vect_d> v(vect_d_of({1, 1, 1, 1}));
+  EXPECT_EQ(v.dct(), 0);
   std::vector<double> want = {2, 0, 0, 0};
-  for (std::uint32_t i = 0; i < 4; i++) EXPECT_NEAR(v.v.vec[i], want[i], kTol);
-  EXPECT_EQ(v.v.idct(), 0);
-  for (std::uint32_t i = 0; i < 4; i++) EXPECT_NEAR(v.v.vec[i], 1.0, kTol);
+  for (std::uint32_t i = 0; i < 4; i++) EXPECT_NEAR(v.vec[i], want[i], kTol);
+  EXPECT_EQ(v.idct(), 0);
+  for (std::uint32_t i = 0; i < 4; i++) EXPECT_NEAR(v.vec[i], 1.0, kTol);
 
   // A length that is not a power of two takes the driver's direct path.
-  OwnedVect odd({3, -1, 4, 1, -5, 9});
+  Owned<Vect_d> odd(vect_d_of({3, -1, 4, 1, -5, 9}));
   std::vector<double> ref = odd.values();
   ::dct(1, ref.data(), ref.data(), 6);
-  EXPECT_EQ(odd.v.dct(), 0);
+  EXPECT_EQ(odd.dct(), 0);
   EXPECT_EQ(odd.values(), ref);
-  EXPECT_EQ(odd.v.idct(), 0);
+  EXPECT_EQ(odd.idct(), 0);
   std::vector<double> back = {3, -1, 4, 1, -5, 9};
-  for (std::uint32_t i = 0; i < 6; i++) EXPECT_NEAR(odd.v.vec[i], back[i], 1e-9);
+  for (std::uint32_t i = 0; i < 6; i++) EXPECT_NEAR(odd.vec[i], back[i], 1e-9);
 
   Vect_d empty;
   EXPECT_EQ(empty.dct(), 0);
@@ -363,30 +366,30 @@ TEST(VectDTransformsDeathTest, LengthsPastIntAreRefused) {
 }
 
 TEST(VectDTransforms, GivenLengthLeavesTheRestAlone) {
-  OwnedVect v({1, 1, 7, 8});
-  EXPECT_EQ(v.v.dct(2), 0);
-  EXPECT_NEAR(v.v.vec[0], std::sqrt(2.0), 1e-12);  // (x0 + x1) / sqrt 2
-  EXPECT_NEAR(v.v.vec[1], 0.0, 1e-12);
-  EXPECT_EQ(v.v.vec[2], 7.0);
-  EXPECT_EQ(v.v.vec[3], 8.0);
-  EXPECT_EQ(v.v.idct(2), 0);
-  EXPECT_NEAR(v.v.vec[0], 1.0, 1e-12);
-  EXPECT_NEAR(v.v.vec[1], 1.0, 1e-12);
-  EXPECT_EQ(v.v.vec[2], 7.0);
+  Owned<Vect_d> v(vect_d_of({1, 1, 7, 8}));
+  EXPECT_EQ(v.dct(2), 0);
+  EXPECT_NEAR(v.vec[0], std::sqrt(2.0), 1e-12);  // (x0 + x1) / sqrt 2
+  EXPECT_NEAR(v.vec[1], 0.0, 1e-12);
+  EXPECT_EQ(v.vec[2], 7.0);
+  EXPECT_EQ(v.vec[3], 8.0);
+  EXPECT_EQ(v.idct(2), 0);
+  EXPECT_NEAR(v.vec[0], 1.0, 1e-12);
+  EXPECT_NEAR(v.vec[1], 1.0, 1e-12);
+  EXPECT_EQ(v.vec[2], 7.0);
 }
 
 TEST(VectDTransforms, TwoDimensionalTakesWidthThenHeight) {
   // Two lines of width 4: (1, 1, 1, 1) and (0, 0, 0, 0). Lines give (2, 0, 0, 0)
   // and zeros; the length-2 column through (2, 0) gives (sqrt 2, sqrt 2). Read as
   // four lines of width 2 the same values would give other numbers.
-  OwnedVect v({1, 1, 1, 1, 0, 0, 0, 0});
-  EXPECT_EQ(v.v.dct2(4, 2), 0);
+  Owned<Vect_d> v(vect_d_of({1, 1, 1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(v.dct2(4, 2), 0);
   const double r2 = std::sqrt(2.0);
   std::vector<double> want = {r2, 0, 0, 0, r2, 0, 0, 0};
-  for (std::uint32_t i = 0; i < 8; i++) EXPECT_NEAR(v.v.vec[i], want[i], 1e-12) << i;
-  EXPECT_EQ(v.v.idct2(4, 2), 0);
+  for (std::uint32_t i = 0; i < 8; i++) EXPECT_NEAR(v.vec[i], want[i], 1e-12) << i;
+  EXPECT_EQ(v.idct2(4, 2), 0);
   std::vector<double> back = {1, 1, 1, 1, 0, 0, 0, 0};
-  for (std::uint32_t i = 0; i < 8; i++) EXPECT_NEAR(v.v.vec[i], back[i], 1e-12) << i;
+  for (std::uint32_t i = 0; i < 8; i++) EXPECT_NEAR(v.vec[i], back[i], 1e-12) << i;
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ using namespace vectkit;
 namespace {
 
 using containers_test::invert_by_columns;
-using containers_test::OwnedMatrix;
-using containers_test::OwnedVect;
+using containers_test::vect_d_filled;
+using containers_test::vect_d_of;
+using containers_test::vects_d_filled;
+using containers_test::vects_d_of;
+using vectkit_test::Owned;
 
 // A flat row-major copy of an n x n problem, for the references below.
 using Flat = std::vector<double>;
@@ -130,83 +133,83 @@ const std::uint32_t kSameSizes[] = {1, 2, 3, 5, 7, 8, 13, 17, 32, 63, 64, 65, 97
 // ---- Worked examples ----
 
 TEST(VectsDLinalg, InvertWorkedExamples) {
-  OwnedMatrix a({{4, 7}, {2, 6}});
-  EXPECT_DOUBLE_EQ(a.m.invert(), 10.0);
-  expect_matrix_near(a.m, {0.6, -0.7, -0.2, 0.4}, 1e-15);
+  Owned<Vects_d> a(vects_d_of({{4, 7}, {2, 6}}));
+  EXPECT_DOUBLE_EQ(a.invert(), 10.0);
+  expect_matrix_near(a, {0.6, -0.7, -0.2, 0.4}, 1e-15);
 
-  OwnedMatrix id({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
-  EXPECT_EQ(id.m.invert(), 1.0);
-  EXPECT_EQ(flat_of(id.m), (Flat{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+  Owned<Vects_d> id(vects_d_of({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}));
+  EXPECT_EQ(id.invert(), 1.0);
+  EXPECT_EQ(flat_of(id), (Flat{1, 0, 0, 0, 1, 0, 0, 0, 1}));
 
-  OwnedMatrix three({{3}});
-  EXPECT_EQ(three.m.invert_reg(1.0), 4.0);
-  EXPECT_EQ(three.m.row[0].vec[0], 0.25);
+  Owned<Vects_d> three(vects_d_of({{3}}));
+  EXPECT_EQ(three.invert_reg(1.0), 4.0);
+  EXPECT_EQ(three.row[0].vec[0], 0.25);
 
   // A zero pivot is divided by all the same.
-  OwnedMatrix zero({{0, 1}, {1, 0}});
-  zero.m.invert();
-  EXPECT_FALSE(std::isfinite(zero.m.row[0].vec[0]));
+  Owned<Vects_d> zero(vects_d_of({{0, 1}, {1, 0}}));
+  zero.invert();
+  EXPECT_FALSE(std::isfinite(zero.row[0].vec[0]));
 }
 
 TEST(VectsDLinalg, ZeroColumnsInvertToOneAndQuadToZero) {
-  OwnedMatrix m(3, 1, 5.0);
-  m.m.reshape(0, 1);
-  EXPECT_EQ(m.m.invert(), 1.0);
-  EXPECT_EQ(m.m.invert_reg(2.0), 1.0);
-  OwnedVect v({1.0});
-  EXPECT_EQ(m.m.quad(v.v), 0.0);
+  Owned<Vects_d> m(vects_d_filled(3, 1, 5.0));
+  m.reshape(0, 1);
+  EXPECT_EQ(m.invert(), 1.0);
+  EXPECT_EQ(m.invert_reg(2.0), 1.0);
+  Owned<Vect_d> v(vect_d_of({1.0}));
+  EXPECT_EQ(m.quad(v), 0.0);
   EXPECT_EQ(m.buffer(), (Flat{5, 5, 5})) << "nothing was touched";
 
   // With no columns the vector is read nowhere, whatever the row count: here it
   // has no storage at all, so any read of it faults.
-  OwnedMatrix rows(0, 3, 0.0);
+  Owned<Vects_d> rows(vects_d_filled(0, 3, 0.0));
   Vect_d none;
-  EXPECT_EQ(rows.m.quad(none), 0.0);
+  EXPECT_EQ(rows.quad(none), 0.0);
 }
 
 TEST(VectsDLinalg, InverseToWorkedExamples) {
   // The first pivot is 0: column 1 is added to column 0 in both arrays.
-  OwnedMatrix swap({{0, 1}, {1, 0}});
-  OwnedMatrix res(2, 2, 7.0);
-  swap.m.inverse_to(res.m);
+  Owned<Vects_d> swap(vects_d_of({{0, 1}, {1, 0}}));
+  Owned<Vects_d> res(vects_d_filled(2, 2, 7.0));
+  swap.inverse_to(res);
   EXPECT_EQ(res.buffer(), (Flat{0, 1, 1, 0}));
   EXPECT_EQ(swap.buffer(), (Flat{0, 1, 1, 0}));
 
   // Two additions before the first pivot is large enough: columns 1, then 2.
-  OwnedMatrix perm({{0, 0, 1}, {0, 1, 0}, {1, 0, 0}});
-  OwnedMatrix pres(3, 3, 7.0);
-  perm.m.inverse_to(pres.m);
-  EXPECT_LE(residual(perm.buffer(), pres.m, 3), 1e-15);
+  Owned<Vects_d> perm(vects_d_of({{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}));
+  Owned<Vects_d> pres(vects_d_filled(3, 3, 7.0));
+  perm.inverse_to(pres);
+  EXPECT_LE(residual(perm.buffer(), pres, 3), 1e-15);
 }
 
 TEST(VectsDLinalg, GramCombineAndQuadWorkedExamples) {
-  OwnedMatrix x({{1, 2}, {3, 4}});
-  OwnedMatrix g(2, 2, 0.0);
-  g.m.gram(x.m);
+  Owned<Vects_d> x(vects_d_of({{1, 2}, {3, 4}}));
+  Owned<Vects_d> g(vects_d_filled(2, 2, 0.0));
+  g.gram(x);
   EXPECT_EQ(g.buffer(), (Flat{5, 11, 11, 25}));
 
-  OwnedMatrix y({{1, 0}, {0, -1}});
-  g.m.cross_gram(x.m, y.m);  // (i, j) = x.row[i] . y.row[j]
+  Owned<Vects_d> y(vects_d_of({{1, 0}, {0, -1}}));
+  g.cross_gram(x, y);  // (i, j) = x.row[i] . y.row[j]
   EXPECT_EQ(g.buffer(), (Flat{1, -2, 3, -4}));
 
-  OwnedVect res({9, 9, 9});  // zeroed over all its elements, written over cols
-  OwnedVect w({1, 1});
-  x.m.combine(res.v, w.v);
+  Owned<Vect_d> res(vect_d_of({9, 9, 9}));  // zeroed over all its elements, written over cols
+  Owned<Vect_d> w(vect_d_of({1, 1}));
+  x.combine(res, w);
   EXPECT_EQ(res.values(), (Flat{4, 6, 0}));
 
-  OwnedMatrix id({{1, 0}, {0, 1}});
-  OwnedVect v({1, 2});
-  EXPECT_EQ(id.m.quad(v.v), 5.0);
-  EXPECT_EQ(x.m.quad(v.v), 1 + 2 * (2 + 3) + 4 * 4.0);
+  Owned<Vects_d> id(vects_d_of({{1, 0}, {0, 1}}));
+  Owned<Vect_d> v(vect_d_of({1, 2}));
+  EXPECT_EQ(id.quad(v), 5.0);
+  EXPECT_EQ(x.quad(v), 1 + 2 * (2 + 3) + 4 * 4.0);
 
   // Row i of a becomes the transposed matrix times row i of b, for the matrix's
   // two rows; a's third row is left alone.
-  OwnedMatrix a(2, 3, 0.0);
-  OwnedMatrix b({{1, 0}, {0, 1}, {2, -1}});
-  x.m.product_rows(a.m, b.m);
+  Owned<Vects_d> a(vects_d_filled(2, 3, 0.0));
+  Owned<Vects_d> b(vects_d_of({{1, 0}, {0, 1}, {2, -1}}));
+  x.product_rows(a, b);
   EXPECT_EQ(a.buffer(), (Flat{1, 2, 3, 4, 0, 0}));
 
-  x.m.add_diag(0.5);
+  x.add_diag(0.5);
   EXPECT_EQ(x.buffer(), (Flat{1.5, 2, 3, 4.5}));
 }
 
@@ -215,29 +218,29 @@ TEST(VectsDLinalg, GramCombineAndQuadWorkedExamples) {
 TEST(VectsDLinalg, InversesOfDominantMatricesAreAccurate) {
   for (std::uint32_t n : kSizes) {
     SCOPED_TRACE(n);
-    OwnedMatrix m(n, n, 0.0);
-    fill_dominant(m.m, n, 1000 + n);
+    Owned<Vects_d> m(vects_d_filled(n, n, 0.0));
+    fill_dominant(m, n, 1000 + n);
     const Flat a = m.buffer();
     const long double det = lu_det(a, n);
 
-    OwnedMatrix inv(n, n, 0.0);
-    inv.m.copy_from(m.m);
-    double got_det = inv.m.invert();
-    EXPECT_LE(residual(a, inv.m, n), 1e-12);
+    Owned<Vects_d> inv(vects_d_filled(n, n, 0.0));
+    inv.copy_from(m);
+    double got_det = inv.invert();
+    EXPECT_LE(residual(a, inv, n), 1e-12);
     EXPECT_LE(std::fabs(static_cast<long double>(got_det) - det), 1e-12L * std::fabs(det));
 
-    OwnedMatrix to(n, n, 3.0);
-    m.m.inverse_to(to.m);
-    EXPECT_LE(residual(a, to.m, n), 1e-12);
+    Owned<Vects_d> to(vects_d_filled(n, n, 3.0));
+    m.inverse_to(to);
+    EXPECT_LE(residual(a, to, n), 1e-12);
     EXPECT_TRUE(SameBits(m.buffer(), a)) << "inverse_to leaves its matrix unchanged";
 
     // invert_reg: the inverse and the determinant of the loaded matrix.
     Flat loaded = a;
     for (std::uint32_t i = 0; i < n; i++) loaded[i * n + i] += 0.75;
-    OwnedMatrix reg(n, n, 0.0);
-    reg.m.copy_from(m.m);
-    double reg_det = reg.m.invert_reg(0.75);
-    EXPECT_LE(residual(loaded, reg.m, n), 1e-12);
+    Owned<Vects_d> reg(vects_d_filled(n, n, 0.0));
+    reg.copy_from(m);
+    double reg_det = reg.invert_reg(0.75);
+    EXPECT_LE(residual(loaded, reg, n), 1e-12);
     long double loaded_det = lu_det(loaded, n);
     EXPECT_LE(std::fabs(static_cast<long double>(reg_det) - loaded_det), 1e-12L * std::fabs(loaded_det));
   }
@@ -246,61 +249,61 @@ TEST(VectsDLinalg, InversesOfDominantMatricesAreAccurate) {
 TEST(VectsDLinalg, ResultsMatchTheColumnByColumnEliminationsBitForBit) {
   for (std::uint32_t n : kSameSizes) {
     SCOPED_TRACE(n);
-    OwnedMatrix m(n, n, 0.0);
+    Owned<Vects_d> m(vects_d_filled(n, n, 0.0));
     // Not dominant: the sameness holds for any values, large rounding included.
     std::mt19937 gen(7 * n);
     std::uniform_real_distribution<double> dist(-10.0, 10.0);
-    for (double* e = m.m.row[0].vec; e != m.m.row[0].vec + m.total; e++) *e = dist(gen);
+    for (double* e = m.row[0].vec; e != m.row[0].vec + m.total; e++) *e = dist(gen);
     // A first pivot below the tolerance makes inverse_to add column 1 to column 0.
-    if (n > 1) m.m.row[0].vec[0] = 1e-12;
+    if (n > 1) m.row[0].vec[0] = 1e-12;
     const Flat a = m.buffer();
 
     Flat want = a;
     double want_det = invert_by_columns(want.data(), n);
-    OwnedMatrix inv(n, n, 0.0);
-    inv.m.copy_from(m.m);
-    double got_det = inv.m.invert();
+    Owned<Vects_d> inv(vects_d_filled(n, n, 0.0));
+    inv.copy_from(m);
+    double got_det = inv.invert();
     EXPECT_TRUE(SameBits(inv.buffer(), want));
     EXPECT_TRUE(SameBits({got_det}, {want_det}));
 
-    OwnedMatrix to(n, n, 0.0);
-    m.m.inverse_to(to.m);
+    Owned<Vects_d> to(vects_d_filled(n, n, 0.0));
+    m.inverse_to(to);
     EXPECT_TRUE(SameBits(to.buffer(), inverse_by_columns(a, n)));
     // Rows 39 and 40 equal over the first 42 columns: pivot 40 of inverse_to is
     // exactly 0 and stays 0 after column 41 is added, so columns 41 and 42 are
     // added in the middle of the run of pivots.
     if (n > 43) {
-      OwnedMatrix d(n, n, 0.0);
-      d.m.copy_from(m.m);
-      for (std::uint32_t j = 0; j < 42; j++) d.m.row[40].vec[j] = d.m.row[39].vec[j];
-      OwnedMatrix dto(n, n, 0.0);
-      d.m.inverse_to(dto.m);
+      Owned<Vects_d> d(vects_d_filled(n, n, 0.0));
+      d.copy_from(m);
+      for (std::uint32_t j = 0; j < 42; j++) d.row[40].vec[j] = d.row[39].vec[j];
+      Owned<Vects_d> dto(vects_d_filled(n, n, 0.0));
+      d.inverse_to(dto);
       EXPECT_TRUE(SameBits(dto.buffer(), inverse_by_columns(d.buffer(), n)));
     }
 
     // gram: the dot products of Vect_d, mirrored.
-    OwnedMatrix g(n, n, 0.0);
-    g.m.gram(m.m);
+    Owned<Vects_d> g(vects_d_filled(n, n, 0.0));
+    g.gram(m);
     Flat gw(static_cast<std::size_t>(n) * n);
     for (std::uint32_t i = 0; i < n; i++) {
       for (std::uint32_t j = 0; j < n; j++) {
-        gw[i * n + j] = j <= i ? m.m.row[i].dot(m.m.row[j]) : m.m.row[j].dot(m.m.row[i]);
+        gw[i * n + j] = j <= i ? m.row[i].dot(m.row[j]) : m.row[j].dot(m.row[i]);
       }
     }
     EXPECT_TRUE(SameBits(g.buffer(), gw));
-    g.m.cross_gram(m.m, inv.m);
+    g.cross_gram(m, inv);
     for (std::uint32_t i = 0; i < n; i++) {
-      for (std::uint32_t j = 0; j < n; j++) gw[i * n + j] = m.m.row[i].dot(inv.m.row[j]);
+      for (std::uint32_t j = 0; j < n; j++) gw[i * n + j] = m.row[i].dot(inv.row[j]);
     }
     EXPECT_TRUE(SameBits(g.buffer(), gw));
 
     // combine: each column's sum over the rows ascending.
-    OwnedVect w(Flat(a.begin(), a.begin() + n));
-    OwnedVect res = OwnedVect::filled(n, 1.0);
-    m.m.combine(res.v, w.v);
+    Owned<Vect_d> w(vect_d_of(Flat(a.begin(), a.begin() + n)));
+    Owned<Vect_d> res(vect_d_filled(n, 1.0));
+    m.combine(res, w);
     Flat cw(n, 0.0);
     for (std::uint32_t i = 0; i < n; i++) {
-      for (std::uint32_t j = 0; j < n; j++) cw[i] += a[j * n + i] * w.v.vec[j];
+      for (std::uint32_t j = 0; j < n; j++) cw[i] += a[j * n + i] * w.vec[j];
     }
     EXPECT_TRUE(SameBits(res.values(), cw));
   }
@@ -315,16 +318,16 @@ TEST(VectsDLinalg, GramOfRowsOfAnyLengthMatchesTheDotProductsBitForBit) {
   const Shape kShapes[] = {{64, 300}, {65, 1}, {100, 129}, {70, 7}, {130, 256}};
   for (const Shape& sh : kShapes) {
     SCOPED_TRACE(std::to_string(sh.n) + " rows of " + std::to_string(sh.len));
-    OwnedMatrix x(sh.len, sh.n + 3, 0.0);  // rows past n are not part of it
+    Owned<Vects_d> x(vects_d_filled(sh.len, sh.n + 3, 0.0));  // rows past n are not part of it
     std::mt19937 gen(sh.n * 1000 + sh.len);
     std::uniform_real_distribution<double> dist(-10.0, 10.0);
-    for (double* e = x.m.row[0].vec; e != x.m.row[0].vec + x.total; e++) *e = dist(gen);
-    OwnedMatrix g(sh.n, sh.n, 0.0);
-    g.m.gram(x.m);
+    for (double* e = x.row[0].vec; e != x.row[0].vec + x.total; e++) *e = dist(gen);
+    Owned<Vects_d> g(vects_d_filled(sh.n, sh.n, 0.0));
+    g.gram(x);
     Flat want(static_cast<std::size_t>(sh.n) * sh.n);
     for (std::uint32_t i = 0; i < sh.n; i++) {
       for (std::uint32_t j = 0; j < sh.n; j++) {
-        want[i * sh.n + j] = j <= i ? x.m.row[i].dot(x.m.row[j]) : x.m.row[j].dot(x.m.row[i]);
+        want[i * sh.n + j] = j <= i ? x.row[i].dot(x.row[j]) : x.row[j].dot(x.row[i]);
       }
     }
     EXPECT_TRUE(SameBits(g.buffer(), want));
@@ -350,15 +353,15 @@ TEST(VectsDLinalg, InverseToOfASingularMatrixIsNaNAndReported) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const auto n = static_cast<std::uint32_t>(c.rows.size());
-    OwnedMatrix m(n, n, 0.0);
+    Owned<Vects_d> m(vects_d_filled(n, n, 0.0));
     for (std::uint32_t i = 0; i < n; i++) {
-      for (std::uint32_t j = 0; j < n; j++) m.m.row[i].vec[j] = c.rows[i][j];
+      for (std::uint32_t j = 0; j < n; j++) m.row[i].vec[j] = c.rows[i][j];
     }
     const Flat before = m.buffer();
-    OwnedMatrix res(n, n, 0.0);
+    Owned<Vects_d> res(vects_d_filled(n, n, 0.0));
     vectkit_test::feed_stdin("xy");
     testing::internal::CaptureStderr();
-    m.m.inverse_to(res.m);
+    m.inverse_to(res);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\tError  [inverse_to]::[singular matrix]\n");
     EXPECT_EQ(vectkit_test::stdin_unread(), 1) << "one key wait";
     for (double e : res.buffer()) EXPECT_TRUE(std::isnan(e));

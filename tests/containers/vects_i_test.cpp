@@ -22,29 +22,27 @@ namespace {
 using containers_test::ReportsFullDevice;
 using containers_test::ReportsMissingFiles;
 using containers_test::SplitHeader;
+using vectkit_test::Owned;
 using vectkit_test::read_file;
 using vectkit_test::ScratchDir;
 using vectkit_test::write_file;
 
-// A Vects_i sized to the given rows, released at scope end.
-struct OwnedInts {
+// A Vects_i sized to the given rows (all of one length).
+Vects_i vects_i_of(std::initializer_list<std::initializer_list<int>> rows) {
   Vects_i m;
-  std::size_t total;  // elements in the buffer as sized
-  explicit OwnedInts(std::initializer_list<std::initializer_list<int>> rows)
-      : total(rows.size() * rows.begin()->size()) {
-    m.size(static_cast<std::uint32_t>(rows.begin()->size()), static_cast<std::uint32_t>(rows.size()));
-    std::uint32_t i = 0;
-    for (const auto& r : rows) m.row[i++].copy_from(std::data(r));
-  }
-  OwnedInts(std::uint32_t cols, std::uint32_t rows, int x) : total(static_cast<std::size_t>(cols) * rows) {
-    m.size(cols, rows);
-    m.fill(x);
-  }
-  ~OwnedInts() { m.dealloc(); }
-  OwnedInts(const OwnedInts&) = delete;
-  OwnedInts& operator=(const OwnedInts&) = delete;
-  std::vector<int> buffer() const { return std::vector<int>(m.row[0].vec, m.row[0].vec + total); }
-};
+  m.size(static_cast<std::uint32_t>(rows.begin()->size()), static_cast<std::uint32_t>(rows.size()));
+  std::uint32_t i = 0;
+  for (const auto& r : rows) m.row[i++].copy_from(std::data(r));
+  return m;
+}
+
+// A Vects_i of cols x rows elements, all x.
+Vects_i vects_i_filled(std::uint32_t cols, std::uint32_t rows, int x) {
+  Vects_i m;
+  m.size(cols, rows);
+  m.fill(x);
+  return m;
+}
 
 std::vector<int> values(const Vect_i& v) { return std::vector<int>(v.vec, v.vec + v.num); }
 
@@ -86,28 +84,28 @@ TEST(VectsI, SizeGivesTheEarlierStorageBackFirst) {
 }
 
 TEST(VectsI, ReshapeSetsTheCountsThenNarrowsTheNewRows) {
-  OwnedInts m({{1, 2, 3}, {4, 5, 6}});
-  m.m.reshape(2, 2);
-  EXPECT_EQ(m.m.cols, 2u);
-  EXPECT_EQ(m.m.row[0].num, 2u);
-  EXPECT_EQ(m.m.row[1].num, 2u);
-  EXPECT_EQ(m.m.row[1].vec, m.m.row[0].vec + 3) << "rows still start 3 ints apart";
-  m.m.fill(0);
+  Owned<Vects_i> m(vects_i_of({{1, 2, 3}, {4, 5, 6}}));
+  m.reshape(2, 2);
+  EXPECT_EQ(m.cols, 2u);
+  EXPECT_EQ(m.row[0].num, 2u);
+  EXPECT_EQ(m.row[1].num, 2u);
+  EXPECT_EQ(m.row[1].vec, m.row[0].vec + 3) << "rows still start 3 ints apart";
+  m.fill(0);
   EXPECT_EQ(m.buffer(), (std::vector<int>{0, 0, 3, 0, 0, 6}));
   // Fewer rows: only the new rows are touched.
-  m.m.reshape(1, 1);
-  EXPECT_EQ(m.m.row[0].num, 1u);
-  EXPECT_EQ(m.m.row[1].num, 2u);
-  m.m.set_cols(3);
-  m.m.set_rows(2);
-  EXPECT_EQ(m.m.get_cols(), 3u);
-  EXPECT_EQ(m.m.get_rows(), 2u);
+  m.reshape(1, 1);
+  EXPECT_EQ(m.row[0].num, 1u);
+  EXPECT_EQ(m.row[1].num, 2u);
+  m.set_cols(3);
+  m.set_rows(2);
+  EXPECT_EQ(m.get_cols(), 3u);
+  EXPECT_EQ(m.get_rows(), 2u);
 }
 
 TEST(VectsI, PrintListsEveryElementRowByRow) {
-  OwnedInts m({{1, -20}, {300, 4}});
+  Owned<Vects_i> m(vects_i_of({{1, -20}, {300, 4}}));
   testing::internal::CaptureStdout();
-  m.m.print();
+  m.print();
   std::fflush(stdout);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\tVects_i[2][2]\n"
@@ -118,9 +116,9 @@ TEST(VectsI, PrintListsEveryElementRowByRow) {
 // ---- Copies and arithmetic ----
 
 TEST(VectsI, CopiesVisitTheSmallerRowCount) {
-  OwnedInts m(2, 3, 9);
-  OwnedInts two({{1, 2}, {3, 4}});
-  m.m.copy_from(two.m);
+  Owned<Vects_i> m(vects_i_filled(2, 3, 9));
+  Owned<Vects_i> two(vects_i_of({{1, 2}, {3, 4}}));
+  m.copy_from(two);
   EXPECT_EQ(m.buffer(), (std::vector<int>{1, 2, 3, 4, 9, 9}));
 
   Vects_d d;
@@ -129,20 +127,20 @@ TEST(VectsI, CopiesVisitTheSmallerRowCount) {
   d.row[0].vec[1] = -2.5;
   d.row[1].vec[0] = -0.51;
   d.row[1].vec[1] = 0.49;
-  m.m.round_from(d);
+  m.round_from(d);
   EXPECT_EQ(m.buffer(), (std::vector<int>{3, -2, -1, 0, 9, 9}));
 
   Vects_c c;
   c.size(2, 4);  // more rows than m: only m's three are written
   c.fill(-1.5, 7);
-  m.m.round_real(c);
+  m.round_real(c);
   EXPECT_EQ(m.buffer(), (std::vector<int>{-1, -1, -1, -1, -1, -1}));
 
   // Into a Vects_d: converted, over the smaller counts.
   Vects_d into;
   into.size(3, 2);
   into.fill(0.5);
-  into.copy_from(two.m);
+  into.copy_from(two);
   EXPECT_EQ(std::vector<double>(into.row[0].vec, into.row[0].vec + 6), (std::vector<double>{1, 2, 0.5, 3, 4, 0.5}));
   into.dealloc();
   c.dealloc();
@@ -150,55 +148,55 @@ TEST(VectsI, CopiesVisitTheSmallerRowCount) {
 }
 
 TEST(VectsI, RowWiseArithmeticRoundsHalfUp) {
-  OwnedInts a({{1, 3}, {-3, 5}});
-  OwnedInts b({{2, 2}, {1, -1}});
-  a.m.add(b.m);
+  Owned<Vects_i> a(vects_i_of({{1, 3}, {-3, 5}}));
+  Owned<Vects_i> b(vects_i_of({{2, 2}, {1, -1}}));
+  a.add(b);
   EXPECT_EQ(a.buffer(), (std::vector<int>{3, 5, -2, 4}));
-  a.m.sub(b.m);
+  a.sub(b);
   EXPECT_EQ(a.buffer(), (std::vector<int>{1, 3, -3, 5}));
-  a.m.scale(0.5);
+  a.scale(0.5);
   EXPECT_EQ(a.buffer(), (std::vector<int>{1, 2, -1, 3}));
-  a.m.add_scaled(b.m, -0.25);  // adds -0.5, -0.5, -0.25, 0.25 rounded: 0, 0, 0, 0
+  a.add_scaled(b, -0.25);  // adds -0.5, -0.5, -0.25, 0.25 rounded: 0, 0, 0, 0
   EXPECT_EQ(a.buffer(), (std::vector<int>{1, 2, -1, 3}));
-  a.m.add_scaled(b.m, 1.5);  // adds 3, 3, 1.5 -> 2, -1.5 -> -1
+  a.add_scaled(b, 1.5);  // adds 3, 3, 1.5 -> 2, -1.5 -> -1
   EXPECT_EQ(a.buffer(), (std::vector<int>{4, 5, 1, 2}));
 }
 
 TEST(VectsI, TransposedProductsInIntegers) {
-  OwnedInts m({{1, 2}, {3, 4}});
+  Owned<Vects_i> m(vects_i_of({{1, 2}, {3, 4}}));
   Vect_i w, res;
   w.alloc(2);
   w.fill(1);
   res.alloc(3);
   res.fill(9);
-  m.m.combine(res, w);
+  m.combine(res, w);
   EXPECT_EQ(values(res), (std::vector<int>{4, 6, 0}));  // column sums; res zeroed over its num
-  EXPECT_EQ(m.m.quad(w), 10.0);
+  EXPECT_EQ(m.quad(w), 10.0);
 
-  OwnedInts a(2, 2, 0);
-  OwnedInts b({{1, 0}, {0, 2}});
-  m.m.product_rows(a.m, b.m);
+  Owned<Vects_i> a(vects_i_filled(2, 2, 0));
+  Owned<Vects_i> b(vects_i_of({{1, 0}, {0, 2}}));
+  m.product_rows(a, b);
   EXPECT_EQ(a.buffer(), (std::vector<int>{1, 2, 6, 8}));
 
   // Sums and products that leave the 32-bit range on the way but end inside it.
-  OwnedInts big({{2000000000, 40000}, {2000000000, 40000}, {-2000000000, 0}});
+  Owned<Vects_i> big(vects_i_of({{2000000000, 40000}, {2000000000, 40000}, {-2000000000, 0}}));
   Vect_i ones, out;
   ones.alloc(3);
   ones.fill(1);
   out.alloc(2);
-  big.m.combine(out, ones);
+  big.combine(out, ones);
   EXPECT_EQ(values(out), (std::vector<int>{2000000000, 80000}));
   ones.vec[0] = 65536;
   ones.vec[1] = -65536;
-  big.m.combine(out, ones);
+  big.combine(out, ones);
   EXPECT_EQ(values(out), (std::vector<int>{-2000000000, 0}));
 
   // The quadratic form of large values: t fits an int, t . v does not.
-  OwnedInts diag({{46340, 0}, {0, 46340}});
+  Owned<Vects_i> diag(vects_i_of({{46340, 0}, {0, 46340}}));
   Vect_i v;
   v.alloc(2);
   v.fill(46340);
-  EXPECT_EQ(diag.m.quad(v), 2.0 * 46340.0 * 46340.0 * 46340.0);
+  EXPECT_EQ(diag.quad(v), 2.0 * 46340.0 * 46340.0 * 46340.0);
   v.dealloc();
   ones.dealloc();
   out.dealloc();
@@ -210,11 +208,11 @@ TEST(VectsI, TransposedProductsInIntegers) {
 
 TEST(VectsIFiles, ExactBytesAreTheSameInBothWidths) {
   ScratchDir dir;
-  OwnedInts m({{1, -23, 456}, {INT_MAX, 0, INT_MIN}});
-  m.m.write_txt("m.txt");
-  m.m.write_txt(L"mw.txt");
-  m.m.write_bin("m.bin");
-  m.m.write_bin(L"mw.bin");
+  Owned<Vects_i> m(vects_i_of({{1, -23, 456}, {INT_MAX, 0, INT_MIN}}));
+  m.write_txt("m.txt");
+  m.write_txt(L"mw.txt");
+  m.write_bin("m.bin");
+  m.write_bin(L"mw.bin");
   for (const char* name : {"m.txt", "mw.txt"}) {
     SCOPED_TRACE(name);
     std::string body;
@@ -225,72 +223,72 @@ TEST(VectsIFiles, ExactBytesAreTheSameInBothWidths) {
   EXPECT_EQ(read_file("mw.bin"), read_file("m.bin"));
 
   // Round trips in both widths.
-  OwnedInts back(3, 2, 7);
-  back.m.read_txt(L"m.txt");
+  Owned<Vects_i> back(vects_i_filled(3, 2, 7));
+  back.read_txt(L"m.txt");
   EXPECT_EQ(back.buffer(), m.buffer());
-  back.m.fill(7);
-  back.m.read_txt("mw.txt");
+  back.fill(7);
+  back.read_txt("mw.txt");
   EXPECT_EQ(back.buffer(), m.buffer());
-  back.m.fill(7);
-  back.m.read_bin(L"m.bin");
+  back.fill(7);
+  back.read_bin(L"m.bin");
   EXPECT_EQ(back.buffer(), m.buffer());
 }
 
 TEST(VectsIFiles, TextAndBinaryGoThroughTheViews) {
   ScratchDir dir;
-  OwnedInts m({{1, 2, 3}, {4, 5, 6}});
-  m.m.reshape(2, 2);
-  m.m.write_txt("view.txt");
-  m.m.write_bin("view.bin");
+  Owned<Vects_i> m(vects_i_of({{1, 2, 3}, {4, 5, 6}}));
+  m.reshape(2, 2);
+  m.write_txt("view.txt");
+  m.write_bin("view.bin");
   std::string body;
   ASSERT_TRUE(SplitHeader(read_file("view.txt"), &body));
   EXPECT_EQ(body, "#[2][2]\n1\n2\n#\n4\n5\n#\n");
   EXPECT_EQ(read_file("view.bin"), Bytes({1, 2, 4, 5}));
   // Read back into the same views, the elements they hide untouched.
-  OwnedInts b(3, 2, 9);
-  b.m.reshape(2, 2);
-  b.m.read_bin("view.bin");
+  Owned<Vects_i> b(vects_i_filled(3, 2, 9));
+  b.reshape(2, 2);
+  b.read_bin("view.bin");
   EXPECT_EQ(b.buffer(), (std::vector<int>{1, 2, 9, 4, 5, 9}));
 
   // A short text file gives 0 for each value it lacks, as for the double matrices.
   write_file("short.txt", "#[2][2]\n1\n2\n#\n3\n");
-  OwnedInts t(2, 2, 9);
-  t.m.read_txt("short.txt");
+  Owned<Vects_i> t(vects_i_filled(2, 2, 9));
+  t.read_txt("short.txt");
   EXPECT_EQ(t.buffer(), (std::vector<int>{1, 2, 3, 0}));
 
   // A short binary file fills the leading whole elements only.
   write_file("short.bin", Bytes({-1, -2}) + std::string("\x05", 1));
-  OwnedInts s(2, 2, 9);
-  s.m.read_bin("short.bin");
+  Owned<Vects_i> s(vects_i_filled(2, 2, 9));
+  s.read_bin("short.bin");
   EXPECT_EQ(s.buffer(), (std::vector<int>{-1, -2, 9, 9}));
 }
 
 TEST(VectsIFilesDeathTest, NarrowReadOfMissingFileEndsTheProcess) {
   ScratchDir dir;
-  OwnedInts m(1, 1, 0);
-  EXPECT_EXIT(m.m.read_txt("missing.txt"), testing::ExitedWithCode(255), "missing\\.txt");
-  EXPECT_EXIT(m.m.read_bin("missing.bin"), testing::ExitedWithCode(255), "missing\\.bin");
+  Owned<Vects_i> m(vects_i_filled(1, 1, 0));
+  EXPECT_EXIT(m.read_txt("missing.txt"), testing::ExitedWithCode(255), "missing\\.txt");
+  EXPECT_EXIT(m.read_bin("missing.bin"), testing::ExitedWithCode(255), "missing\\.bin");
 }
 
 TEST(VectsIFiles, WideReadOfMissingFileLeavesTheMatrix) {
   ScratchDir dir;
-  OwnedInts m(2, 1, 3);
+  Owned<Vects_i> m(vects_i_filled(2, 1, 3));
   EXPECT_TRUE(ReportsMissingFiles({"gone.txt", "gone.bin"}, [&] {
-    m.m.read_txt(L"gone.txt");
-    m.m.read_bin(L"gone.bin");
+    m.read_txt(L"gone.txt");
+    m.read_bin(L"gone.bin");
   }));
   EXPECT_EQ(m.buffer(), (std::vector<int>{3, 3}));
 }
 
 TEST(VectsIFiles, FailedWritesAreReportedOnceInEitherWidth) {
-  OwnedInts m(3, 2, 5);
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.m.write_txt("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.m.write_txt(L"/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.m.write_bin("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.m.write_bin(L"/dev/full"); }));
+  Owned<Vects_i> m(vects_i_filled(3, 2, 5));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.write_txt(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { return m.write_bin("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { return m.write_bin(L"/dev/full"); }));
   ScratchDir dir;
-  EXPECT_TRUE(m.m.write_txt(L"ok_w.txt"));
-  EXPECT_TRUE(m.m.write_bin("ok.bin"));
+  EXPECT_TRUE(m.write_txt(L"ok_w.txt"));
+  EXPECT_TRUE(m.write_bin("ok.bin"));
 }
 
 }  // namespace

@@ -1,12 +1,70 @@
-// Helpers shared by the test programs: scratch folders, standard input fed from
-// text, captured streams and console prints, whole-file reads. Each CTest case runs in its own process, so changing the
+// Helpers shared by the test programs: owners for the toolkit's records, scratch
+// folders, standard input fed from text, captured streams and console prints,
+// whole-file reads. Each CTest case runs in its own process, so changing the
 // working directory or standard input here touches no other test.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace vectkit_test {
+
+// ---- Owned records ----
+
+// The exposed elements of a vector record, vec[0 .. num - 1].
+template <class V>
+auto values_of(const V& v) {
+  using Element = std::remove_cv_t<std::remove_pointer_t<decltype(v.vec)>>;
+  return std::vector<Element>(v.vec, v.vec + v.num);
+}
+
+// Elements in a record's storage as it stands: rows x cols for a grid, num for a
+// vector, 0 for a record of records (a window bank).
+template <class R>
+std::size_t elements_held(const R& r) {
+  if constexpr (requires {
+                  r.rows;
+                  r.cols;
+                  r.row;
+                }) {
+    return static_cast<std::size_t>(r.rows) * r.cols;
+  } else if constexpr (requires {
+                         r.num;
+                         r.vec;
+                       }) {
+    return r.num;
+  } else {
+    return 0;
+  }
+}
+
+// Takes over a filled record and gives its storage back (dealloc) at scope end:
+// the records have no destructor. A record is a plain handle, so
+// `Owned<Vect_d> v(some_vect_d())` takes the storage the copy points to. The owner
+// is the record: reach the members directly and pass it where the record is
+// expected; copies of it share the storage and must not outlive it.
+template <class R>
+struct Owned : R {
+  // Elements in the storage taken over, fixed then: a reshape or a moved row view
+  // leaves it, so buffer() still shows the whole block.
+  std::size_t total;
+
+  explicit Owned(const R& record) : R(record), total(elements_held(record)) {}
+  ~Owned() { this->dealloc(); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+
+  // A vector's exposed elements.
+  auto values() const { return values_of(*this); }
+  // A grid's whole buffer, row after row as it was sized, whatever the views show.
+  auto buffer() const {
+    using Element = std::remove_cv_t<std::remove_pointer_t<decltype(this->row[0].vec)>>;
+    return std::vector<Element>(this->row[0].vec, this->row[0].vec + total);
+  }
+};
 
 // A fresh folder under the system's temporary directory, made the working
 // directory for the life of the object; removed with its contents afterwards.

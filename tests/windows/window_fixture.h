@@ -1,4 +1,4 @@
-// Helpers for the window tests: an owned window, and the shapes evaluated from
+// Helpers for the window tests: a window to own, and the shapes evaluated from
 // their defining formulas in long double with pi from the library, so that a
 // slip in the toolkit's constant, offset or denominator shows.
 #pragma once
@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,15 +22,12 @@ using namespace vectkit;
 // operations, far below any change of shape.
 constexpr double kShapeTolerance = 1e-12;
 
-// A Window_d allocated to n weights, released at scope end.
-struct OwnedWindow {
+// A Window_d allocated to n weights, for an Owned to take over.
+inline Window_d window_of(std::int32_t n) {
   Window_d w;
-  explicit OwnedWindow(std::int32_t n) { w.alloc(n); }
-  ~OwnedWindow() { w.dealloc(); }
-  OwnedWindow(const OwnedWindow&) = delete;
-  OwnedWindow& operator=(const OwnedWindow&) = delete;
-  std::vector<double> values() const { return std::vector<double>(w.vec, w.vec + w.num); }
-};
+  w.alloc(n);
+  return w;
+}
 
 inline double hann_formula(std::uint32_t i, std::uint32_t n) {
   const long double pi = std::numbers::pi_v<long double>;

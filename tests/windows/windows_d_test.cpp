@@ -22,28 +22,24 @@ using namespace vectkit;
 
 namespace {
 
-using containers_test::OwnedMatrix;
-using containers_test::OwnedVect;
 using containers_test::ReportsFullDevice;
+using containers_test::vect_d_of;
+using containers_test::vects_d_filled;
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
+using vectkit_test::Owned;
+using vectkit_test::values_of;
 using windows_test::kShapeTolerance;
 using windows_test::Line30;
 
-// A bank built to n windows, released at scope end.
-struct OwnedBank {
+// A bank built to n windows.
+Windows_d bank_of(std::int32_t n) {
   Windows_d b;
-  explicit OwnedBank(std::int32_t n) { b.build(n); }
-  ~OwnedBank() { b.dealloc(); }
-  OwnedBank(const OwnedBank&) = delete;
-  OwnedBank& operator=(const OwnedBank&) = delete;
-  std::vector<double> values(std::uint32_t k) const {
-    const Window_d& w = b.window[k];
-    return std::vector<double>(w.vec, w.vec + w.num);
-  }
-};
+  b.build(n);
+  return b;
+}
 
 // What the test printed since CaptureStdout, printf's buffer included.
 std::string TakeStdout() {
@@ -52,14 +48,14 @@ std::string TakeStdout() {
 }
 
 TEST(WindowsD, BuildGivesNumZeroWindowsOfNumValues) {
-  OwnedBank o(4);
-  EXPECT_EQ(o.b.num, 4);
+  Owned<Windows_d> o(bank_of(4));
+  EXPECT_EQ(o.num, 4);
   for (std::uint32_t k = 0; k < 4; k++) {
-    EXPECT_EQ(o.b.window[k].get_width(), 4);
-    EXPECT_EQ(o.values(k), (std::vector<double>{0, 0, 0, 0})) << k;
+    EXPECT_EQ(o.window[k].get_width(), 4);
+    EXPECT_EQ(values_of(o.window[k]), (std::vector<double>{0, 0, 0, 0})) << k;
   }
-  Vect_d v = o.b.get(2);
-  EXPECT_EQ(v.vec, o.b.window[2].vec) << "get shares the window's weights";
+  Vect_d v = o.get(2);
+  EXPECT_EQ(v.vec, o.window[2].vec) << "get shares the window's weights";
   EXPECT_EQ(v.num, 4u);
 }
 
@@ -81,16 +77,16 @@ TEST(WindowsD, ReleaseOfEmptyAndReleasedBanks) {
 TEST(WindowsD, BankShapesAndWindowZero) {
   for (int shape = 0; shape < 3; shape++) {
     SCOPED_TRACE(shape);
-    OwnedBank o(5);
-    o.b.window[0].fill(7.0);  // marks what hann_all and gauss_all must not touch
-    if (shape == 0) o.b.hann_all();
-    if (shape == 1) o.b.half_hann_all();
-    if (shape == 2) o.b.gauss_all();
-    EXPECT_EQ(o.values(0), std::vector<double>(5, 7.0));
-    EXPECT_EQ(o.b.window[0].get_width(), 5);
+    Owned<Windows_d> o(bank_of(5));
+    o.window[0].fill(7.0);  // marks what hann_all and gauss_all must not touch
+    if (shape == 0) o.hann_all();
+    if (shape == 1) o.half_hann_all();
+    if (shape == 2) o.gauss_all();
+    EXPECT_EQ(values_of(o.window[0]), std::vector<double>(5, 7.0));
+    EXPECT_EQ(o.window[0].get_width(), 5);
     for (std::uint32_t k = 1; k < 5; k++) {
       SCOPED_TRACE(k);
-      const Window_d& w = o.b.window[k];
+      const Window_d& w = o.window[k];
       EXPECT_EQ(w.get_num(), 5u);
       EXPECT_EQ(w.get_width(), shape == 2 ? static_cast<std::int32_t>(k) : 5);
       for (std::uint32_t i = 0; i < k; i++) {
@@ -101,91 +97,91 @@ TEST(WindowsD, BankShapesAndWindowZero) {
       }
       for (std::uint32_t i = k; i < 5; i++) EXPECT_EQ(w.get(i), 0.0) << i;
     }
-    o.b.zero();
-    for (std::uint32_t k = 0; k < 5; k++) EXPECT_EQ(o.values(k), std::vector<double>(5, 0.0)) << k;
+    o.zero();
+    for (std::uint32_t k = 0; k < 5; k++) EXPECT_EQ(values_of(o.window[k]), std::vector<double>(5, 0.0)) << k;
   }
 }
 
 TEST(WindowsD, WorkedShapes) {
-  OwnedBank h(4), g(4);
-  h.b.hann_all();
-  EXPECT_NEAR(h.values(1)[0], 0.5, kShapeTolerance);  // 0.5 (1 - cos(pi / 2))
-  EXPECT_EQ(h.values(1)[1], 0.0);
-  EXPECT_EQ(h.values(3)[3], 0.0);
-  EXPECT_GT(h.values(3)[2], 0.0);
-  g.b.gauss_all();
-  EXPECT_EQ(g.b.window[2].get_width(), 2);  // sigma 1/7, peak at index 1
-  EXPECT_NEAR(g.values(2)[0], std::exp(-0.5 * 49), 1e-22);
-  EXPECT_EQ(g.values(2)[1], 1.0);
-  EXPECT_EQ(g.b.window[0].get_width(), 4);
+  Owned<Windows_d> h(bank_of(4)), g(bank_of(4));
+  h.hann_all();
+  EXPECT_NEAR(values_of(h.window[1])[0], 0.5, kShapeTolerance);  // 0.5 (1 - cos(pi / 2))
+  EXPECT_EQ(values_of(h.window[1])[1], 0.0);
+  EXPECT_EQ(values_of(h.window[3])[3], 0.0);
+  EXPECT_GT(values_of(h.window[3])[2], 0.0);
+  g.gauss_all();
+  EXPECT_EQ(g.window[2].get_width(), 2);  // sigma 1/7, peak at index 1
+  EXPECT_NEAR(values_of(g.window[2])[0], std::exp(-0.5 * 49), 1e-22);
+  EXPECT_EQ(values_of(g.window[2])[1], 1.0);
+  EXPECT_EQ(g.window[0].get_width(), 4);
 }
 
 // One "+" per row-wise call and nothing from the others.
 TEST(WindowsD, RowOperationsPrintOneMarkEach) {
-  OwnedBank o(4);
-  o.b.hann_all();
-  OwnedMatrix m(4, 3, 2.0);
-  OwnedMatrix n(4, 3, 1.0);
-  n.m.row[1].vec[0] = 5.0;
-  OwnedVect v({1, 1, 1, 1});
+  Owned<Windows_d> o(bank_of(4));
+  o.hann_all();
+  Owned<Vects_d> m(vects_d_filled(4, 3, 2.0));
+  Owned<Vects_d> n(vects_d_filled(4, 3, 1.0));
+  n.row[1].vec[0] = 5.0;
+  Owned<Vect_d> v(vect_d_of({1, 1, 1, 1}));
   CaptureStdout();
-  o.b.apply_rows(2, m.m);
-  o.b.apply(2, v.v);
-  o.b.apply_mean(3, v.v);
-  o.b.apply_mean_rows(3, n.m);
+  o.apply_rows(2, m);
+  o.apply(2, v);
+  o.apply_mean(3, v);
+  o.apply_mean_rows(3, n);
   EXPECT_EQ(TakeStdout(), "++");
-  const std::vector<double> w2 = o.values(2);
+  const std::vector<double> w2 = values_of(o.window[2]);
   for (std::uint32_t r = 0; r < 3; r++) {
-    for (std::uint32_t i = 0; i < 4; i++) EXPECT_EQ(m.m.row[r].vec[i], 2.0 * w2[i]);
+    for (std::uint32_t i = 0; i < 4; i++) EXPECT_EQ(m.row[r].vec[i], 2.0 * w2[i]);
   }
   // Every row of n became orthogonal to window 3.
-  const std::vector<double> w3 = o.values(3);
+  const std::vector<double> w3 = values_of(o.window[3]);
   for (std::uint32_t r = 0; r < 3; r++) {
     double dot = 0;
-    for (std::uint32_t i = 0; i < 4; i++) dot += n.m.row[r].vec[i] * w3[i];
+    for (std::uint32_t i = 0; i < 4; i++) dot += n.row[r].vec[i] * w3[i];
     EXPECT_NEAR(dot, 0.0, 1e-14) << r;
   }
-  EXPECT_NE(n.m.row[1].vec[0], n.m.row[0].vec[0]);
+  EXPECT_NE(n.row[1].vec[0], n.row[0].vec[0]);
 }
 
 // Window 0 of a shaped bank has no power: apply_mean gives zeros, not NaN.
 TEST(WindowsD, ApplyMeanWithWindowZeroGivesZeros) {
-  OwnedBank o(3);
-  o.b.gauss_all();
-  OwnedVect v({1, 2, 3});
-  o.b.apply_mean(0, v.v);
+  Owned<Windows_d> o(bank_of(3));
+  o.gauss_all();
+  Owned<Vect_d> v(vect_d_of({1, 2, 3}));
+  o.apply_mean(0, v);
   EXPECT_EQ(v.values(), (std::vector<double>{0, 0, 0}));
 }
 
 TEST(WindowsD, ComplexApplyMeanUsesWindowKOnRealParts) {
-  OwnedBank o(3);
-  o.b.hann_all();
+  Owned<Windows_d> o(bank_of(3));
+  o.hann_all();
   Vect_c c;
   c.alloc(3);
   c.fill(1.0, 2.0);
-  OwnedVect v({1, 1, 1});
-  o.b.apply_mean(2, c);
-  o.b.apply_mean(2, v.v);
+  Owned<Vect_d> v(vect_d_of({1, 1, 1}));
+  o.apply_mean(2, c);
+  o.apply_mean(2, v);
   for (std::uint32_t i = 0; i < 3; i++) {
-    EXPECT_EQ(c.vec[i].real(), v.v.vec[i]) << i;
+    EXPECT_EQ(c.vec[i].real(), v.vec[i]) << i;
     EXPECT_EQ(c.vec[i].imag(), 2.0) << i;
   }
-  EXPECT_EQ(v.v.vec[2], 0.0) << "window 2 holds two weights";
+  EXPECT_EQ(v.vec[2], 0.0) << "window 2 holds two weights";
   c.dealloc();
 }
 
 // The listing shows each window's num values; the file each window's width.
 TEST(WindowsD, PrintListsByNumFileWritesByWidth) {
   vectkit_test::ScratchDir dir;
-  OwnedBank o(3);
-  o.b.gauss_all();
+  Owned<Windows_d> o(bank_of(3));
+  o.gauss_all();
   CaptureStdout();
-  o.b.print();
+  o.print();
   std::string listing = TakeStdout();
   std::string want_listing;
   for (std::uint32_t k = 0; k < 3; k++) {
     want_listing += "\tVect_d[3]\n";
-    for (double x : o.values(k)) {
+    for (double x : values_of(o.window[k])) {
       char line[64];
       std::snprintf(line, sizeof line, "\t\t%f\n", x);
       want_listing += line;
@@ -193,12 +189,12 @@ TEST(WindowsD, PrintListsByNumFileWritesByWidth) {
   }
   EXPECT_EQ(listing, want_listing);
 
-  o.b.write_txt("g.txt");
-  o.b.write_txt(L"gw.txt");
+  o.write_txt("g.txt");
+  o.write_txt(L"gw.txt");
   // Window 0 keeps width 3; window 1 has width 1, window 2 width 2.
   std::string want = "#[3]\n#[3]\n" + Line30(0) + Line30(0) + Line30(0) + "#\n";
-  want += "#[1]\n" + Line30(o.values(1)[0]) + "#\n";
-  want += "#[2]\n" + Line30(o.values(2)[0]) + Line30(o.values(2)[1]) + "#\n";
+  want += "#[1]\n" + Line30(values_of(o.window[1])[0]) + "#\n";
+  want += "#[2]\n" + Line30(values_of(o.window[2])[0]) + Line30(values_of(o.window[2])[1]) + "#\n";
   for (const char* name : {"g.txt", "gw.txt"}) {
     SCOPED_TRACE(name);
     std::string body;
@@ -209,13 +205,13 @@ TEST(WindowsD, PrintListsByNumFileWritesByWidth) {
 
 TEST(WindowsD, FileAfterHannAllWritesEveryWindowFull) {
   vectkit_test::ScratchDir dir;
-  OwnedBank o(3);
-  o.b.hann_all();
-  o.b.write_txt("h.txt");
+  Owned<Windows_d> o(bank_of(3));
+  o.hann_all();
+  o.write_txt("h.txt");
   std::string want = "#[3]\n";
   for (std::uint32_t k = 0; k < 3; k++) {
     want += "#[3]\n";
-    for (double x : o.values(k)) want += Line30(x);
+    for (double x : values_of(o.window[k])) want += Line30(x);
     want += "#\n";
   }
   std::string body;
@@ -226,14 +222,14 @@ TEST(WindowsD, FileAfterHannAllWritesEveryWindowFull) {
 TEST(WindowsD, FileThatCannotBeCreatedIsReportedAndNothingWritten) {
   vectkit_test::ScratchDir dir;
   vectkit_test::write_file("blocker", "keep");  // a file where a folder is needed
-  OwnedBank o(2);
+  Owned<Windows_d> o(bank_of(2));
   std::FILE* console = std::tmpfile();
   ASSERT_NE(console, nullptr);
   vectkit::internal::set_console_stream(console);
   vectkit_test::feed_stdin("abcdefgh");
   CaptureStderr();
-  o.b.write_txt("blocker/b.txt");
-  o.b.write_txt(L"blocker/bw.txt");
+  o.write_txt("blocker/b.txt");
+  o.write_txt(L"blocker/bw.txt");
   const std::string err = GetCapturedStderr();
   vectkit::internal::set_console_stream(nullptr);
   std::rewind(console);
@@ -248,11 +244,11 @@ TEST(WindowsD, FileThatCannotBeCreatedIsReportedAndNothingWritten) {
 }
 
 TEST(WindowsD, WriteToFullDeviceIsReportedOnceInBothNameWidths) {
-  OwnedBank o(40);  // 40 x 40 values: far more than one buffer of text
-  o.b.hann_all();
+  Owned<Windows_d> o(bank_of(40));  // 40 x 40 values: far more than one buffer of text
+  o.hann_all();
   // Exactly one "write failed" line about /dev/full, with one key wait.
-  EXPECT_TRUE(ReportsFullDevice(false, [&] { o.b.write_txt("/dev/full"); }));
-  EXPECT_TRUE(ReportsFullDevice(true, [&] { o.b.write_txt(L"/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(false, [&] { o.write_txt("/dev/full"); }));
+  EXPECT_TRUE(ReportsFullDevice(true, [&] { o.write_txt(L"/dev/full"); }));
 }
 
 }  // namespace
