@@ -24,13 +24,6 @@ namespace {
 
 std::atomic<unsigned> thread_count{1};
 
-// Below this many doubles of work a run is not worth handing to another thread.
-// Measured with Vects_d::scale on 15 threads, fastest of 300: 131 072 doubles take
-// 22 us on one thread and as long split four ways; 524 288 take 74 us on one and
-// 51 us split; 2 M take 295 us and 141 us. Jobs are split so that no run is
-// smaller than this.
-constexpr std::size_t kMinRunWork = std::size_t{1} << 16;
-
 // More runs than threads, so that a thread held up on a shared machine leaves
 // its later runs to the others instead of holding up the job. Measured on the
 // 600 s pipeline at 15 threads, three alternating runs: 8.2 to 8.6 ms with 8 runs a

@@ -7,6 +7,13 @@
 
 namespace vectkit::internal {
 
+// Below this many doubles of work a run is not worth handing to another thread.
+// Measured with Vects_d::scale on 15 threads, fastest of 300: 131 072 doubles take
+// 22 us on one thread and as long split four ways; 524 288 take 74 us on one and
+// 51 us split; 2 M take 295 us and 141 us. Jobs are split so that no run is
+// smaller than this, so a job of less than twice this runs on its caller.
+inline constexpr std::size_t kMinRunWork = std::size_t{1} << 16;
+
 // Work for rows [first, last) of a job; `context` is the caller's.
 using RowRange = void (*)(void* context, std::size_t first, std::size_t last);
 

@@ -416,7 +416,7 @@ struct ThreadPlans {
 // The calling thread's list, made on its first call and given back when it ends
 // (release_at_thread_exit), through a plain pointer: a call after that, from a
 // destructor at the program's exit, makes a new one.
-constinit thread_local ThreadPlans* thread_plans = nullptr;
+constinit VK_THREAD_LOCAL ThreadPlans* thread_plans = nullptr;
 
 void release_thread_plans(void* state) {
   auto*& mine = *static_cast<ThreadPlans**>(state);

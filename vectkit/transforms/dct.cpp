@@ -23,7 +23,7 @@ using vectkit::internal::kPi;
 using vectkit::internal::kRoundedHalfRoot;
 
 // The calling thread's cache.
-constinit thread_local vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr, 0.0};
+constinit VK_THREAD_LOCAL vectkit::internal::TableCache dct_cache = {0, nullptr, nullptr, 0.0};
 
 // Makes the cache hold the tables of power-of-two n, with the orthonormal scale
 // sqrt(2/n) worked out with them. Out of line, so that a call on the cached length

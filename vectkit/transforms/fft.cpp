@@ -19,8 +19,8 @@ namespace {
 using vectkit::internal::TableCache;
 
 // The calling thread's caches.
-constinit thread_local TableCache rfft_cache = {0, nullptr, nullptr, 0.0};
-constinit thread_local TableCache cfft_cache = {0, nullptr, nullptr, 0.0};
+constinit VK_THREAD_LOCAL TableCache rfft_cache = {0, nullptr, nullptr, 0.0};
+constinit VK_THREAD_LOCAL TableCache cfft_cache = {0, nullptr, nullptr, 0.0};
 
 using vectkit::internal::copy_if_distinct;
 

@@ -15,7 +15,7 @@ namespace vectkit::internal {
 
 std::atomic<const Plan*> plan_store[kMaxOrder];
 
-constinit thread_local ThreadScratch pass_scratch = {nullptr, 0};
+constinit VK_THREAD_LOCAL ThreadScratch pass_scratch = {nullptr, 0};
 
 namespace {
 

@@ -64,7 +64,7 @@ VK_INLINE unsigned order_of(std::size_t points) {
 
 // The calling thread's scratch of the passes: [buffer][re/im], P doubles each and
 // the padding, for the longest length the thread has run.
-extern constinit thread_local ThreadScratch pass_scratch;
+extern constinit VK_THREAD_LOCAL ThreadScratch pass_scratch;
 
 struct Buffers {
   double* buf[2][2];

@@ -26,6 +26,13 @@ namespace vectkit {
 #define VK_UNROLL8 _Pragma("GCC unroll 8")
 #define VK_UNROLL16 _Pragma("GCC unroll 16")
 #define VK_UNROLL32 _Pragma("GCC unroll 32")
+// On the per-thread caches and scratch the drivers read on every call. The library
+// is built position-independent, where a thread_local is reached through a call
+// to __tls_get_addr by default; that call cost the 8-value DCT 6 % of its time.
+// The initial-exec model reads it at a fixed offset from the thread pointer; the
+// few dozen bytes it takes come from the static TLS block, which glibc keeps room
+// in for libraries opened later.
+#define VK_THREAD_LOCAL __attribute__((tls_model("initial-exec"))) thread_local
 #else
 #define VK_INLINE inline
 #define VK_RESTRICT
@@ -34,6 +41,7 @@ namespace vectkit {
 #define VK_UNROLL8
 #define VK_UNROLL16
 #define VK_UNROLL32
+#define VK_THREAD_LOCAL thread_local
 #endif
 
 }  // namespace vectkit

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "vectkit/threads/thread_pool.h"
 #include "vectkit/threads/thread_pool_internal.h"
 
 namespace vectkit {
@@ -46,6 +47,25 @@ inline int separable_2d(const Axis& axis, int dir, double* src, double* dst, int
   // Room for four gathered columns: the batches take them four at a time. The
   // calling thread's runs share one line; a run on another thread takes its own.
   const std::size_t scratch = 4 * std::max(ncols, nrows);
+  // A job split_rows would leave whole on this thread takes the straight route:
+  // the same calls over all lines and columns, without the split's bookkeeping,
+  // which cost a 64-value transform a fifth of its time.
+  if (work < 2 * kMinRunWork || get_threads() <= 1) {
+    const std::unique_ptr<double[]> line(new double[scratch]);
+    if (axis.batch(dir, src, nrows, ncols, 1, cols, line.get())) {
+      if (dst != src) std::copy(src, src + nrows * ncols, dst);
+    } else {
+      for (std::size_t r = 0; r < nrows; ++r) axis.driver(dir, src + r * ncols, dst + r * ncols, cols);
+    }
+    if (!axis.batch(dir, dst, ncols, 1, ncols, rows, line.get())) {
+      for (std::size_t c = 0; c < ncols; ++c) {
+        for (std::size_t r = 0; r < nrows; ++r) line[r] = dst[c + r * ncols];
+        axis.driver(dir, line.get(), line.get(), rows);
+        for (std::size_t r = 0; r < nrows; ++r) dst[c + r * ncols] = line[r];
+      }
+    }
+    return 0;
+  }
   const std::unique_ptr<double[]> caller_line(new double[scratch]);
   const std::thread::id caller = std::this_thread::get_id();
   auto line_for = [&](std::unique_ptr<double[]>& own) {
