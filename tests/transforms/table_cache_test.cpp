@@ -172,7 +172,7 @@ TEST(TableCacheTest, OtherDctLengthsAllocateOnlyOnTheirFirstCall) {
   EXPECT_EQ(allocations_during([&] { dct(1, a.data(), a.data(), 1023); }), 0u);
 }
 
-TEST(TableCacheTest, TwoDimensionalDriversAllocateOnlyTheirScratchLine) {
+TEST(TableCacheTest, TwoDimensionalDriversAllocateNothingOnARepeatedShape) {
   using Driver2d = int (*)(int, double*, double*, int, int);
   struct Case {
     const char* name;
@@ -180,27 +180,19 @@ TEST(TableCacheTest, TwoDimensionalDriversAllocateOnlyTheirScratchLine) {
     int cols, rows;
   };
   // Square blocks keep one cached length; short lines run four at a time through
-  // the package's matrices, long ones one by one. Either way a repeated call
-  // allocates its scratch line and nothing else.
+  // the package's matrices, long ones one by one. The scratch line is the
+  // thread's, kept from the first call.
   const Case kCases[] = {
-      {"dct2d", dct2d, 8, 8},
-      {"dct2d", dct2d, 64, 64},
-      {"rfft2d", rfft2d, 16, 16},
-      {"rfft2d", rfft2d, 128, 128},
+      {"dct2d", dct2d, 8, 8},     {"dct2d", dct2d, 64, 64},     {"dct2d", dct2d, 512, 512},
+      {"rfft2d", rfft2d, 16, 16}, {"rfft2d", rfft2d, 128, 128}, {"rfft2d", rfft2d, 512, 512},
   };
-  // What one array new counts here (operator new, and malloc under it where that
-  // is interposed too).
-  const std::size_t one_line = allocations_during([] {
-    double* volatile line = new double[8];  // volatile: the pair may not be elided
-    delete[] line;
-  });
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.name << " " << c.cols << " x " << c.rows);
     std::vector<double> a = transform_ref::random_values(static_cast<std::size_t>(c.cols * c.rows), 6);
     c.driver(1, a.data(), a.data(), c.cols, c.rows);
     c.driver(-1, a.data(), a.data(), c.cols, c.rows);
     for (int dir : {1, -1}) {
-      EXPECT_EQ(allocations_during([&] { c.driver(dir, a.data(), a.data(), c.cols, c.rows); }), one_line) << dir;
+      EXPECT_EQ(allocations_during([&] { c.driver(dir, a.data(), a.data(), c.cols, c.rows); }), 0u) << dir;
     }
   }
 }

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
-#include <thread>
 
 #include "vectkit/threads/thread_pool.h"
 #include "vectkit/threads/thread_pool_internal.h"
@@ -13,6 +11,11 @@
 namespace vectkit {
 
 namespace internal {
+
+// The calling thread's scratch line for the two-dimensional drivers, at least
+// `doubles` long. It grows to the longest a thread has asked for and is kept until
+// the thread ends, so a repeated shape allocates nothing.
+double* separable_line(std::size_t doubles);
 
 // The one-dimensional driver of a kind, `driver(dir, src, dst, n)`, and its batch
 // form, `batch(dir, a, count, dist, stride, n, line)`: `count` transforms of length
@@ -44,38 +47,30 @@ inline int separable_2d(const Axis& axis, int dir, double* src, double* dst, int
   const std::size_t nrows = static_cast<std::size_t>(rows);
   // A transform costs about ten multiplications per element.
   const std::size_t work = 10 * ncols * nrows;
-  // Room for four gathered columns: the batches take them four at a time. The
-  // calling thread's runs share one line; a run on another thread takes its own.
+  // Room for four gathered columns: the batches take them four at a time.
   const std::size_t scratch = 4 * std::max(ncols, nrows);
   // A job split_rows would leave whole on this thread takes the straight route:
   // the same calls over all lines and columns, without the split's bookkeeping,
   // which cost a 64-value transform a fifth of its time.
   if (work < 2 * kMinRunWork || get_threads() <= 1) {
-    const std::unique_ptr<double[]> line(new double[scratch]);
-    if (axis.batch(dir, src, nrows, ncols, 1, cols, line.get())) {
+    double* line = separable_line(scratch);
+    if (axis.batch(dir, src, nrows, ncols, 1, cols, line)) {
       if (dst != src) std::copy(src, src + nrows * ncols, dst);
     } else {
       for (std::size_t r = 0; r < nrows; ++r) axis.driver(dir, src + r * ncols, dst + r * ncols, cols);
     }
-    if (!axis.batch(dir, dst, ncols, 1, ncols, rows, line.get())) {
+    if (!axis.batch(dir, dst, ncols, 1, ncols, rows, line)) {
       for (std::size_t c = 0; c < ncols; ++c) {
         for (std::size_t r = 0; r < nrows; ++r) line[r] = dst[c + r * ncols];
-        axis.driver(dir, line.get(), line.get(), rows);
+        axis.driver(dir, line, line, rows);
         for (std::size_t r = 0; r < nrows; ++r) dst[c + r * ncols] = line[r];
       }
     }
     return 0;
   }
-  const std::unique_ptr<double[]> caller_line(new double[scratch]);
-  const std::thread::id caller = std::this_thread::get_id();
-  auto line_for = [&](std::unique_ptr<double[]>& own) {
-    if (std::this_thread::get_id() == caller) return caller_line.get();
-    own.reset(new double[scratch]);
-    return own.get();
-  };
+  // A thread runs its runs one after another, so each takes its thread's line.
   split_rows(nrows, work, 4, [&](std::size_t first, std::size_t last) {
-    std::unique_ptr<double[]> own;
-    double* line = line_for(own);
+    double* line = separable_line(scratch);
     double* from = src + first * ncols;
     double* to = dst + first * ncols;
     if (axis.batch(dir, from, last - first, ncols, 1, cols, line)) {
@@ -85,8 +80,7 @@ inline int separable_2d(const Axis& axis, int dir, double* src, double* dst, int
     }
   });
   split_rows(ncols, work, 4, [&](std::size_t first, std::size_t last) {
-    std::unique_ptr<double[]> own;
-    double* line = line_for(own);
+    double* line = separable_line(scratch);
     if (axis.batch(dir, dst + first, last - first, 1, ncols, rows, line)) return;
     for (std::size_t c = first; c < last; ++c) {
       for (std::size_t r = 0; r < nrows; ++r) line[r] = dst[c + r * ncols];
