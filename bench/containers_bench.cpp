@@ -344,6 +344,22 @@ void ReadVectsD(benchmark::State& state) {
   m.dealloc();
 }
 
+// The same file read by its shape into a fresh record each time.
+void LoadVectsD(benchmark::State& state) {
+  TextCase c;
+  Vects_d m;
+  m.size(kTextCols, kTextRows);
+  for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_value(k);
+  m.write_txt(c.path.c_str());
+  m.dealloc();
+  for (auto _ : state) {
+    Vects_d n;
+    n.load_txt(c.path.c_str());
+    benchmark::DoNotOptimize(n.row);
+    n.dealloc();
+  }
+}
+
 void ReadVectC(benchmark::State& state) {
   TextCase c;
   Vect_c v;
@@ -534,6 +550,7 @@ BENCHMARK(ReadVectD)->Name("read/vect_d")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainVectD)->Name("plain/vect_d")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadVectsD)->Name("read/vects_d")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainVectsD)->Name("plain/vects_d")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadVectsD)->Name("load/vects_d")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadVectC)->Name("read/vect_c")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainVectC)->Name("plain/vect_c")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadVectsC)->Name("read/vects_c")->Unit(benchmark::kMillisecond);

@@ -6,12 +6,10 @@
 // file's length before anything is allocated, the numbers are staged as they are
 // read, and the record is sized and filled only once every number has arrived.
 #include <algorithm>
-#include <climits>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,8 +23,7 @@
 #include "vectkit/containers/vects_i.h"
 #include "vectkit/diag/error_msg.h"
 #include "vectkit/files/file_close.h"
-#include "vectkit/textin/tokenizer.h"
-#include "vectkit/textin/tokenizer_internal.h"
+#include "vectkit/textin/typed_readers_internal.h"
 
 namespace vectkit {
 
@@ -142,25 +139,19 @@ bool read_dims(std::FILE* fp, Name name, int dims, int per_element, std::uint32_
 // ---- Numbers ----
 
 // The conversions of read_double and read_int; false at the end of input.
-bool next_number(std::FILE* fp, double* out) {
-  char term[kTermMax + 1];
-  if (!internal::get_term_into(fp, term)) return false;
-  *out = std::strtod(term, nullptr);
+bool next_number(internal::NumberReader& in, double* out) { return in.next(out); }
+
+bool next_number(internal::NumberReader& in, int* out) {
+  std::int32_t v = 0;
+  if (!in.next(&v)) return false;
+  *out = v;
   return true;
 }
 
-bool next_number(std::FILE* fp, int* out) {
-  char term[kTermMax + 1];
-  if (!internal::get_term_into(fp, term)) return false;
-  const long v = std::strtol(term, nullptr, 10);
-  *out = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-  return true;
-}
-
-bool next_number(std::FILE* fp, std::complex<double>* out) {
+bool next_number(internal::NumberReader& in, std::complex<double>* out) {
   double re = 0.0;
   double im = 0.0;
-  if (!next_number(fp, &re) || !next_number(fp, &im)) return false;
+  if (!in.next(&re) || !in.next(&im)) return false;
   *out = std::complex<double>(re, im);
   return true;
 }
@@ -172,9 +163,10 @@ template <class T>
 bool read_numbers(std::FILE* fp, std::uint64_t count, std::vector<T>& stage) {
   constexpr std::uint64_t kFirst = 1 << 16;  // elements reserved up front
   stage.reserve(static_cast<std::size_t>(count < kFirst ? count : kFirst));
+  internal::NumberReader in(fp);
   T x{};
   for (std::uint64_t k = 0; k < count; k++) {
-    if (!next_number(fp, &x)) return false;
+    if (!next_number(in, &x)) return false;
     stage.push_back(x);
   }
   return true;

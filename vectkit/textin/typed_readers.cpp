@@ -152,6 +152,22 @@ std::int32_t vectkit::internal::NumberReader::next_int() {
   return get_term_held(fp_, term, len) ? convert_int(term, len) : 0;
 }
 
+bool vectkit::internal::NumberReader::next(double* out) {
+  char term[kTermMax + 1];
+  std::size_t len = 0;
+  if (!get_term_held(fp_, term, len)) return false;
+  *out = convert_double(term, len, fast_);
+  return true;
+}
+
+bool vectkit::internal::NumberReader::next(std::int32_t* out) {
+  char term[kTermMax + 1];
+  std::size_t len = 0;
+  if (!get_term_held(fp_, term, len)) return false;
+  *out = convert_int(term, len);
+  return true;
+}
+
 int read_int_file(const char* name) {
   std::FILE* fp = file_open(name, "r");
   if (fp == nullptr) return 0;

@@ -22,6 +22,10 @@ class NumberReader {
   double next_double();
   std::int32_t next_int();
 
+  // The same into *out; false, with *out untouched, at the end of the input.
+  bool next(double* out);
+  bool next(std::int32_t* out);
+
  private:
   StreamHold hold_;
   std::FILE* fp_;
