@@ -185,6 +185,22 @@ TEST(FeaturesProgram, InputsAndSettingsComeFromEveryPlace) {
   EXPECT_NE(out.at("./r00.npy").find("'shape': (23, 127), }"), std::string::npos);
 }
 
+// "-list 1" prints the parameter list once, with the configuration file's values
+// in it: the first pass over the command line, which only finds the file, prints
+// nothing.
+TEST(FeaturesProgram, ListsTheParametersOnceWithTheFilesValues) {
+  ScratchDir dir;
+  make_recordings(1);
+  ASSERT_TRUE(write_bytes("config.dat", "-hop 100\n"));
+  const std::string cmd = VECTKIT_FEATURES_PATH " -list 1 -dim 128 rec < /dev/null > list.out 2> run.err";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file("run.err");
+  const std::string out = read_file("list.out");
+  std::size_t lists = 0;
+  for (std::size_t at = out.find("-dim[128]"); at != std::string::npos; at = out.find("-dim[128]", at + 1)) lists++;
+  EXPECT_EQ(lists, 1u) << out;
+  EXPECT_NE(out.find("-hop[100]"), std::string::npos) << out;
+}
+
 // The text output: the header records the settings that shape the numbers and
 // leaves the run's own empty, and the file reads back by its shape.
 TEST(FeaturesProgram, TextFilesCarryTheHeaderAndTheirShape) {

@@ -40,6 +40,7 @@
 #include "vectkit/params/config_file.h"
 #include "vectkit/params/param_table.h"
 #include "vectkit/params/parse_args.h"
+#include "vectkit/params/string_vect.h"
 #include "vectkit/strings/str_list.h"
 
 using namespace vectkit;
@@ -108,12 +109,17 @@ int main(int argc, char** argv) {
   internal::keep_freed_blocks();
 
   add_feature_params();
-  std::vector<std::string> words = parse_words(argc, argv);
-  if (words.empty()) return usage();
+  // The options first, for -config: parse_args prints no parameter list, so that
+  // "-list 1" shows the list once, after the file, from the second pass.
+  if (string_Vect* first = parse_args(argc, argv)) {
+    first->dispose();
+    delete first;
+  }
   // The configuration file, then the command line again, so that what the command
   // line says wins over the file.
   read_config(get_param_str("config"));
-  words = parse_words(argc, argv);
+  const std::vector<std::string> words = parse_words(argc, argv);
+  if (words.empty()) return usage();
   // Reports and text headers name the program, not the path it was started by, so
   // that a run from another folder writes the same headers.
   (void)std::snprintf(prog_name, sizeof prog_name, "%s", kProgram);
