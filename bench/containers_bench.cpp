@@ -344,14 +344,19 @@ void ReadVectsD(benchmark::State& state) {
   m.dealloc();
 }
 
-// The same file read by its shape into a fresh record each time.
-void LoadVectsD(benchmark::State& state) {
-  TextCase c;
+// The matrix of ReadVectsD written to `path` and given back.
+void write_text_matrix(const std::string& path) {
   Vects_d m;
   m.size(kTextCols, kTextRows);
   for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_value(k);
-  m.write_txt(c.path.c_str());
+  m.write_txt(path.c_str());
   m.dealloc();
+}
+
+// The same file read by its shape into a fresh record each time.
+void LoadVectsD(benchmark::State& state) {
+  TextCase c;
+  write_text_matrix(c.path);
   for (auto _ : state) {
     Vects_d n;
     n.load_txt(c.path.c_str());
@@ -483,11 +488,7 @@ void PlainVectD(benchmark::State& state) {
 
 void PlainVectsD(benchmark::State& state) {
   TextCase c;
-  Vects_d m;
-  m.size(kTextCols, kTextRows);
-  for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_value(k);
-  m.write_txt(c.path.c_str());
-  m.dealloc();
+  write_text_matrix(c.path);
   PlainRead(state, c.path, line_doubles);
 }
 
