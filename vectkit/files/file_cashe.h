@@ -80,6 +80,12 @@ struct File_Cashe {
   // (flush).
   void put_word(int value);
 
+  // The same as put_word on values[0], ..., values[count - 1] in turn, and the
+  // same bytes in the file, at the cost of a plain encoding loop: the record's
+  // fields stay in registers for the whole run instead of being reloaded around
+  // each word. count <= 0 does nothing.
+  void put_words(const int* values, int count);
+
   // bytes_size 0 and the block given back (delete[]).
   void dispose();
 
