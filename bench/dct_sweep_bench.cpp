@@ -11,14 +11,15 @@
 // (highest ours / FFTW over both directions), how many lengths are above 1.0, and
 // with --csv every length's figures.
 //
-// FFTW_MEASURE's planning, not the timing, is most of a first sweep (about 20
-// minutes over 2..4096: lengths with large prime factors take up to a second).
-// --wisdom keeps FFTW's plans in a file, so every later sweep takes a few minutes
-// with the same plans. --plan-seconds caps FFTW's planning instead, but at primes
-// the capped plans measured 5-15 % slower, which flatters us.
+// FFTW_MEASURE's planning, not the timing, is most of a first sweep: 22 minutes
+// over 2..4096 on this machine, where lengths with large prime factors take up to
+// a second each. --wisdom keeps FFTW's plans in a file (read at the start, written
+// at the end), so that every later sweep takes well under a minute with the same
+// plans. --plan-seconds caps FFTW's planning instead, but at primes the capped
+// plans measured 5-15 % slower, which flatters us.
 //
 //   taskset -c 10 build/bench/dct_sweep_bench --wisdom=build/bench/dct_sweep.wisdom
-//       [--from=2] [--to=4096] [--lengths=63,100] [--rounds=9] [--sample-us=40]
+//       [--from=2] [--to=4096] [--lengths=63,100] [--rounds=11] [--sample-us=100]
 //       [--top=20] [--csv=dct_sweep.csv] [--plan-seconds=s]
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -46,8 +47,8 @@ struct Options {
   int from = 2;
   int to = 4096;
   std::vector<int> lengths;  // when given, these instead of from..to
-  int rounds = 9;
-  double sample_us = 40;  // the least time one sample's run of calls takes
+  int rounds = 11;
+  double sample_us = 100;  // the least time one sample's run of calls takes
   int top = 20;
   std::string csv;           // empty: no CSV
   std::string wisdom;        // FFTW wisdom read before planning and written after; empty: none
@@ -268,7 +269,7 @@ int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr,
-                 "usage: dct_sweep_bench [--from=2] [--to=4096] [--lengths=n,n,...] [--rounds=9] [--sample-us=40]"
+                 "usage: dct_sweep_bench [--from=2] [--to=4096] [--lengths=n,n,...] [--rounds=11] [--sample-us=100]"
                  " [--top=20] [--csv=file]\n");
     return 2;
   }

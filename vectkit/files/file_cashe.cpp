@@ -140,14 +140,14 @@ void encode_words(const int* values, int count, unsigned char* out, int room) {
     // The words whose four bytes end inside the room.
     const int whole = room >= 4 ? (room - 4) / W + 1 : 0;
     const int fast = count < whole ? count : whole;
-    for (; i < fast; ++i) {
+    for (; i < fast; ++i, out += W) {
       const std::uint32_t u = static_cast<std::uint32_t>(values[i]) + (W == 1 ? 128u : 0u);
-      std::memcpy(out + W * i, &u, 4);
+      std::memcpy(out, &u, 4);
     }
   }
-  for (; i < count; ++i) {
+  for (; i < count; ++i, out += W) {
     const auto u = static_cast<unsigned>(values[i]) + (W == 1 ? 128u : 0u);
-    for (int k = 0; k < W; ++k) out[W * i + k] = static_cast<unsigned char>(u >> (8 * k));
+    for (int k = 0; k < W; ++k) out[k] = static_cast<unsigned char>(u >> (8 * k));
   }
 }
 

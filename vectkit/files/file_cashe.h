@@ -7,9 +7,10 @@
 //
 // Reading: alloc, set_file_bytes_size(size of the file), open_rb, fill, then
 // get_word as many times as the file holds words, then close. Writing: alloc,
-// set_file_bytes_size(bytes to be written), open_wb, put_word for each word, then
-// close. close does not close the stream: the owner closes fp, with file_close
-// (files/file_close.h) after writing, which reports a write that failed.
+// set_file_bytes_size(bytes to be written), open_wb, put_word for each word (or
+// put_words for runs of them), then close. close does not close the stream: the
+// owner closes fp, with file_close (files/file_close.h) after writing, which
+// reports a write that failed.
 // Thread-compatible: records and files that are distinct may be used from
 // distinct threads; one record needs one thread at a time.
 #pragma once
