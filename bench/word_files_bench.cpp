@@ -3,7 +3,8 @@
 // 50 million 1-, 2- and 3-byte words are written and read through File_Cashe and,
 // beside it, encoded into one buffer by a plain loop and written with one fwrite
 // (read: one fread and a plain decode loop). Pairs are named cashe/... and
-// plain/...; the goal is cashe within 1.1 times plain. The writes go to disk
+// plain/...; the goal is cashe within 1.1 times plain. cashe/write puts the words
+// one put_word at a time, cashe/write_words in runs through put_words. The writes go to disk
 // through the page cache, which makes them noisy: run with
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving and compare
 // medians (filter writes and reads apart: interleaved, a read may otherwise come
