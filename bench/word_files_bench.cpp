@@ -3,7 +3,8 @@
 // 50 million 1-, 2- and 3-byte words are written and read through File_Cashe and,
 // beside it, encoded into one buffer by a plain loop and written with one fwrite
 // (read: one fread and a plain decode loop). Pairs are named cashe/... and
-// plain/...; the goal is cashe within 1.1 times plain. The writes go to disk
+// plain/...; the goal is cashe within 1.1 times plain. cashe/write puts the words
+// one put_word at a time, cashe/write_words in runs through put_words. The writes go to disk
 // through the page cache, which makes them noisy: run with
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving and compare
 // medians (filter writes and reads apart: interleaved, a read may otherwise come
@@ -61,6 +62,30 @@ void cashe_write(benchmark::State& state) {
     fc.set_file_bytes_size(kWords * width);
     fc.open_wb(name.c_str());
     for (int i = 0; i < kWords; ++i) fc.put_word(word_of(i, width));
+    fc.close();
+    if (file_close(fc.fp, name.c_str()) != 0) state.SkipWithError("write failed");
+  }
+  state.SetBytesProcessed(state.iterations() * kWords * width);
+}
+
+// The same file through put_words, a run of words at a time, as a caller that has
+// its words in an array (samples, a matrix row) writes them. The words go through a
+// small array here, which costs the cashe side a pass the plain side does not make.
+void cashe_write_words(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const std::string name = word_file(width);
+  constexpr int kRun = 4096;
+  std::vector<int> run(kRun);
+  for (auto _ : state) {
+    File_Cashe fc;
+    fc.alloc(width);
+    fc.set_file_bytes_size(kWords * width);
+    fc.open_wb(name.c_str());
+    for (int i = 0; i < kWords; i += kRun) {
+      const int n = kWords - i < kRun ? kWords - i : kRun;
+      for (int k = 0; k < n; ++k) run[static_cast<std::size_t>(k)] = word_of(i + k, width);
+      fc.put_words(run.data(), n);
+    }
     fc.close();
     if (file_close(fc.fp, name.c_str()) != 0) state.SkipWithError("write failed");
   }
@@ -154,6 +179,7 @@ void plain_read(benchmark::State& state) {
 
 // Writes come first in each pair's registration, so the reads find their file.
 BENCHMARK(cashe_write)->Name("cashe/write")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(cashe_write_words)->Name("cashe/write_words")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plain_write)
     ->Name("plain/write")
     ->ArgsProduct({{1, 2, 3}, {0, 1}})

@@ -1,5 +1,6 @@
 #include "vectkit/files/file_cashe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -137,6 +138,87 @@ TEST(FileCashe, RunsLongerThanOneBlock) {
   EXPECT_EQ(in.get_file_bytes_size(), 0);
   in.close();
   std::fclose(in.fp);
+}
+
+// put_words must leave the file put_word leaves. A block cut down to a few bytes
+// makes every run cross many block ends, at every offset in a word: the last
+// row's block does not hold a whole number of words, so words straddle its end.
+TEST(FileCashe, PutWordsWritesWhatPutWordWrites) {
+  struct Case {
+    int width;
+    int block;   // bytes_size for the test, far below the real one
+    int budget;  // file_bytes_size: below, at and past the bytes put
+  };
+  const Case kCases[] = {
+      {1, 7, 64}, {2, 6, 64}, {3, 9, 66}, {1, 16, 40}, {2, 10, 30}, {3, 12, 120}, {3, 10, 66},
+  };
+  // Both signs and past the width's range: the low bytes are what is kept.
+  const std::vector<int> words = {0,     1,       -1,       127,     -128,   128,   255,    -129, 32767, -32768, 40,
+                                  65535, 8388607, -8388608, 1 << 24, -77777, 12345, -12345, 99,   -2,    3,      -3};
+  // Runs of these lengths, one after another, over the words (0: an empty run).
+  const int kRuns[] = {1, 0, 4, 7, 2, 8};
+  ScratchDir dir;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "width " << c.width << ", block " << c.block << ", budget " << c.budget);
+    std::string files[2];
+    for (int bulk = 0; bulk < 2; ++bulk) {
+      File_Cashe fc;
+      fc.alloc(c.width);
+      std::memset(fc.get_block(), 0xAA, static_cast<std::size_t>(fc.bytes_size));
+      fc.bytes_size = c.block;
+      fc.set_file_bytes_size(c.budget);
+      fc.open_wb("w.bin");
+      std::size_t at = 0;
+      for (int r = 0; at < words.size(); r = (r + 1) % 6) {
+        const std::size_t n = std::min(static_cast<std::size_t>(kRuns[r]), words.size() - at);
+        if (bulk == 1) {
+          fc.put_words(words.data() + at, static_cast<int>(n));
+        } else {
+          for (std::size_t k = 0; k < n; ++k) fc.put_word(words[at + k]);
+        }
+        at += n;
+      }
+      fc.close();
+      ASSERT_EQ(file_close(fc.fp, "w.bin"), 0);
+      files[bulk] = read_file("w.bin");
+    }
+    EXPECT_FALSE(files[0].empty());
+    EXPECT_EQ(files[1], files[0]);
+  }
+}
+
+// The real block end, crossed inside a run, and the empty and rejected cases.
+TEST(FileCashe, PutWordsAcrossARealBlock) {
+  ScratchDir dir;
+  const int n = (1 << 24) + 5;
+  std::vector<int> words(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) words[static_cast<std::size_t>(i)] = (i % 2 == 0 ? 1 : -1) * (i % 8388607);
+  File_Cashe out;
+  out.alloc(3);
+  out.set_file_bytes_size(3 * n);
+  out.open_wb("long.bin");
+  out.put_words(words.data(), 0);
+  out.put_words(words.data(), -4);
+  out.put_words(words.data(), 3);
+  out.put_words(words.data() + 3, n - 3);
+  out.close();
+  ASSERT_EQ(file_close(out.fp, "long.bin"), 0);
+
+  File_Cashe in;
+  in.alloc(3);
+  in.set_file_bytes_size(3 * n);
+  in.open_rb("long.bin");
+  in.fill();
+  int wrong = 0;
+  for (int i = 0; i < n; ++i) wrong += in.get_word() != words[static_cast<std::size_t>(i)];
+  EXPECT_EQ(wrong, 0);
+  in.close();
+  std::fclose(in.fp);
+
+  File_Cashe none;
+  none.alloc(4);
+  none.put_words(words.data(), 8);  // no block for this width: nothing, and no crash
+  EXPECT_EQ(none.p, 0);
 }
 
 TEST(FileCashe, FailedOpensWriteAndReadNothing) {

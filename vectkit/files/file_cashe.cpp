@@ -125,6 +125,64 @@ void File_Cashe::close() {
 }
 
 // ---------------------------------------------------------------------------
+// Runs of words
+
+namespace {
+
+// Encodes `count` words of width W from `values` into `out`, low byte first;
+// `room` bytes from `out` on are the block's (at least W * count). As in put_word,
+// a word with three bytes of room to spare is one four-byte store whose bytes past
+// the word the next word overwrites (close zeroes them after the last).
+template <int W>
+void encode_words(const int* values, int count, unsigned char* out, int room) {
+  int i = 0;
+  if constexpr (internal::kLittleEndian) {
+    // The words whose four bytes end inside the room.
+    const int whole = room >= 4 ? (room - 4) / W + 1 : 0;
+    const int fast = count < whole ? count : whole;
+    for (; i < fast; ++i, out += W) {
+      const std::uint32_t u = static_cast<std::uint32_t>(values[i]) + (W == 1 ? 128u : 0u);
+      std::memcpy(out, &u, 4);
+    }
+  }
+  for (; i < count; ++i, out += W) {
+    const auto u = static_cast<unsigned>(values[i]) + (W == 1 ? 128u : 0u);
+    for (int k = 0; k < W; ++k) out[k] = static_cast<unsigned char>(u >> (8 * k));
+  }
+}
+
+}  // namespace
+
+void File_Cashe::put_words(const int* values, int count) {
+  if (!supported(bytes) || block == nullptr) return;
+  while (count > 0) {
+    // The whole words that fit before the end of the block. p is a multiple of the
+    // width unless a caller moved it; a word that straddles the end then takes the
+    // byte-by-byte step, which flushes in the middle of it as put_word does.
+    const int room = (bytes_size - p) / bytes;
+    const int n = room < count ? room : count;
+    if (n > 0) {
+      unsigned char* const out = block + p;
+      const int left = bytes_size - p;
+      if (bytes == 1) {
+        encode_words<1>(values, n, out, left);
+      } else if (bytes == 2) {
+        encode_words<2>(values, n, out, left);
+      } else {
+        encode_words<3>(values, n, out, left);
+      }
+      p += n * bytes;
+      values += n;
+      count -= n;
+      if (p >= bytes_size) flush();
+    } else {
+      vectkit::internal::file_cashe_put_word(*this, *values++);
+      --count;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Words near the end of a block
 
 namespace internal {

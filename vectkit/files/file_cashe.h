@@ -7,9 +7,10 @@
 //
 // Reading: alloc, set_file_bytes_size(size of the file), open_rb, fill, then
 // get_word as many times as the file holds words, then close. Writing: alloc,
-// set_file_bytes_size(bytes to be written), open_wb, put_word for each word, then
-// close. close does not close the stream: the owner closes fp, with file_close
-// (files/file_close.h) after writing, which reports a write that failed.
+// set_file_bytes_size(bytes to be written), open_wb, put_word for each word (or
+// put_words for runs of them), then close. close does not close the stream: the
+// owner closes fp, with file_close (files/file_close.h) after writing, which
+// reports a write that failed.
 // Thread-compatible: records and files that are distinct may be used from
 // distinct threads; one record needs one thread at a time.
 #pragma once
@@ -79,6 +80,12 @@ struct File_Cashe {
   // Appends one word to the block (its low bytes); a full block is written out
   // (flush).
   void put_word(int value);
+
+  // The same as put_word on values[0], ..., values[count - 1] in turn, and the
+  // same bytes in the file, at the cost of a plain encoding loop: the record's
+  // fields stay in registers for the whole run instead of being reloaded around
+  // each word. count <= 0 does nothing.
+  void put_words(const int* values, int count);
 
   // bytes_size 0 and the block given back (delete[]).
   void dispose();
