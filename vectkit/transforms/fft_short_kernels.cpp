@@ -26,16 +26,29 @@ namespace {
 // of these kernels run to 32 and are unrolled completely (VK_UNROLL32), for the
 // twiddles to become constants.
 
+// Where a sum of two products is contracted into a multiply-add, GCC fuses the
+// product written first and adds the other: so the product of swap(z), which waits
+// a cycle longer for its operand, is written first, and the multiply-add starts as
+// soon as the other product is done.
+
 // z w for the complex value w = (re, im), in both halves.
 VK_INLINE V4 times_complex(const V4& z, double re, double im) {
-  return z * splat4(re) + swap_pairs(z) * V4{-im, im, -im, im};
+  return swap_pairs(z) * V4{-im, im, -im, im} + z * splat4(re);
 }
 
-// u z for u = Sign i, in both halves.
+// u z for u = Sign i, in both halves: swap(z) with one sign of each pair flipped,
+// a bitwise operation of one cycle where a multiplication by +-1 takes three.
 template <int Sign>
 VK_INLINE V4 times_i(const V4& z) {
+#if defined(__GNUC__)
+  typedef long long Bits __attribute__((vector_size(32)));
+  constexpr double u = Sign;
+  const V4 flip = u > 0 ? V4{-0.0, 0.0, -0.0, 0.0} : V4{0.0, -0.0, 0.0, -0.0};
+  return reinterpret_cast<V4>(reinterpret_cast<Bits>(swap_pairs(z)) ^ reinterpret_cast<Bits>(flip));
+#else
   constexpr double u = Sign;
   return swap_pairs(z) * V4{-u, u, -u, u};
+#endif
 }
 
 // DFT of M = 4 .. 32 vectors c[j stride] in both halves at once, exponent
@@ -82,6 +95,15 @@ VK_INLINE V4 join_d(const V4& sc, size_t k) {
   return sc * V4{0, 0, -im, im};
 }
 
+// (lo[0] lo[1] hi[2] hi[3]): a blend of one cycle.
+VK_INLINE V4 blend_low_high(const V4& lo, const V4& hi) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(lo, hi, 0, 1, 6, 7);
+#else
+  return V4{{lo[0], lo[1], hi[2], hi[3]}};
+#endif
+}
+
 // The transform of the N/2 vectors v (the input as the array would hold it),
 // stored to a.
 template <size_t N, int Sign>
@@ -102,15 +124,26 @@ VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
     const V4 sd = swap_pairs(d), se = swap_pairs(e);
     const V4 c1 = join_c<N>(sc, 1), d1 = join_d<N, Sign>(sc, 1), c3 = join_c<N>(sc, 3), d3 = join_d<N, Sign>(sc, 3);
     t[0] = sc * (p + q);
-    t[2] = (p - q) * join_c<N>(sc, 2) + swap_pairs(p - q) * join_d<N, Sign>(sc, 2);
-    t[1] = (d * c1 + sd * d1) + (se * (k * c1) - e * (k * d1));
-    t[3] = (d * c3 + sd * d3) - (se * (k * c3) - e * (k * d3));
+    // W_8^2 O_2 = -+i O_2: the upper half of swap(p - q) dd, the lower of (p - q) sc.
+    const V4 pq = p - q;
+    t[2] = blend_low_high(pq * sc, swap_pairs(pq) * join_d<N, Sign>(sc, 2));
+    t[1] = (sd * d1 + d * c1) + (se * (k * c1) - e * (k * d1));
+    t[3] = (sd * d3 + d * c3) - (se * (k * c3) - e * (k * d3));
   } else {
     V4 y[h];
     dft_vectors<h, Sign>(v, 1, y);
+    // The product of swap(y) first, as in times_complex, except at 64 points, where
+    // that order measured 4 % slower (the 32 joins then hold more registers live).
     VK_UNROLL32
-    for (size_t k = 0; k < h; ++k)
-      t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
+    for (size_t k = 0; k < h; ++k) {
+      if (k == 0) {
+        t[k] = sc * y[k];
+      } else if constexpr (N <= 32) {
+        t[k] = swap_pairs(y[k]) * join_d<N, Sign>(sc, k) + y[k] * join_c<N>(sc, k);
+      } else {
+        t[k] = y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
+      }
+    }
   }
   VK_UNROLL32
   for (size_t m = 0; m < h / 2; ++m) {
