@@ -184,6 +184,33 @@ VK_CLONES void short_fft64(int sign, double* a, double scale) {
 // ---------------------------------------------------------------------------
 namespace {
 
+// real_post_pair and real_pre_pair with their factor of a half (times the scale)
+// taken into the twiddle (hc, hs) = half (c, s), which is formed before the data
+// arrive, instead of into the data: a multiplication fewer between the complex
+// transform and the result. The factor is a power of two for every caller (2/n
+// times a half forward, a half inverse), so moving it changes no product.
+VK_INLINE void post_pair_halved(double pr, double pi, double mr, double mi, double hc, double hs, double half,
+                                double& xr, double& xi, double& yr, double& yi) {
+  const double er = half * (pr + mr), ei = half * (pi - mi);
+  const double or_ = pi + mi, oi = mr - pr;
+  const double tr = hc * or_ - hs * oi, ti = hc * oi + hs * or_;
+  xr = er + tr;
+  xi = ei + ti;
+  yr = er - tr;
+  yi = ti - ei;
+}
+
+VK_INLINE void pre_pair_halved(double xr, double xi, double yr, double yi, double hc, double hs, double& zr, double& zi,
+                               double& wr, double& wi) {
+  const double sr = 0.5 * (xr + yr), si = 0.5 * (xi - yi);
+  const double dr = xr - yr, di = xi + yi;
+  const double pr = hc * dr + hs * di, pi = hc * di - hs * dr;  // P = conj(W^k) D / 2
+  zr = sr - pi;
+  zi = si + pr;
+  wr = sr + pi;
+  wi = pr - si;
+}
+
 // Real DFTs of 16, 32 and 64 values: the half-length complex transform in place on
 // the caller's array by the vector-pair kernel, and the post- or pre-pass of the
 // general path written out with its twiddles as constants, without the store and
@@ -202,8 +229,8 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     VK_UNROLL32
     for (size_t k = 1; k < h / 2; ++k) {
       const size_t j = h - k;
-      real_post_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], cos_pi32(step * k), sin_pi32(step * k), half,
-                     a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1]);
+      post_pair_halved(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], half * cos_pi32(step * k),
+                       half * sin_pi32(step * k), half, a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1]);
     }
     // X[h/2] = Z[h/2].
     a[h] *= scale;
@@ -218,8 +245,8 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     VK_UNROLL32
     for (size_t k = 1; k < h / 2; ++k) {
       const size_t j = h - k;
-      real_pre_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], cos_pi32(step * k), sin_pi32(step * k), z[2 * k],
-                    z[2 * k + 1], z[2 * j], z[2 * j + 1]);
+      pre_pair_halved(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], 0.5 * cos_pi32(step * k),
+                      0.5 * sin_pi32(step * k), z[2 * k], z[2 * k + 1], z[2 * j], z[2 * j + 1]);
     }
     z[h] = a[h];  // Zin[h/2] = X[h/2]
     z[h + 1] = a[h + 1];
