@@ -95,6 +95,15 @@ VK_INLINE V4 join_d(const V4& sc, size_t k) {
   return sc * V4{0, 0, -im, im};
 }
 
+// z times sc W_N^lo in the lower half and sc W_N^hi in the upper one, W_N =
+// exp(Sign 2 pi i / N); the product of swap(z) first, as in times_complex.
+template <size_t N, int Sign>
+VK_INLINE V4 times_lanes(const V4& z, const V4& sc, size_t lo, size_t hi) {
+  const double cl = cos_pi32(64 / N * lo), sl = Sign * sin_pi32(64 / N * lo);
+  const double ch = cos_pi32(64 / N * hi), sh = Sign * sin_pi32(64 / N * hi);
+  return swap_pairs(z) * (sc * V4{-sl, sl, -sh, sh}) + z * (sc * V4{cl, cl, ch, ch});
+}
+
 // (lo[0] lo[1] hi[2] hi[3]): a blend of one cycle.
 VK_INLINE V4 blend_low_high(const V4& lo, const V4& hi) {
 #if defined(__GNUC__)
@@ -129,21 +138,30 @@ VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
     t[2] = blend_low_high(pq * sc, swap_pairs(pq) * join_d<N, Sign>(sc, 2));
     t[1] = (sd * d1 + d * c1) + (se * (k * c1) - e * (k * d1));
     t[3] = (sd * d3 + d * c3) - (se * (k * c3) - e * (k * d3));
+  } else if constexpr (N <= 32) {
+    // The last join of the half-length DFT, y[k] = E_k +- W_h^k O_k (k < h/2), and
+    // the final twiddle, t[k] = y[k] (1, W_N^k), multiplied out: t[k] = E_k (1, W_N^k)
+    // +- O_k (W_h^k, W_N^k W_h^k), two multiplications side by side where the chain
+    // had one after the other (16 points: 12.2 ns before, 11.3 after).
+    constexpr size_t q = h / 2;
+    V4 e[q], o[q];
+    dft_vectors<q, Sign>(v, 2, e);
+    dft_vectors<q, Sign>(v + 1, 2, o);
+    VK_UNROLL32
+    for (size_t k = 0; k < q; ++k) {
+      const V4 ez = k == 0 ? sc * e[k] : times_lanes<N, Sign>(e[k], sc, 0, k);
+      const V4 ew = times_lanes<N, Sign>(e[k], sc, 0, k + q);
+      t[k] = ez + times_lanes<N, Sign>(o[k], sc, 2 * k, 3 * k);
+      t[k + q] = ew - times_lanes<N, Sign>(o[k], sc, 2 * k, 3 * k + q);
+    }
   } else {
     V4 y[h];
     dft_vectors<h, Sign>(v, 1, y);
-    // The product of swap(y) first, as in times_complex, except at 64 points, where
-    // that order measured 4 % slower (the 32 joins then hold more registers live).
+    // At 64 points the joins stay one after the other: multiplied out, with twice
+    // the vectors live, they measured 10 % slower.
     VK_UNROLL32
-    for (size_t k = 0; k < h; ++k) {
-      if (k == 0) {
-        t[k] = sc * y[k];
-      } else if constexpr (N <= 32) {
-        t[k] = swap_pairs(y[k]) * join_d<N, Sign>(sc, k) + y[k] * join_c<N>(sc, k);
-      } else {
-        t[k] = y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
-      }
-    }
+    for (size_t k = 0; k < h; ++k)
+      t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
   }
   VK_UNROLL32
   for (size_t m = 0; m < h / 2; ++m) {
