@@ -3,6 +3,7 @@
 // passes written out with constant twiddles.
 #include "vectkit/transforms/fft_short_kernels_internal.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "vectkit/transforms/fft_real_passes_internal.h"
@@ -183,21 +184,30 @@ VK_INLINE void fft_pairs(double* a, double scale) {
 
 }  // namespace
 
-VK_CLONES void short_fft8(int sign, double* a, double scale) {
-  sign < 0 ? fft_pairs<8, -1>(a, scale) : fft_pairs<8, +1>(a, scale);
+namespace {
+
+// The kernel of N points with its scale. cfft's 1/sqrt(N), by far the most common
+// scale, runs as a constant, with which the twiddles of the joins are constants
+// too; any other runs as given, its products with the twiddles formed per call.
+template <size_t N>
+VK_INLINE void short_fft(int sign, double* a, double scale) {
+  const double unitary = 1.0 / std::sqrt(static_cast<double>(N));  // as cfft works it out
+  if (scale == unitary) {
+    sign < 0 ? fft_pairs<N, -1>(a, unitary) : fft_pairs<N, +1>(a, unitary);
+  } else {
+    sign < 0 ? fft_pairs<N, -1>(a, scale) : fft_pairs<N, +1>(a, scale);
+  }
 }
 
-VK_CLONES void short_fft16(int sign, double* a, double scale) {
-  sign < 0 ? fft_pairs<16, -1>(a, scale) : fft_pairs<16, +1>(a, scale);
-}
+}  // namespace
 
-VK_CLONES void short_fft32(int sign, double* a, double scale) {
-  sign < 0 ? fft_pairs<32, -1>(a, scale) : fft_pairs<32, +1>(a, scale);
-}
+VK_CLONES void short_fft8(int sign, double* a, double scale) { short_fft<8>(sign, a, scale); }
 
-VK_CLONES void short_fft64(int sign, double* a, double scale) {
-  sign < 0 ? fft_pairs<64, -1>(a, scale) : fft_pairs<64, +1>(a, scale);
-}
+VK_CLONES void short_fft16(int sign, double* a, double scale) { short_fft<16>(sign, a, scale); }
+
+VK_CLONES void short_fft32(int sign, double* a, double scale) { short_fft<32>(sign, a, scale); }
+
+VK_CLONES void short_fft64(int sign, double* a, double scale) { short_fft<64>(sign, a, scale); }
 
 // ---------------------------------------------------------------------------
 namespace {
@@ -279,13 +289,30 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
 
 }  // namespace
 
+namespace {
+
+// The real DFT of N values with its scale: rfft's, 2/N forward and 1 inverse, run
+// as constants, as in short_fft; any other as given.
+template <size_t N>
+VK_INLINE void real_dft_fixed(int sign, double* a, double scale) {
+  if (sign > 0 && scale == 2.0 / N) {
+    real_dft_pairs<N>(+1, a, 2.0 / N);
+  } else if (sign < 0 && scale == 1.0) {
+    real_dft_pairs<N>(-1, a, 1.0);
+  } else {
+    real_dft_pairs<N>(sign, a, scale);
+  }
+}
+
+}  // namespace
+
 VK_CLONES void real_dft_short(size_t n, int sign, double* a, double scale) {
   if (n == 16) {
-    real_dft_pairs<16>(sign, a, scale);
+    real_dft_fixed<16>(sign, a, scale);
   } else if (n == 32) {
-    real_dft_pairs<32>(sign, a, scale);
+    real_dft_fixed<32>(sign, a, scale);
   } else {
-    real_dft_pairs<64>(sign, a, scale);
+    real_dft_fixed<64>(sign, a, scale);
   }
 }
 
