@@ -8,7 +8,6 @@
 #include "vectkit/transforms/driver_entry_internal.h"
 #include "vectkit/transforms/fft_package.h"
 #include "vectkit/transforms/fft_package_internal.h"
-#include "vectkit/transforms/fft_short_kernels_internal.h"
 #include "vectkit/transforms/pass_attributes_internal.h"
 #include "vectkit/transforms/separable_2d_internal.h"
 #include "vectkit/transforms/table_cache_internal.h"
@@ -43,24 +42,6 @@ VK_COLD void refit_cfft_cache(int n) {
   }
 }
 
-// rfft of n = 2, 4 or 8 values: the package's kernels inlined with the scales as
-// constants, so that the inverse's factor 1 costs nothing. At these lengths the
-// transform is a few additions deep, and a multiplication more on its path, or the
-// call into the package, is a fifth of its time.
-VK_INLINE void short_rfft(int dir, double* a, int n) {
-  rfft_cache.ip[0] = n;  // the package's marker, as its own call would leave it
-  if (n == 2) {
-    const double x0 = a[0], x1 = a[1];
-    const double f = dir == 1 ? 1.0 : 0.5;
-    a[0] = f * (x0 + x1);
-    a[1] = f * (x0 - x1);
-  } else if (n == 4) {
-    dir == 1 ? vectkit::internal::real_dft4(+1, a, 0.5) : vectkit::internal::real_dft4(-1, a, 1.0);
-  } else {
-    dir == 1 ? vectkit::internal::real_dft8(+1, a, 0.25) : vectkit::internal::real_dft8(-1, a, 1.0);
-  }
-}
-
 // rfft on `count` power-of-two lines at once, for rfft2d; false for other lengths.
 bool rfft_batch(int dir, double* a, std::size_t count, std::size_t dist, std::size_t stride, int n, double* line) {
   if (n <= 0 || !vectkit::internal::cached_length(static_cast<unsigned>(n))) return false;
@@ -77,9 +58,7 @@ int rfft(int dir, double* src, double* dst, int n) {
   if (!vectkit::internal::cached_length(static_cast<unsigned>(n))) return 0;
   fit_rfft_cache(n);
   const std::size_t len = static_cast<std::size_t>(n);
-  if (n <= 8) {
-    short_rfft(dir, src, n);
-  } else if (dir == 1) {
+  if (dir == 1) {
     // The forward scaling 2/n is applied by the package in its last pass.
     vectkit::internal::real_dft_scaled(n, +1, src, rfft_cache.ip, rfft_cache.w, rfft_cache.scale);
   } else {
