@@ -105,7 +105,7 @@ VK_INLINE V4 times_lanes(const V4& z, const V4& sc, size_t lo, size_t hi) {
   return swap_pairs(z) * (sc * V4{-sl, sl, -sh, sh}) + z * (sc * V4{cl, cl, ch, ch});
 }
 
-// (lo[0] lo[1] hi[2] hi[3]): a blend of one cycle.
+// (lo[0] lo[1] hi[2] hi[3]).
 VK_INLINE V4 blend_low_high(const V4& lo, const V4& hi) {
 #if defined(__GNUC__)
   return __builtin_shufflevector(lo, hi, 0, 1, 6, 7);
