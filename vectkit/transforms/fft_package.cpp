@@ -41,6 +41,34 @@ constexpr size_t kGatherFrom = 2048;
 // pass).
 constexpr size_t kScatterFrom = 1024;
 
+// The real DFT of N = 2, 4 or 8 values. rfft's scales, 2/N forward and 1 inverse,
+// run as constants: at these lengths the transform is a few additions deep, and a
+// multiplication by a factor of 1 on its path is a fifth of its time.
+template <size_t N>
+VK_INLINE void real_dft_written_out(int sign, double* a, double scale) {
+  if constexpr (N == 2) {
+    const double x0 = a[0], x1 = a[1];
+    const double f = sign > 0 ? scale : 0.5 * scale;
+    a[0] = f * (x0 + x1);
+    a[1] = f * (x0 - x1);
+  } else if constexpr (N == 4) {
+    real_dft4(sign, a, scale);
+  } else {
+    real_dft8(sign, a, scale);
+  }
+}
+
+template <size_t N>
+VK_INLINE void tiny_real_dft(int sign, double* a, double scale) {
+  if (sign > 0 && scale == 2.0 / N) {
+    real_dft_written_out<N>(+1, a, 2.0 / N);
+  } else if (sign < 0 && scale == 1.0) {
+    real_dft_written_out<N>(-1, a, 1.0);
+  } else {
+    real_dft_written_out<N>(sign, a, scale);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -91,18 +119,15 @@ void real_dft_scaled(int n, int sign, double* a, int* ip, double*, double scale)
   ip[0] = n;
   const size_t len = static_cast<size_t>(n);
   if (len == 2) {
-    const double x0 = a[0], x1 = a[1];
-    const double f = sign > 0 ? scale : 0.5 * scale;
-    a[0] = f * (x0 + x1);
-    a[1] = f * (x0 - x1);
+    tiny_real_dft<2>(sign, a, scale);
     return;
   }
   if (len == 4) {
-    real_dft4(sign, a, scale);
+    tiny_real_dft<4>(sign, a, scale);
     return;
   }
   if (len == 8) {
-    real_dft8(sign, a, scale);
+    tiny_real_dft<8>(sign, a, scale);
     return;
   }
   if (len <= 64) {

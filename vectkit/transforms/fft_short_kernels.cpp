@@ -3,6 +3,7 @@
 // passes written out with constant twiddles.
 #include "vectkit/transforms/fft_short_kernels_internal.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "vectkit/transforms/fft_real_passes_internal.h"
@@ -26,16 +27,29 @@ namespace {
 // of these kernels run to 32 and are unrolled completely (VK_UNROLL32), for the
 // twiddles to become constants.
 
+// Where a sum of two products is contracted into a multiply-add, GCC fuses the
+// product written first and adds the other: so the product of swap(z), which waits
+// a cycle longer for its operand, is written first, and the multiply-add starts as
+// soon as the other product is done.
+
 // z w for the complex value w = (re, im), in both halves.
 VK_INLINE V4 times_complex(const V4& z, double re, double im) {
-  return z * splat4(re) + swap_pairs(z) * V4{-im, im, -im, im};
+  return swap_pairs(z) * V4{-im, im, -im, im} + z * splat4(re);
 }
 
-// u z for u = Sign i, in both halves.
+// u z for u = Sign i, in both halves: swap(z) with one sign of each pair flipped,
+// a bitwise operation of one cycle where a multiplication by +-1 takes three.
 template <int Sign>
 VK_INLINE V4 times_i(const V4& z) {
+#if defined(__GNUC__)
+  typedef long long Bits __attribute__((vector_size(32)));
+  constexpr double u = Sign;
+  const V4 flip = u > 0 ? V4{-0.0, 0.0, -0.0, 0.0} : V4{0.0, -0.0, 0.0, -0.0};
+  return reinterpret_cast<V4>(reinterpret_cast<Bits>(swap_pairs(z)) ^ reinterpret_cast<Bits>(flip));
+#else
   constexpr double u = Sign;
   return swap_pairs(z) * V4{-u, u, -u, u};
+#endif
 }
 
 // DFT of M = 4 .. 32 vectors c[j stride] in both halves at once, exponent
@@ -82,6 +96,24 @@ VK_INLINE V4 join_d(const V4& sc, size_t k) {
   return sc * V4{0, 0, -im, im};
 }
 
+// z times sc W_N^lo in the lower half and sc W_N^hi in the upper one, W_N =
+// exp(Sign 2 pi i / N); the product of swap(z) first, as in times_complex.
+template <size_t N, int Sign>
+VK_INLINE V4 times_lanes(const V4& z, const V4& sc, size_t lo, size_t hi) {
+  const double cl = cos_pi32(64 / N * lo), sl = Sign * sin_pi32(64 / N * lo);
+  const double ch = cos_pi32(64 / N * hi), sh = Sign * sin_pi32(64 / N * hi);
+  return swap_pairs(z) * (sc * V4{-sl, sl, -sh, sh}) + z * (sc * V4{cl, cl, ch, ch});
+}
+
+// (lo[0] lo[1] hi[2] hi[3]).
+VK_INLINE V4 blend_low_high(const V4& lo, const V4& hi) {
+#if defined(__GNUC__)
+  return __builtin_shufflevector(lo, hi, 0, 1, 6, 7);
+#else
+  return V4{{lo[0], lo[1], hi[2], hi[3]}};
+#endif
+}
+
 // The transform of the N/2 vectors v (the input as the array would hold it),
 // stored to a.
 template <size_t N, int Sign>
@@ -102,12 +134,32 @@ VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
     const V4 sd = swap_pairs(d), se = swap_pairs(e);
     const V4 c1 = join_c<N>(sc, 1), d1 = join_d<N, Sign>(sc, 1), c3 = join_c<N>(sc, 3), d3 = join_d<N, Sign>(sc, 3);
     t[0] = sc * (p + q);
-    t[2] = (p - q) * join_c<N>(sc, 2) + swap_pairs(p - q) * join_d<N, Sign>(sc, 2);
-    t[1] = (d * c1 + sd * d1) + (se * (k * c1) - e * (k * d1));
-    t[3] = (d * c3 + sd * d3) - (se * (k * c3) - e * (k * d3));
+    // W_8^2 O_2 = -+i O_2: the upper half of swap(p - q) dd, the lower of (p - q) sc.
+    const V4 pq = p - q;
+    t[2] = blend_low_high(pq * sc, swap_pairs(pq) * join_d<N, Sign>(sc, 2));
+    t[1] = (sd * d1 + d * c1) + (se * (k * c1) - e * (k * d1));
+    t[3] = (sd * d3 + d * c3) - (se * (k * c3) - e * (k * d3));
+  } else if constexpr (N <= 32) {
+    // The last join of the half-length DFT, y[k] = E_k +- W_h^k O_k (k < h/2), and
+    // the final twiddle, t[k] = y[k] (1, W_N^k), multiplied out: t[k] = E_k (1, W_N^k)
+    // +- O_k (W_h^k, W_N^k W_h^k), two multiplications side by side where the chain
+    // had one after the other (16 points: 12.2 ns before, 11.3 after).
+    constexpr size_t q = h / 2;
+    V4 e[q], o[q];
+    dft_vectors<q, Sign>(v, 2, e);
+    dft_vectors<q, Sign>(v + 1, 2, o);
+    VK_UNROLL32
+    for (size_t k = 0; k < q; ++k) {
+      const V4 ez = k == 0 ? sc * e[k] : times_lanes<N, Sign>(e[k], sc, 0, k);
+      const V4 ew = times_lanes<N, Sign>(e[k], sc, 0, k + q);
+      t[k] = ez + times_lanes<N, Sign>(o[k], sc, 2 * k, 3 * k);
+      t[k + q] = ew - times_lanes<N, Sign>(o[k], sc, 2 * k, 3 * k + q);
+    }
   } else {
     V4 y[h];
     dft_vectors<h, Sign>(v, 1, y);
+    // At 64 points the joins stay one after the other: multiplied out, with twice
+    // the vectors live, they measured 10 % slower.
     VK_UNROLL32
     for (size_t k = 0; k < h; ++k)
       t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
@@ -132,24 +184,60 @@ VK_INLINE void fft_pairs(double* a, double scale) {
 
 }  // namespace
 
-VK_CLONES void short_fft8(int sign, double* a, double scale) {
-  sign < 0 ? fft_pairs<8, -1>(a, scale) : fft_pairs<8, +1>(a, scale);
+namespace {
+
+// The kernel of N points with its scale. cfft's 1/sqrt(N), by far the most common
+// scale, runs as a constant, with which the twiddles of the joins are constants
+// too; any other runs as given, its products with the twiddles formed per call.
+template <size_t N>
+VK_INLINE void short_fft(int sign, double* a, double scale) {
+  const double unitary = 1.0 / std::sqrt(static_cast<double>(N));  // as cfft works it out
+  if (scale == unitary) {
+    sign < 0 ? fft_pairs<N, -1>(a, unitary) : fft_pairs<N, +1>(a, unitary);
+  } else {
+    sign < 0 ? fft_pairs<N, -1>(a, scale) : fft_pairs<N, +1>(a, scale);
+  }
 }
 
-VK_CLONES void short_fft16(int sign, double* a, double scale) {
-  sign < 0 ? fft_pairs<16, -1>(a, scale) : fft_pairs<16, +1>(a, scale);
-}
+}  // namespace
 
-VK_CLONES void short_fft32(int sign, double* a, double scale) {
-  sign < 0 ? fft_pairs<32, -1>(a, scale) : fft_pairs<32, +1>(a, scale);
-}
+VK_CLONES void short_fft8(int sign, double* a, double scale) { short_fft<8>(sign, a, scale); }
 
-VK_CLONES void short_fft64(int sign, double* a, double scale) {
-  sign < 0 ? fft_pairs<64, -1>(a, scale) : fft_pairs<64, +1>(a, scale);
-}
+VK_CLONES void short_fft16(int sign, double* a, double scale) { short_fft<16>(sign, a, scale); }
+
+VK_CLONES void short_fft32(int sign, double* a, double scale) { short_fft<32>(sign, a, scale); }
+
+VK_CLONES void short_fft64(int sign, double* a, double scale) { short_fft<64>(sign, a, scale); }
 
 // ---------------------------------------------------------------------------
 namespace {
+
+// real_post_pair and real_pre_pair with their factor of a half (times the scale)
+// taken into the twiddle (hc, hs) = half (c, s), which is formed before the data
+// arrive, instead of into the data: a multiplication fewer between the complex
+// transform and the result. The factor is a power of two for every caller (2/n
+// times a half forward, a half inverse), so moving it changes no product.
+VK_INLINE void post_pair_halved(double pr, double pi, double mr, double mi, double hc, double hs, double half,
+                                double& xr, double& xi, double& yr, double& yi) {
+  const double er = half * (pr + mr), ei = half * (pi - mi);
+  const double or_ = pi + mi, oi = mr - pr;
+  const double tr = hc * or_ - hs * oi, ti = hc * oi + hs * or_;
+  xr = er + tr;
+  xi = ei + ti;
+  yr = er - tr;
+  yi = ti - ei;
+}
+
+VK_INLINE void pre_pair_halved(double xr, double xi, double yr, double yi, double hc, double hs, double& zr, double& zi,
+                               double& wr, double& wi) {
+  const double sr = 0.5 * (xr + yr), si = 0.5 * (xi - yi);
+  const double dr = xr - yr, di = xi + yi;
+  const double pr = hc * dr + hs * di, pi = hc * di - hs * dr;  // P = conj(W^k) D / 2
+  zr = sr - pi;
+  zi = si + pr;
+  wr = sr + pi;
+  wi = pr - si;
+}
 
 // Real DFTs of 16, 32 and 64 values: the half-length complex transform in place on
 // the caller's array by the vector-pair kernel, and the post- or pre-pass of the
@@ -169,8 +257,8 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     VK_UNROLL32
     for (size_t k = 1; k < h / 2; ++k) {
       const size_t j = h - k;
-      real_post_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], cos_pi32(step * k), sin_pi32(step * k), half,
-                     a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1]);
+      post_pair_halved(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], half * cos_pi32(step * k),
+                       half * sin_pi32(step * k), half, a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1]);
     }
     // X[h/2] = Z[h/2].
     a[h] *= scale;
@@ -185,8 +273,8 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
     VK_UNROLL32
     for (size_t k = 1; k < h / 2; ++k) {
       const size_t j = h - k;
-      real_pre_pair(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], cos_pi32(step * k), sin_pi32(step * k), z[2 * k],
-                    z[2 * k + 1], z[2 * j], z[2 * j + 1]);
+      pre_pair_halved(a[2 * k], a[2 * k + 1], a[2 * j], a[2 * j + 1], 0.5 * cos_pi32(step * k),
+                      0.5 * sin_pi32(step * k), z[2 * k], z[2 * k + 1], z[2 * j], z[2 * j + 1]);
     }
     z[h] = a[h];  // Zin[h/2] = X[h/2]
     z[h + 1] = a[h + 1];
@@ -201,13 +289,30 @@ VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
 
 }  // namespace
 
+namespace {
+
+// The real DFT of N values with its scale: rfft's, 2/N forward and 1 inverse, run
+// as constants, as in short_fft; any other as given.
+template <size_t N>
+VK_INLINE void real_dft_fixed(int sign, double* a, double scale) {
+  if (sign > 0 && scale == 2.0 / N) {
+    real_dft_pairs<N>(+1, a, 2.0 / N);
+  } else if (sign < 0 && scale == 1.0) {
+    real_dft_pairs<N>(-1, a, 1.0);
+  } else {
+    real_dft_pairs<N>(sign, a, scale);
+  }
+}
+
+}  // namespace
+
 VK_CLONES void real_dft_short(size_t n, int sign, double* a, double scale) {
   if (n == 16) {
-    real_dft_pairs<16>(sign, a, scale);
+    real_dft_fixed<16>(sign, a, scale);
   } else if (n == 32) {
-    real_dft_pairs<32>(sign, a, scale);
+    real_dft_fixed<32>(sign, a, scale);
   } else {
-    real_dft_pairs<64>(sign, a, scale);
+    real_dft_fixed<64>(sign, a, scale);
   }
 }
 

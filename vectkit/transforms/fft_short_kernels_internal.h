@@ -56,33 +56,45 @@ VK_INLINE void real_dft4(int sign, double* a, double scale) {
   }
 }
 
+// The sums are grouped for the shortest chain from the first input to the last
+// output, which is what a caller transforming one array over and over waits on, and
+// `scale` is multiplied into the terms where a product is formed anyway. The
+// drivers' scales (2/n forward, 1 inverse) are powers of two, for which moving the
+// factor changes no rounding; inlined with a constant 1, its products fold away.
 VK_INLINE void real_dft8(int sign, double* a, double scale) {
   constexpr double h = kHalfRoot;
+  const double sh = scale * h;
   if (sign > 0) {
     const double t0 = a[0] + a[4], t1 = a[0] - a[4], t2 = a[2] + a[6], t3 = a[2] - a[6];
     const double t4 = a[1] + a[5], t5 = a[1] - a[5], t6 = a[3] + a[7], t7 = a[3] - a[7];
-    const double u = h * (t5 - t7), v = h * (t5 + t7);
-    a[0] = scale * (t0 + t2 + t4 + t6);
-    a[1] = scale * (t0 + t2 - t4 - t6);
-    a[2] = scale * (t1 + u);
-    a[3] = scale * (t3 + v);
+    const double e = t0 + t2, o = t4 + t6;
+    const double u = sh * (t5 - t7), v = sh * (t5 + t7);
+    const double s1 = scale * t1, s3 = scale * t3;
+    a[0] = scale * (e + o);
+    a[1] = scale * (e - o);
+    a[2] = s1 + u;
+    a[3] = s3 + v;
     a[4] = scale * (t0 - t2);
     a[5] = scale * (t4 - t6);
-    a[6] = scale * (t1 - u);
-    a[7] = scale * (v - t3);
+    a[6] = s1 - u;
+    a[7] = v - s3;
   } else {
     const double r0 = a[0], r4 = a[1], r1 = a[2], i1 = a[3], r2 = a[4], i2 = a[5], r3 = a[6], i3 = a[7];
-    const double e = 0.5 * (r0 + r4), o = 0.5 * (r0 - r4);  // the even and odd j share these
-    const double p = r1 + r3, q = i1 - i3;
-    const double f = h * (r1 - r3), g = h * (i1 + i3);
-    a[0] = scale * (e + r2 + p);
-    a[4] = scale * (e + r2 - p);
-    a[2] = scale * (e - r2 + q);
-    a[6] = scale * (e - r2 - q);
-    a[1] = scale * (o + i2 + f + g);
-    a[3] = scale * (o - i2 - f + g);
-    a[5] = scale * (o + i2 - f - g);
-    a[7] = scale * (o - i2 + f - g);
+    const double hs = 0.5 * scale;
+    const double e = hs * (r0 + r4), o = hs * (r0 - r4);  // the even and odd j share these
+    const double p = scale * (r1 + r3), q = scale * (i1 - i3);
+    const double f = sh * (r1 - r3), g = sh * (i1 + i3);
+    const double er = e + scale * r2, em = e - scale * r2;
+    const double oi = o + scale * i2, om = o - scale * i2;
+    const double fg = f + g, gf = g - f;
+    a[0] = er + p;
+    a[4] = er - p;
+    a[2] = em + q;
+    a[6] = em - q;
+    a[1] = oi + fg;
+    a[3] = om + gf;
+    a[5] = oi - fg;
+    a[7] = om - gf;
   }
 }
 
