@@ -399,9 +399,10 @@ std::size_t smooth_at_least(std::size_t n) {
 }  // namespace
 
 void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  // From 7 up the unrolled butterflies run out of registers, and four lanes of the
-  // generic one do better wherever there are four q to run (measured).
-  if (st.radix >= 7 && st.s * batch >= 4) {
+  // The unrolled butterflies up to 13 run four lanes faster than the generic one;
+  // from 17 up the generic one's loops do better than unrolled code that no longer
+  // fits the registers (measured at 1023, whose rows are of 31 points).
+  if (st.radix > 13 && st.s * batch >= 4) {
     run_stage_generic(st, batch, xr, xi, yr, yi);
     return;
   }
