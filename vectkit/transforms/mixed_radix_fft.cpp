@@ -316,6 +316,63 @@ VK_INLINE void generic_group(const Stage& st, std::size_t s, std::size_t p, std:
   }
 }
 
+// One group (p, q) of the generic radix alone (no four q to run together): the
+// folded sums are a product of the H x H cosine and sine matrices with the folded
+// inputs, done four outputs j at a time along the rows of st.cos_jk and st.sin_jk.
+// Each output's sum runs over k in the same order as generic_group's.
+VK_INLINE void generic_group_by_j(const Stage& st, std::size_t s, std::size_t p, std::size_t q, const double* xr,
+                                  const double* xi, double* yr, double* yi) {
+  const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, step = s * m, width = st.jk_width;
+  double tr[kLargestRadix], ti[kLargestRadix], ur[kLargestRadix], ui[kLargestRadix];
+  // Outputs 1 .. H of the cosine and sine sums, padded to a multiple of four.
+  alignas(32) double er[kLargestRadix + 1], ei[kLargestRadix + 1], orr[kLargestRadix + 1], ori[kLargestRadix + 1];
+  const double* x0r = xr + q + s * p;
+  const double* x0i = xi + q + s * p;
+  const double a0r = x0r[0], a0i = x0i[0];
+  double sr = a0r, si = a0i;
+  for (std::size_t k = 1; k <= H; ++k) {
+    const double a1r = x0r[step * k], a1i = x0i[step * k];
+    const double a2r = x0r[step * (P - k)], a2i = x0i[step * (P - k)];
+    tr[k] = a1r + a2r;
+    ti[k] = a1i + a2i;
+    ur[k] = a1r - a2r;
+    ui[k] = a1i - a2i;
+    sr += tr[k];
+    si += ti[k];
+  }
+  for (std::size_t j = 0; j < width; j += 4) {
+    V4 ver = splat4(a0r), vei = splat4(a0i), vor = splat4(0.0), voi = splat4(0.0);
+    const double* c = st.cos_jk.data() + j;
+    const double* sn = st.sin_jk.data() + j;
+    for (std::size_t k = 1; k <= H; ++k) {
+      const V4 ck = load4(c + (k - 1) * width), sk = load4(sn + (k - 1) * width);
+      ver = ver + ck * tr[k];
+      vei = vei + ck * ti[k];
+      vor = vor + sk * ur[k];
+      voi = voi + sk * ui[k];
+    }
+    store4(er + j, ver);
+    store4(ei + j, vei);
+    store4(orr + j, vor);
+    store4(ori + j, voi);
+  }
+  double* y0r = yr + q + s * P * p;
+  double* y0i = yi + q + s * P * p;
+  y0r[0] = sr;
+  y0i[0] = si;
+  // e -/+ i o for j and P - j (er[j - 1] is output j), then the twiddles.
+  for (std::size_t j = 1; j <= H; ++j) {
+    const double b1r = er[j - 1] + ori[j - 1], b1i = ei[j - 1] - orr[j - 1];
+    const double b2r = er[j - 1] - ori[j - 1], b2i = ei[j - 1] + orr[j - 1];
+    const double w1r = st.twr[(j - 1) * m + p], w1i = st.twi[(j - 1) * m + p];
+    const double w2r = st.twr[(P - j - 1) * m + p], w2i = st.twi[(P - j - 1) * m + p];
+    y0r[s * j] = b1r * w1r - b1i * w1i;
+    y0i[s * j] = b1r * w1i + b1i * w1r;
+    y0r[s * (P - j)] = b2r * w2r - b2i * w2i;
+    y0i[s * (P - j)] = b2r * w2i + b2i * w2r;
+  }
+}
+
 // Any odd prime radix up to kLargestRadix, its size known only at run time.
 VK_CLONES void run_stage_generic(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr,
                                  double* yi) {
@@ -323,7 +380,7 @@ VK_CLONES void run_stage_generic(const Stage& st, std::size_t batch, const doubl
   for (std::size_t p = 0; p < st.m; ++p) {
     std::size_t q = 0;
     for (; q + 4 <= s; q += 4) generic_group<Lanes4>(st, s, p, q, xr, xi, yr, yi);
-    for (; q < s; ++q) generic_group<double>(st, s, p, q, xr, xi, yr, yi);
+    for (; q < s; ++q) generic_group_by_j(st, s, p, q, xr, xi, yr, yi);
   }
 }
 
@@ -402,7 +459,7 @@ void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const d
   // The unrolled butterflies up to 13 run four lanes faster than the generic one;
   // from 17 up the generic one's loops do better than unrolled code that no longer
   // fits the registers (measured at 1023, whose rows are of 31 points).
-  if (st.radix > 13 && st.s * batch >= 4) {
+  if (st.radix > kLargestUnrolledRadix) {
     run_stage_generic(st, batch, xr, xi, yr, yi);
     return;
   }
@@ -478,6 +535,19 @@ void ComplexFft::build_stages(const std::vector<std::size_t>& radices) {
         const Root w = unit_root(r, radix);
         st.root_c[r] = w.re;
         st.root_s[r] = w.im;
+      }
+    }
+    if (radix > kLargestUnrolledRadix) {
+      const std::size_t h = (radix - 1) / 2;
+      st.jk_width = (h + 3) / 4 * 4;
+      st.cos_jk.assign(h * st.jk_width, 0.0);
+      st.sin_jk.assign(h * st.jk_width, 0.0);
+      for (std::size_t k = 1; k <= h; ++k) {
+        for (std::size_t j = 1; j <= h; ++j) {
+          const std::size_t r = j * k % radix;
+          st.cos_jk[(k - 1) * st.jk_width + j - 1] = st.root_c[r];
+          st.sin_jk[(k - 1) * st.jk_width + j - 1] = st.root_s[r];
+        }
       }
     }
     stages_.push_back(std::move(st));
