@@ -458,8 +458,12 @@ std::size_t smooth_at_least(std::size_t n) {
 void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
   // The unrolled butterflies up to 13 run four lanes faster than the generic one;
   // from 17 up the generic one's loops do better than unrolled code that no longer
-  // fits the registers (measured at 1023, whose rows are of 31 points).
-  if (st.radix > kLargestUnrolledRadix) {
+  // fits the registers (measured at 1023, whose rows are of 31 points). With fewer
+  // than four lanes and no four p to run together, 13's butterflies do better as
+  // the generic one's matrix product (5 * 13 and 3 * 13 * 13 measured 5 and 15 %
+  // faster; 11's are slower that way, 5 * 11 by 13 %).
+  const std::size_t lanes = st.s * batch;
+  if (st.radix > kLargestUnrolledRadix || (st.radix == 13 && lanes < 4 && (lanes > 1 || st.m < 4))) {
     run_stage_generic(st, batch, xr, xi, yr, yi);
     return;
   }
@@ -537,7 +541,7 @@ void ComplexFft::build_stages(const std::vector<std::size_t>& radices) {
         st.root_s[r] = w.im;
       }
     }
-    if (radix > kLargestUnrolledRadix) {
+    if (radix >= 13) {
       const std::size_t h = (radix - 1) / 2;
       st.jk_width = (h + 3) / 4 * 4;
       st.cos_jk.assign(h * st.jk_width, 0.0);

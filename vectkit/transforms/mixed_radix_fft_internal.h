@@ -36,9 +36,9 @@ struct Stage {
   std::vector<double> twi;     // -sin(2 pi j p / N'), same place
   std::vector<double> root_c;  // cos(2 pi r / P), r < P (odd radices)
   std::vector<double> root_s;  // sin(2 pi r / P)
-  // Radices above kLargestUnrolledRadix: cos and sin(2 pi j k / P) at
-  // (k - 1) jk_width + j - 1 for 1 <= j, k <= (P - 1) / 2, the rows padded with
-  // zeros to jk_width, a multiple of four.
+  // Radices from 13 up (13's stages may run as the generic one's): cos and sin of
+  // 2 pi j k / P at (k - 1) jk_width + j - 1 for 1 <= j, k <= (P - 1) / 2, the rows
+  // padded with zeros to jk_width, a multiple of four.
   std::size_t jk_width = 0;
   std::vector<double> cos_jk;
   std::vector<double> sin_jk;
