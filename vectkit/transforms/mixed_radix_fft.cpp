@@ -362,7 +362,9 @@ VK_INLINE void generic_group_by_j(const Stage& st, std::size_t s, std::size_t p,
   y0i[0] = si;
   // e -/+ i o for j and P - j (er[j - 1] is output j), then the twiddles.
   for (std::size_t j = 1; j <= H; ++j) {
-    const double b1r = er[j - 1] + ori[j - 1], b1i = ei[j - 1] - orr[j - 1];
+    // The sums are stored at 0 .. width - 1 above, and width >= H (build_stages).
+    // cppcheck-suppress uninitvar
+    const double b1r = er[j - 1] + ori[j - 1], b1i = ei[j - 1] - orr[j - 1];  // NOLINT(clang-analyzer-core.*)
     const double b2r = er[j - 1] - ori[j - 1], b2i = ei[j - 1] + orr[j - 1];
     const double w1r = st.twr[(j - 1) * m + p], w1i = st.twi[(j - 1) * m + p];
     const double w2r = st.twr[(P - j - 1) * m + p], w2i = st.twi[(P - j - 1) * m + p];
