@@ -79,7 +79,8 @@ class OddRealDft {
   ComplexFft cols_;    // n1 points, a batch of `kept_`
   // Scratch, in this order: the row pairs (element j2 of pair r at j2 pairs + r),
   // re then im, row_size_ each; the columns (element k1 of column k2 at
-  // k1 kept + k2, then the short rows' padding), col_size_ each; V, half_ each; the FFTs' scratch.
+  // k1 kept + k2, then the short rows' padding), col_size_ each; V, half_ each;
+  // the FFTs' scratch.
   std::size_t row_size_;
   std::size_t col_size_;
   std::vector<std::uint32_t> place_a_;   // caller's index of row 2r, element j2, at j2 pairs + r
