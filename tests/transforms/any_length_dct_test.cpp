@@ -29,7 +29,8 @@ using transform_ref::is_pow2;
 // Lengths that are not powers of two: every one from 3 to 300, then the goal
 // lengths of the benchmark, 3 * 2^k, products of 3, 5, 7, 11 and 13, odd prime
 // powers (343, 729, 3125, 31 * 31), lengths with a prime factor taken as a generic
-// radix (17 .. 31) and lengths through Bluestein (a prime factor above 31:
+// radix (17 .. 31), 525 = 21 * 25 (its rows of 21 = 3 * 7 points taken as a
+// matrix product) and lengths through Bluestein (a prime factor above 31:
 // 1022 = 2 * 7 * 73, the primes 4099 and 8191, 2 * 4099).
 std::vector<std::size_t> other_lengths() {
   std::vector<std::size_t> lengths;
@@ -38,7 +39,7 @@ std::vector<std::size_t> other_lengths() {
   }
   const std::size_t more[] = {1000,           1023,           4095, 1536, 3072, 12288, 105,
                               3 * 5 * 7 * 11, 3 * 5 * 7 * 13, 343,  729,  3125, 11025, 17 * 19,
-                              23 * 29 * 2,    31 * 31,        1022, 4099, 8191, 8198};
+                              23 * 29 * 2,    31 * 31,        525,  1022, 4099, 8191,  8198};
   lengths.insert(lengths.end(), std::begin(more), std::end(more));
   return lengths;
 }

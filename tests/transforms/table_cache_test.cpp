@@ -148,10 +148,11 @@ TEST(TableCacheTest, EarlyReturnsLeaveTheCacheAlone) {
 // Lengths that are not powers of two keep a plan each (a few at once): after the
 // first call of a length, calls on it allocate nothing in either direction, in
 // place or not, also when they alternate with the other stored lengths. The table
-// has mixed-radix lengths even and odd, an odd length with coprime factors and
-// lengths through Bluestein's convolution (1022 = 2 * 7 * 73, the prime 4099).
+// has mixed-radix lengths even and odd, an odd length with coprime factors,
+// lengths through Bluestein's convolution (1022 = 2 * 7 * 73, the prime 4099) and
+// a short one run as a matrix product (31), which needs no scratch.
 TEST(TableCacheTest, OtherDctLengthsAllocateOnlyOnTheirFirstCall) {
-  const int kLengths[] = {63, 100, 1000, 1023, 4095, 1022, 4099};
+  const int kLengths[] = {63, 100, 1000, 1023, 4095, 1022, 4099, 31};
   std::vector<double> a = transform_ref::random_values(4099, 6);
   std::vector<double> b(4099, 0.0);
   for (int n : kLengths) dct(1, a.data(), a.data(), n);

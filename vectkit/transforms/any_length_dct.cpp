@@ -1,6 +1,7 @@
-// The DCT of lengths that are not powers of two: Makhoul's reordering onto a real
-// DFT of n points, the plan of a length, and the store that keeps plans for all
-// threads. The FFTs under it are in mixed_radix_fft.cpp and odd_real_dft.cpp.
+// The DCT of lengths that are not powers of two: the matrix products of the short
+// lengths, Makhoul's reordering onto a real DFT of n points for the others, the
+// plan of a length, and the store that keeps plans for all threads. The FFTs under
+// it are in mixed_radix_fft.cpp and odd_real_dft.cpp.
 #include "vectkit/transforms/any_length_dct_internal.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "vectkit/transforms/fft_vector_internal.h"
 #include "vectkit/transforms/mixed_radix_fft_internal.h"
 #include "vectkit/transforms/odd_real_dft_internal.h"
 #include "vectkit/transforms/pass_attributes_internal.h"
@@ -82,6 +84,74 @@ VK_CLONES void odd_inverse_twiddle(std::size_t last, const double* VK_RESTRICT x
   }
 }
 
+// Lengths up to this one run as matrix products, whose n^2 / 2 products cost less
+// than the FFTs' passes and index maps: measured faster at every length up to 33
+// (at 30 even), from 36 on slower at most lengths (1.2 to 2.7 times at 36 to 63).
+// The stack buffers of direct_forward and direct_inverse are sized by it.
+constexpr std::size_t kLongestDirect = 33;
+
+// The folded matrix products of a short DCT, four outputs at a time. With
+// s[i] = x[i] + x[n-1-i] and d[i] = x[i] - x[n-1-i] (i < n/2; s[n/2] = x[n/2] for
+// odd n) the even outputs X[2j] take only s and the odd ones X[2j+1] only d, which
+// halves the products of the plain matrix. `even` holds input i's coefficients of
+// the outputs j at i * width + j, `odd` likewise; the sums run over i in order.
+VK_CLONES void direct_forward(std::size_t n, std::size_t width, const double* VK_RESTRICT even,
+                              const double* VK_RESTRICT odd, const double* src, double* dst) {
+  const std::size_t h = n / 2, ne = n - h;
+  alignas(32) double sum[kLongestDirect / 2 + 1], dif[kLongestDirect / 2];
+  alignas(32) double xe[kLongestDirect / 2 + 4], xo[kLongestDirect / 2 + 4];
+  for (std::size_t i = 0; i < h; ++i) {
+    sum[i] = src[i] + src[n - 1 - i];
+    dif[i] = src[i] - src[n - 1 - i];
+  }
+  if (ne > h) sum[h] = src[h];
+  for (std::size_t j = 0; j < width; j += 4) {
+    V4 acc = load4(even + j) * sum[0];
+    for (std::size_t i = 1; i < ne; ++i) acc = acc + load4(even + i * width + j) * sum[i];
+    store4(xe + j, acc);
+  }
+  for (std::size_t j = 0; j < width; j += 4) {
+    V4 acc = splat4(0.0);
+    for (std::size_t i = 0; i < h; ++i) acc = acc + load4(odd + i * width + j) * dif[i];
+    store4(xo + j, acc);
+  }
+  for (std::size_t j = 0; j < h; ++j) {
+    dst[2 * j] = xe[j];
+    dst[2 * j + 1] = xo[j];
+  }
+  if (ne > h) dst[n - 1] = xe[h];
+}
+
+// The transposed products: E[i] from the even inputs X[2j], O[i] from the odd ones,
+// then y[i] = E[i] + O[i] and y[n-1-i] = E[i] - O[i]. Coefficients of input j for
+// the outputs i at j * width + i.
+VK_CLONES void direct_inverse(std::size_t n, std::size_t width, const double* VK_RESTRICT even,
+                              const double* VK_RESTRICT odd, const double* src, double* dst) {
+  const std::size_t h = n / 2, ne = n - h;
+  alignas(32) double xe[kLongestDirect / 2 + 1], xo[kLongestDirect / 2];
+  alignas(32) double ye[kLongestDirect / 2 + 4], yo[kLongestDirect / 2 + 4];
+  for (std::size_t j = 0; j < h; ++j) {
+    xe[j] = src[2 * j];
+    xo[j] = src[2 * j + 1];
+  }
+  if (ne > h) xe[h] = src[n - 1];
+  for (std::size_t i = 0; i < width; i += 4) {
+    V4 acc = load4(even + i) * xe[0];
+    for (std::size_t j = 1; j < ne; ++j) acc = acc + load4(even + j * width + i) * xe[j];
+    store4(ye + i, acc);
+  }
+  for (std::size_t i = 0; i < width; i += 4) {
+    V4 acc = splat4(0.0);
+    for (std::size_t j = 0; j < h; ++j) acc = acc + load4(odd + j * width + i) * xo[j];
+    store4(yo + i, acc);
+  }
+  for (std::size_t i = 0; i < h; ++i) {
+    dst[i] = ye[i] + yo[i];
+    dst[n - 1 - i] = ye[i] - yo[i];
+  }
+  if (ne > h) dst[h] = ye[h];
+}
+
 // exp(-2 pi i r / period) times `scale`, in long double.
 struct RootL {
   long double re;
@@ -100,13 +170,18 @@ RootL times(RootL a, RootL b) { return {a.re * b.re - a.im * b.im, a.re * b.im +
 // v[i] = x[2n - 1 - 2i] otherwise, and V the DFT of v,
 //   DCT-II X[k] = Re(exp(-i pi k / 2n) V[k]),  X[n - k] = -Im(exp(-i pi k / 2n) V[k]).
 // For even n the real DFT V comes from an n/2-point complex FFT of
-// z[m] = v[2m] + i v[2m + 1]; for odd n from the prime-factor real DFT when n has
-// two coprime factors that need no Bluestein, else from an n-point FFT of v.
+// z[m] = v[2m] + i v[2m + 1]; for odd n from the two-factor real DFT when n has
+// two factors that need no Bluestein, else from an n-point FFT of v. Lengths up
+// to kLongestDirect skip all of this for direct_forward and direct_inverse.
 
 class DctPlan {
  public:
   explicit DctPlan(int n)
       : n_(static_cast<std::size_t>(n)), h_(n_ % 2 == 0 ? n_ / 2 : n_), shift_r_(n_ / 2 + 1), shift_i_(n_ / 2 + 1) {
+    if (runs_direct(n_)) {
+      build_direct();
+      return;
+    }
     std::size_t n1 = 0, n2 = 0;
     bool coprime = false;
     if (OddRealDft::fits(n_, n1, n2, coprime)) {
@@ -156,11 +231,14 @@ class DctPlan {
   // Doubles of scratch forward and inverse need: for the FFT paths its data (h + 1
   // values each, the last repeats Z[0]) and the FFT's own scratch.
   std::size_t scratch_doubles() const {
+    if (direct_width_ != 0) return 0;
     return odd_ ? odd_->scratch_doubles() : 2 * (h_ + 1) + fft_->scratch_doubles();
   }
 
   void forward(const double* src, double* dst, double* scratch) const {
-    if (odd_) {
+    if (direct_width_ != 0) {
+      direct_forward(n_, direct_width_, fwd_even_.data(), fwd_odd_.data(), src, dst);
+    } else if (odd_) {
       forward_prime_factor(src, dst, scratch);
     } else if (n_ % 2 == 0) {
       forward_even(src, dst, scratch);
@@ -171,6 +249,11 @@ class DctPlan {
 
   // src[0] is scaled here when src is not dst, after src has been read.
   void inverse(double* src, double* dst, double* scratch) const {
+    if (direct_width_ != 0) {
+      direct_inverse(n_, direct_width_, inv_even_.data(), inv_odd_.data(), src, dst);
+      if (src != dst) src[0] *= kRoundedHalfRoot;
+      return;
+    }
     if (odd_) {
       double* vr = odd_->spectrum_re(scratch);
       double* vi = odd_->spectrum_im(scratch);
@@ -197,6 +280,34 @@ class DctPlan {
   }
 
  private:
+  // Short lengths, where the FFTs' passes cost more than the products they save.
+  static bool runs_direct(std::size_t n) { return n <= kLongestDirect; }
+
+  // The coefficients of direct_forward and direct_inverse: sqrt(2/n) cos(pi k (2i+1) / 2n)
+  // of output k and input i, index 0's times 0.7071067812, each rounded once from
+  // long double; zeros pad the rows to a multiple of four.
+  void build_direct() {
+    const std::size_t h = n_ / 2, ne = n_ - h;
+    direct_width_ = (ne + 3) / 4 * 4;
+    const long double scale = std::sqrt(2.0L / static_cast<long double>(n_));
+    auto coefficient = [&](std::size_t k, std::size_t i) {
+      const long double c = scale * std::cos(turn_angle(std::uint64_t{k} * (2 * i + 1), 4 * std::uint64_t{n_}));
+      return static_cast<double>(k == 0 ? c * static_cast<long double>(kRoundedHalfRoot) : c);
+    };
+    for (std::vector<double>* t : {&fwd_even_, &fwd_odd_, &inv_even_, &inv_odd_}) t->assign(ne * direct_width_, 0.0);
+    for (std::size_t a = 0; a < ne; ++a) {
+      for (std::size_t b = 0; b < ne; ++b) {
+        // Even outputs k = 2a of the folded inputs b (the middle one alone for odd n).
+        fwd_even_[b * direct_width_ + a] = coefficient(2 * a, b);
+        inv_even_[a * direct_width_ + b] = coefficient(2 * a, b);
+        if (a < h && b < h) {
+          fwd_odd_[b * direct_width_ + a] = coefficient(2 * a + 1, b);
+          inv_odd_[a * direct_width_ + b] = coefficient(2 * a + 1, b);
+        }
+      }
+    }
+  }
+
   double v_of(const double* x, std::size_t i) const { return 2 * i < n_ ? x[2 * i] : x[2 * n_ - 1 - 2 * i]; }
 
   void forward_even(const double* src, double* dst, double* scratch) const {
@@ -329,7 +440,14 @@ class DctPlan {
   std::vector<double> ic_i_;
   std::vector<double> id_r_;
   std::vector<double> id_i_;
-  double dc_scale_;  // sqrt(2/n) 0.7071067812: index 0's factor
+  double dc_scale_ = 0.0;  // sqrt(2/n) 0.7071067812: index 0's factor
+  // Short lengths only (direct_width_ != 0): the coefficients of the matrix
+  // products, forward and inverse, for the even and the odd outputs.
+  std::size_t direct_width_ = 0;
+  std::vector<double> fwd_even_;
+  std::vector<double> fwd_odd_;
+  std::vector<double> inv_even_;
+  std::vector<double> inv_odd_;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,10 @@
-// The DCT for lengths that are not powers of two, in O(n log n): Makhoul's
-// reordering onto a real DFT of n points, done as a complex FFT of n/2 points
-// (even n), as a prime-factor transform of real rows in pairs (odd n with two
-// coprime factors), or as a complex FFT of n points (other odd n). The FFTs are
-// mixed-radix Stockham FFTs over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up
-// to 31, or Bluestein's chirp convolution when a larger prime divides the length.
+// The DCT for lengths that are not powers of two, in O(n log n): up to 33 values
+// as two folded matrix products; longer ones by Makhoul's reordering onto a real
+// DFT of n points, done as a complex FFT of n/2 points (even n), as a two-factor
+// transform of real rows (odd n with two factors, coprime or of a prime power),
+// or as a complex FFT of n points (other odd n). The FFTs are mixed-radix
+// Stockham FFTs over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up to 31, or
+// Bluestein's chirp convolution when a larger prime divides the length.
 //
 // Plans (factors, twiddles) are built on the first call of a length, shared by all
 // threads and kept in a small process-wide store (the least recently used one

@@ -25,11 +25,13 @@ namespace {
 // Butterflies: the P-point DFT with exp(-2 pi i jk / P) on P values held in
 // registers, real parts in ar, imaginary parts in ai.
 
-// Radices 2 and 4: the package's butterflies, on a copy of the inputs.
+// Radices 2 and 4: the package's butterflies, on a copy of the inputs. T is a
+// double or a vector of four lanes, each lane its own transform's point.
 template <std::size_t Radix>
 struct PowerOfTwoRadix {
   static constexpr std::size_t P = Radix;
-  VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
+  template <class T>
+  VK_INLINE void operator()(const T* ar, const T* ai, T* br, T* bi) const {
     VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
       br[k] = ar[k];
       bi[k] = ai[k];
@@ -54,37 +56,38 @@ struct OddRadix {
     std::copy(sin_table, sin_table + P, s);
   }
 
-  VK_INLINE void operator()(const double* ar, const double* ai, double* br, double* bi) const {
-    double tr[H + 1], ti[H + 1], ur[H + 1], ui[H + 1];
-    double sr = ar[0], si = ai[0];
+  template <class T>
+  VK_INLINE void operator()(const T* ar, const T* ai, T* br, T* bi) const {
+    T tr[H + 1], ti[H + 1], ur[H + 1], ui[H + 1];
+    T sr = ar[0], si = ai[0];
     VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
       tr[k] = ar[k] + ar[P - k];
       ti[k] = ai[k] + ai[P - k];
       ur[k] = ar[k] - ar[P - k];
       ui[k] = ai[k] - ai[P - k];
-      sr += tr[k];
-      si += ti[k];
+      sr = sr + tr[k];
+      si = si + ti[k];
     }
     br[0] = sr;
     bi[0] = si;
     // Cosine sums first, sine sums second: each half keeps only its own folded
     // inputs live, which the larger radices need to stay within the registers.
-    double er[H + 1], ei[H + 1];
+    T er[H + 1], ei[H + 1];
     VK_UNROLL16 for (std::size_t j = 1; j <= H; ++j) {
       er[j] = ar[0];
       ei[j] = ai[0];
       VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
         const std::size_t r = (j * k) % P;
-        er[j] += c[r] * tr[k];
-        ei[j] += c[r] * ti[k];
+        er[j] = er[j] + c[r] * tr[k];
+        ei[j] = ei[j] + c[r] * ti[k];
       }
     }
     VK_UNROLL16 for (std::size_t j = 1; j <= H; ++j) {
-      double orr = 0.0, ori = 0.0;
-      VK_UNROLL16 for (std::size_t k = 1; k <= H; ++k) {
+      T orr = s[(j % P)] * ur[1], ori = s[(j % P)] * ui[1];
+      VK_UNROLL16 for (std::size_t k = 2; k <= H; ++k) {
         const std::size_t r = (j * k) % P;
-        orr += s[r] * ur[k];
-        ori += s[r] * ui[k];
+        orr = orr + s[r] * ur[k];
+        ori = ori + s[r] * ui[k];
       }
       // e -/+ i o
       br[j] = er[j] + ori;
@@ -95,6 +98,92 @@ struct OddRadix {
   }
 };
 
+// By reference: a 32-byte vector passed by value would change the ABI between
+// the baseline and the AVX2 clone.
+template <class T>
+VK_INLINE void lanes_load(T& v, const double* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+
+template <class T>
+VK_INLINE void lanes_store(double* p, const T& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// One butterfly of a later stage (or of the last one, in place) for the lanes of
+// T: point k at x + step_in k, output j at y + step_out j, times the twiddle
+// (wr[j], wi[j]) unless `twiddled` is false (p = 0, where they are all 1). All
+// inputs are read before any output is written.
+template <class T, class K>
+VK_INLINE void strided_butterfly(const K& bfly, const double* xr, const double* xi, std::size_t step_in, double* yr,
+                                 double* yi, std::size_t step_out, bool twiddled, const double* wr, const double* wi) {
+  constexpr std::size_t P = K::P;
+  T ar[P], ai[P], br[P], bi[P];
+  VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
+    lanes_load(ar[k], xr + step_in * k);
+    lanes_load(ai[k], xi + step_in * k);
+  }
+  bfly(ar, ai, br, bi);
+  lanes_store(yr, br[0]);
+  lanes_store(yi, bi[0]);
+  VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
+    if (twiddled) {
+      const T outr = br[j] * wr[j] - bi[j] * wi[j], outi = br[j] * wi[j] + bi[j] * wr[j];
+      lanes_store(yr + step_out * j, outr);
+      lanes_store(yi + step_out * j, outi);
+    } else {
+      lanes_store(yr + step_out * j, br[j]);
+      lanes_store(yi + step_out * j, bi[j]);
+    }
+  }
+}
+
+// The first stage of a single transform (stride 1): four p at once, the twiddles
+// loaded along p. The inputs of consecutive p are contiguous; their outputs lie P
+// apart, so each lane's P results are stored on their own.
+template <class K>
+VK_INLINE void first_stage_four_p(const K& bfly, std::size_t m, std::size_t p, const double* VK_RESTRICT xr,
+                                  const double* VK_RESTRICT xi, const double* VK_RESTRICT twr,
+                                  const double* VK_RESTRICT twi, double* VK_RESTRICT yr, double* VK_RESTRICT yi) {
+  constexpr std::size_t P = K::P;
+  V4 ar[P], ai[P], br[P], bi[P];
+  VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
+    lanes_load(ar[k], xr + p + m * k);
+    lanes_load(ai[k], xi + p + m * k);
+  }
+  bfly(ar, ai, br, bi);
+  VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
+    V4 wr, wi;
+    lanes_load(wr, twr + (j - 1) * m + p);
+    lanes_load(wi, twi + (j - 1) * m + p);
+    const V4 outr = br[j] * wr - bi[j] * wi, outi = br[j] * wi + bi[j] * wr;
+    br[j] = outr;
+    bi[j] = outi;
+  }
+  // Four j at a time through a transpose, the rest lane by lane.
+  std::size_t j = 0;
+  VK_UNROLL16 for (; j + 4 <= P; j += 4) {
+    V4 r0 = br[j], r1 = br[j + 1], r2 = br[j + 2], r3 = br[j + 3];
+    V4 i0 = bi[j], i1 = bi[j + 1], i2 = bi[j + 2], i3 = bi[j + 3];
+    transpose4(r0, r1, r2, r3);
+    transpose4(i0, i1, i2, i3);
+    lanes_store(yr + P * p + j, r0);
+    lanes_store(yr + P * (p + 1) + j, r1);
+    lanes_store(yr + P * (p + 2) + j, r2);
+    lanes_store(yr + P * (p + 3) + j, r3);
+    lanes_store(yi + P * p + j, i0);
+    lanes_store(yi + P * (p + 1) + j, i1);
+    lanes_store(yi + P * (p + 2) + j, i2);
+    lanes_store(yi + P * (p + 3) + j, i3);
+  }
+  VK_UNROLL16 for (; j < P; ++j) {
+    VK_UNROLL16 for (std::size_t l = 0; l < 4; ++l) {
+      yr[P * (p + l) + j] = br[j][l];
+      yi[P * (p + l) + j] = bi[j][l];
+    }
+  }
+}
+
 template <class K>
 VK_INLINE void run_stage(const K& bfly, const Stage& st, std::size_t batch, const double* VK_RESTRICT xr,
                          const double* VK_RESTRICT xi, double* VK_RESTRICT yr, double* VK_RESTRICT yi) {
@@ -104,62 +193,37 @@ VK_INLINE void run_stage(const K& bfly, const Stage& st, std::size_t batch, cons
   const double* twi = st.twi.data();
   if (s == 1) {
     // First stage: p is the only loop, the twiddles vary along it.
-    for (std::size_t p = 0; p < m; ++p) {
-      double ar[P], ai[P], br[P], bi[P];
-      VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
-        ar[k] = xr[p + m * k];
-        ai[k] = xi[p + m * k];
-      }
-      bfly(ar, ai, br, bi);
-      yr[P * p] = br[0];
-      yi[P * p] = bi[0];
+    std::size_t p = 0;
+    for (; p + 4 <= m; p += 4) first_stage_four_p(bfly, m, p, xr, xi, twr, twi, yr, yi);
+    for (; p < m; ++p) {
+      double wr[P], wi[P];
       VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
-        const double wr = twr[(j - 1) * m + p], wi = twi[(j - 1) * m + p];
-        yr[P * p + j] = br[j] * wr - bi[j] * wi;
-        yi[P * p + j] = br[j] * wi + bi[j] * wr;
+        wr[j] = twr[(j - 1) * m + p];
+        wi[j] = twi[(j - 1) * m + p];
       }
+      strided_butterfly<double>(bfly, xr + p, xi + p, m, yr + P * p, yi + P * p, 1, true, wr, wi);
     }
     return;
   }
-  // Later stages: the twiddles are fixed for each p, q runs along contiguous data.
+  // Later stages: the twiddles are fixed for each p, q runs along contiguous data,
+  // four at a time.
   for (std::size_t p = 0; p < m; ++p) {
     const double* x0r = xr + p * s;
     const double* x0i = xi + p * s;
     double* y0r = yr + P * p * s;
     double* y0i = yi + P * p * s;
-    if (p == 0) {
-      for (std::size_t q = 0; q < s; ++q) {
-        double ar[P], ai[P], br[P], bi[P];
-        VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
-          ar[k] = x0r[q + s * m * k];
-          ai[k] = x0i[q + s * m * k];
-        }
-        bfly(ar, ai, br, bi);
-        VK_UNROLL16 for (std::size_t j = 0; j < P; ++j) {
-          y0r[q + s * j] = br[j];
-          y0i[q + s * j] = bi[j];
-        }
-      }
-      continue;
-    }
     double wr[P], wi[P];
     VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
       wr[j] = twr[(j - 1) * m + p];
       wi[j] = twi[(j - 1) * m + p];
     }
-    for (std::size_t q = 0; q < s; ++q) {
-      double ar[P], ai[P], br[P], bi[P];
-      VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
-        ar[k] = x0r[q + s * m * k];
-        ai[k] = x0i[q + s * m * k];
-      }
-      bfly(ar, ai, br, bi);
-      y0r[q] = br[0];
-      y0i[q] = bi[0];
-      VK_UNROLL16 for (std::size_t j = 1; j < P; ++j) {
-        y0r[q + s * j] = br[j] * wr[j] - bi[j] * wi[j];
-        y0i[q + s * j] = br[j] * wi[j] + bi[j] * wr[j];
-      }
+    const bool twiddled = p != 0;
+    std::size_t q = 0;
+    for (; q + 4 <= s; q += 4) {
+      strided_butterfly<V4>(bfly, x0r + q, x0i + q, s * m, y0r + q, y0i + q, s, twiddled, wr, wi);
+    }
+    for (; q < s; ++q) {
+      strided_butterfly<double>(bfly, x0r + q, x0i + q, s * m, y0r + q, y0i + q, s, twiddled, wr, wi);
     }
   }
 }
@@ -169,20 +233,12 @@ VK_INLINE void run_stage(const K& bfly, const Stage& st, std::size_t batch, cons
 // arrays without a copy.
 template <class K>
 VK_INLINE void run_last_stage_in_place(const K& bfly, const Stage& st, std::size_t batch, double* yr, double* yi) {
-  constexpr std::size_t P = K::P;
   const std::size_t s = st.s * batch;
-  for (std::size_t q = 0; q < s; ++q) {
-    double ar[P], ai[P], br[P], bi[P];
-    VK_UNROLL16 for (std::size_t k = 0; k < P; ++k) {
-      ar[k] = yr[q + s * k];
-      ai[k] = yi[q + s * k];
-    }
-    bfly(ar, ai, br, bi);
-    VK_UNROLL16 for (std::size_t j = 0; j < P; ++j) {
-      yr[q + s * j] = br[j];
-      yi[q + s * j] = bi[j];
-    }
+  std::size_t q = 0;
+  for (; q + 4 <= s; q += 4) {
+    strided_butterfly<V4>(bfly, yr + q, yi + q, s, yr + q, yi + q, s, false, nullptr, nullptr);
   }
+  for (; q < s; ++q) strided_butterfly<double>(bfly, yr + q, yi + q, s, yr + q, yi + q, s, false, nullptr, nullptr);
 }
 
 template <class K>
@@ -199,18 +255,6 @@ VK_INLINE void run_any_stage(const K& bfly, const Stage& st, std::size_t batch, 
 // unrolled and so are not vectorised by the compiler. Unaligned: q steps by one
 // through the batch.
 using Lanes4 = V4;
-
-// By reference: a 32-byte vector passed by value would change the ABI between
-// the baseline and the AVX2 clone.
-template <class T>
-VK_INLINE void lanes_load(T& v, const double* p) {
-  std::memcpy(&v, p, sizeof v);
-}
-
-template <class T>
-VK_INLINE void lanes_store(double* p, const T& v) {
-  std::memcpy(p, &v, sizeof v);
-}
 
 // One group (p, q) of the generic radix, for the lanes of T from q on. All inputs
 // are read before the outputs are written, so the last stage may run in place.
@@ -272,6 +316,65 @@ VK_INLINE void generic_group(const Stage& st, std::size_t s, std::size_t p, std:
   }
 }
 
+// One group (p, q) of the generic radix alone (no four q to run together): the
+// folded sums are a product of the H x H cosine and sine matrices with the folded
+// inputs, done four outputs j at a time along the rows of st.cos_jk and st.sin_jk.
+// Each output's sum runs over k in the same order as generic_group's.
+VK_INLINE void generic_group_by_j(const Stage& st, std::size_t s, std::size_t p, std::size_t q, const double* xr,
+                                  const double* xi, double* yr, double* yi) {
+  const std::size_t P = st.radix, H = (P - 1) / 2, m = st.m, step = s * m, width = st.jk_width;
+  double tr[kLargestRadix], ti[kLargestRadix], ur[kLargestRadix], ui[kLargestRadix];
+  // Outputs 1 .. H of the cosine and sine sums, padded to a multiple of four.
+  alignas(32) double er[kLargestRadix + 1], ei[kLargestRadix + 1], orr[kLargestRadix + 1], ori[kLargestRadix + 1];
+  const double* x0r = xr + q + s * p;
+  const double* x0i = xi + q + s * p;
+  const double a0r = x0r[0], a0i = x0i[0];
+  double sr = a0r, si = a0i;
+  for (std::size_t k = 1; k <= H; ++k) {
+    const double a1r = x0r[step * k], a1i = x0i[step * k];
+    const double a2r = x0r[step * (P - k)], a2i = x0i[step * (P - k)];
+    tr[k] = a1r + a2r;
+    ti[k] = a1i + a2i;
+    ur[k] = a1r - a2r;
+    ui[k] = a1i - a2i;
+    sr += tr[k];
+    si += ti[k];
+  }
+  for (std::size_t j = 0; j < width; j += 4) {
+    V4 ver = splat4(a0r), vei = splat4(a0i), vor = splat4(0.0), voi = splat4(0.0);
+    const double* c = st.cos_jk.data() + j;
+    const double* sn = st.sin_jk.data() + j;
+    for (std::size_t k = 1; k <= H; ++k) {
+      const V4 ck = load4(c + (k - 1) * width), sk = load4(sn + (k - 1) * width);
+      ver = ver + ck * tr[k];
+      vei = vei + ck * ti[k];
+      vor = vor + sk * ur[k];
+      voi = voi + sk * ui[k];
+    }
+    store4(er + j, ver);
+    store4(ei + j, vei);
+    store4(orr + j, vor);
+    store4(ori + j, voi);
+  }
+  double* y0r = yr + q + s * P * p;
+  double* y0i = yi + q + s * P * p;
+  y0r[0] = sr;
+  y0i[0] = si;
+  // e -/+ i o for j and P - j (er[j - 1] is output j), then the twiddles.
+  for (std::size_t j = 1; j <= H; ++j) {
+    // The sums are stored at 0 .. width - 1 above, and width >= H (build_stages).
+    // cppcheck-suppress uninitvar
+    const double b1r = er[j - 1] + ori[j - 1], b1i = ei[j - 1] - orr[j - 1];  // NOLINT(clang-analyzer-core.*)
+    const double b2r = er[j - 1] - ori[j - 1], b2i = ei[j - 1] + orr[j - 1];
+    const double w1r = st.twr[(j - 1) * m + p], w1i = st.twi[(j - 1) * m + p];
+    const double w2r = st.twr[(P - j - 1) * m + p], w2i = st.twi[(P - j - 1) * m + p];
+    y0r[s * j] = b1r * w1r - b1i * w1i;
+    y0i[s * j] = b1r * w1i + b1i * w1r;
+    y0r[s * (P - j)] = b2r * w2r - b2i * w2i;
+    y0i[s * (P - j)] = b2r * w2i + b2i * w2r;
+  }
+}
+
 // Any odd prime radix up to kLargestRadix, its size known only at run time.
 VK_CLONES void run_stage_generic(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr,
                                  double* yi) {
@@ -279,7 +382,7 @@ VK_CLONES void run_stage_generic(const Stage& st, std::size_t batch, const doubl
   for (std::size_t p = 0; p < st.m; ++p) {
     std::size_t q = 0;
     for (; q + 4 <= s; q += 4) generic_group<Lanes4>(st, s, p, q, xr, xi, yr, yi);
-    for (; q < s; ++q) generic_group<double>(st, s, p, q, xr, xi, yr, yi);
+    for (; q < s; ++q) generic_group_by_j(st, s, p, q, xr, xi, yr, yi);
   }
 }
 
@@ -355,9 +458,14 @@ std::size_t smooth_at_least(std::size_t n) {
 }  // namespace
 
 void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi) {
-  // From 7 up the unrolled butterflies run out of registers, and four lanes of the
-  // generic one do better wherever there are four q to run (measured).
-  if (st.radix >= 7 && st.s * batch >= 4) {
+  // The unrolled butterflies up to 13 run four lanes faster than the generic one;
+  // from 17 up the generic one's loops do better than unrolled code that no longer
+  // fits the registers (measured at 1023, whose rows are of 31 points). With fewer
+  // than four lanes and no four p to run together, 13's butterflies do better as
+  // the generic one's matrix product (5 * 13 and 3 * 13 * 13 measured 5 and 15 %
+  // faster; 11's are slower that way, 5 * 11 by 13 %).
+  const std::size_t lanes = st.s * batch;
+  if (st.radix > kLargestUnrolledRadix || (st.radix == 13 && lanes < 4 && (lanes > 1 || st.m < 4))) {
     run_stage_generic(st, batch, xr, xi, yr, yi);
     return;
   }
@@ -433,6 +541,19 @@ void ComplexFft::build_stages(const std::vector<std::size_t>& radices) {
         const Root w = unit_root(r, radix);
         st.root_c[r] = w.re;
         st.root_s[r] = w.im;
+      }
+    }
+    if (radix >= 13) {
+      const std::size_t h = (radix - 1) / 2;
+      st.jk_width = (h + 3) / 4 * 4;
+      st.cos_jk.assign(h * st.jk_width, 0.0);
+      st.sin_jk.assign(h * st.jk_width, 0.0);
+      for (std::size_t k = 1; k <= h; ++k) {
+        for (std::size_t j = 1; j <= h; ++j) {
+          const std::size_t r = j * k % radix;
+          st.cos_jk[(k - 1) * st.jk_width + j - 1] = st.root_c[r];
+          st.sin_jk[(k - 1) * st.jk_width + j - 1] = st.root_s[r];
+        }
       }
     }
     stages_.push_back(std::move(st));

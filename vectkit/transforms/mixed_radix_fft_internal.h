@@ -15,6 +15,10 @@ namespace vectkit::internal {
 // goes through Bluestein's convolution, whose cost does not grow with the prime.
 constexpr std::size_t kLargestRadix = 31;
 
+// Largest radix with a butterfly unrolled at compile time; the larger ones run
+// through loops sized at run time.
+constexpr std::size_t kLargestUnrolledRadix = 13;
+
 // ---------------------------------------------------------------------------
 // One Stockham stage of radix P over the current sub-length N' = P m with stride s
 // (the product of the radices before it):
@@ -32,6 +36,12 @@ struct Stage {
   std::vector<double> twi;     // -sin(2 pi j p / N'), same place
   std::vector<double> root_c;  // cos(2 pi r / P), r < P (odd radices)
   std::vector<double> root_s;  // sin(2 pi r / P)
+  // Radices from 13 up (13's stages may run as the generic one's): cos and sin of
+  // 2 pi j k / P at (k - 1) jk_width + j - 1 for 1 <= j, k <= (P - 1) / 2, the rows
+  // padded with zeros to jk_width, a multiple of four.
+  std::size_t jk_width = 0;
+  std::vector<double> cos_jk;
+  std::vector<double> sin_jk;
 };
 
 // Forward complex DFT of N points, exp(-2 pi i jk / N), unscaled, on split arrays

@@ -19,9 +19,20 @@ namespace vectkit::internal {
 // array, with no twiddles. For a prime power, Cooley and Tukey's: j = n1 j2 + j1,
 // k = k2 + n2 k1, with the twiddle exp(-2 pi i j1 k2 / n) between the rows and
 // the columns. Either way the rows are real, so they go through the row FFT two at
-// a time (one as real, one as imaginary part), and of the Hermitian result only
-// the columns k2 <= (n2 - 1)/2 are transformed: about half the work of an n-point
-// complex FFT of real data.
+// a time (one as real, one as imaginary part), or, when they are short (up to
+// kLargestRadix points), one at a time as a folded matrix product; of the
+// Hermitian result only the columns k2 <= (n2 - 1)/2 are transformed: about half
+// the work of an n-point complex FFT of real data.
+
+// The short rows' matrix products, out of line so that they run in the AVX2
+// clone: `rows` real rows of n2 points, element j2 of row j1 at
+// x[place[j1 n2 + j2]], to (or from) the kept columns, element k2 of row j1 at
+// j1 kept + k2. The coefficients are OddRealDft's.
+void real_rows_forward(std::size_t rows, std::size_t n2, std::size_t kept, const std::uint32_t* place,
+                       const double* cos_table, const double* sin_table, const double* x, double* col_r, double* col_i);
+void real_rows_inverse(std::size_t rows, std::size_t n2, std::size_t kept, const std::uint32_t* place,
+                       const double* cos_table, const double* sin_table, const double* col_r, const double* col_i,
+                       double* x);
 
 class OddRealDft {
  public:
@@ -53,6 +64,13 @@ class OddRealDft {
   // conjugates (sign -1); nothing for the prime-factor order.
   void twiddle(double sign, double* col_r, double* col_i) const;
 
+  // Rows longer than kLargestRadix: from the caller's array to the kept columns
+  // and back in pairs of rows through rows_.
+  void paired_rows_forward(const double* x, double* row_r, double* row_i, double* col_r, double* col_i,
+                           double* fft_scratch) const;
+  void paired_rows_inverse(double* row_r, double* row_i, const double* col_r, const double* col_i, double* x,
+                           double* fft_scratch) const;
+
   std::size_t n2_;     // row length (odd; the n1 rows are odd in number too)
   std::size_t pairs_;  // (n1 + 1) / 2 row pairs, the last one a single row
   std::size_t kept_;   // (n2 - 1) / 2 + 1 columns transformed
@@ -61,7 +79,8 @@ class OddRealDft {
   ComplexFft cols_;    // n1 points, a batch of `kept_`
   // Scratch, in this order: the row pairs (element j2 of pair r at j2 pairs + r),
   // re then im, row_size_ each; the columns (element k1 of column k2 at
-  // k1 kept + k2), col_size_ each; V, half_ each; the FFTs' scratch.
+  // k1 kept + k2, then the short rows' padding), col_size_ each; V, half_ each;
+  // the FFTs' scratch.
   std::size_t row_size_;
   std::size_t col_size_;
   std::vector<std::uint32_t> place_a_;   // caller's index of row 2r, element j2, at j2 pairs + r
@@ -72,6 +91,17 @@ class OddRealDft {
   std::vector<double> in_sign_;          // 1, or -1 where the cell is conj V[k]
   std::vector<double> tw_r_;             // Cooley-Tukey twiddles per cell, empty for coprime factors
   std::vector<double> tw_i_;             //
+  // Rows of up to kLargestRadix points are transformed one real row at a time as a
+  // matrix product (real_width_ != 0) instead of in pairs through rows_: no pairs
+  // to split, half the products of a complex butterfly. Coefficients of input (or
+  // spectrum) index k for the outputs c at (k - 1) real_width_ + c, the rows padded
+  // with zeros to real_width_, a multiple of four covering kept_ outputs.
+  std::size_t real_width_ = 0;
+  std::vector<std::uint32_t> row_place_;  // caller's index of element j2 of row j1, at j1 n2 + j2
+  std::vector<double> fwd_cos_;           // cos(2 pi k c / n2), k >= 1
+  std::vector<double> fwd_sin_;           // -sin(2 pi k c / n2)
+  std::vector<double> inv_cos_;           // 2 cos(2 pi k c / n2): element c of the row from V[k]
+  std::vector<double> inv_sin_;           // 2 sin(2 pi k c / n2)
 };
 
 // forward, inverse and twiddle are always inline: the DCT runs them without a call in
@@ -85,6 +115,22 @@ VK_INLINE void OddRealDft::forward(const double* x, double* scratch) const {
   double* spec_r = col_i + col_size_;
   double* spec_i = spec_r + half_;
   double* fft_scratch = spec_i + half_;
+  if (real_width_ != 0) {
+    real_rows_forward(row_place_.size() / n2_, n2_, kept_, row_place_.data(), fwd_cos_.data(), fwd_sin_.data(), x,
+                      col_r, col_i);
+  } else {
+    paired_rows_forward(x, row_r, row_i, col_r, col_i, fft_scratch);
+  }
+  twiddle(1.0, col_r, col_i);
+  cols_.run_batch(col_r, col_i, kept_, fft_scratch);
+  for (std::size_t k = 0; k < half_; ++k) {
+    spec_r[k] = col_r[out_cell_[k]];
+    spec_i[k] = out_sign_[k] * col_i[out_cell_[k]];
+  }
+}
+
+VK_INLINE void OddRealDft::paired_rows_forward(const double* x, double* row_r, double* row_i, double* col_r,
+                                               double* col_i, double* fft_scratch) const {
   const std::size_t last = pairs_ - 1;  // n1 is odd: the last row has no partner
   for (std::size_t e = 0; e < n2_ * pairs_; ++e) row_r[e] = x[place_a_[e]];
   for (std::size_t j2 = 0; j2 < n2_; ++j2) {
@@ -111,12 +157,6 @@ VK_INLINE void OddRealDft::forward(const double* x, double* scratch) const {
     col_r[2 * last * kept_ + k2] = zr[last];
     col_i[2 * last * kept_ + k2] = zi[last];
   }
-  twiddle(1.0, col_r, col_i);
-  cols_.run_batch(col_r, col_i, kept_, fft_scratch);
-  for (std::size_t k = 0; k < half_; ++k) {
-    spec_r[k] = col_r[out_cell_[k]];
-    spec_i[k] = out_sign_[k] * col_i[out_cell_[k]];
-  }
 }
 
 VK_INLINE void OddRealDft::inverse(double* x, double* scratch) const {
@@ -134,6 +174,16 @@ VK_INLINE void OddRealDft::inverse(double* x, double* scratch) const {
   // Inverse transforms: the forward FFT with real and imaginary arrays exchanged.
   cols_.run_batch(col_i, col_r, kept_, fft_scratch);
   twiddle(-1.0, col_r, col_i);
+  if (real_width_ != 0) {
+    real_rows_inverse(row_place_.size() / n2_, n2_, kept_, row_place_.data(), inv_cos_.data(), inv_sin_.data(), col_r,
+                      col_i, x);
+  } else {
+    paired_rows_inverse(row_r, row_i, col_r, col_i, x, fft_scratch);
+  }
+}
+
+VK_INLINE void OddRealDft::paired_rows_inverse(double* row_r, double* row_i, const double* col_r, const double* col_i,
+                                               double* x, double* fft_scratch) const {
   const std::size_t last = pairs_ - 1;
   for (std::size_t k2 = 0; k2 < n2_; ++k2) {
     // Z = A + i B over the whole row, A and B extended by A[-k] = conj A[k].
