@@ -1,6 +1,7 @@
 // The complex FFT of any length under the DCT of other lengths: mixed-radix
-// Stockham stages over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up to 31, or
-// Bluestein's chirp convolution when a larger prime divides the length. A built
+// Stockham stages over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up to 31, or,
+// when a larger prime divides the length, Rader's convolution (a prime length) or
+// Bluestein's (rader_fft_internal.h, bluestein_fft_internal.h). A built
 // transform never changes: threads share it, each run brings its own scratch.
 #pragma once
 
@@ -12,7 +13,7 @@
 namespace vectkit::internal {
 
 // Largest prime taken as a radix of its own; a length with a larger prime factor
-// goes through Bluestein's convolution, whose cost does not grow with the prime.
+// goes through a convolution, whose cost does not grow with the prime.
 constexpr std::size_t kLargestRadix = 31;
 
 // ---------------------------------------------------------------------------
@@ -43,16 +44,20 @@ struct Stage {
 // place for the last stage of an odd count); dispatched to the radix's kernel.
 void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi);
 
+class RaderFft;
+class BluesteinFft;
+
 class ComplexFft {
  public:
   // Batches of up to max_batch transforms are possible when batches() says so.
   explicit ComplexFft(std::size_t n, std::size_t max_batch = 1);
+  ~ComplexFft();
 
   // Doubles of scratch a run needs: the stages' second buffer, or the convolution's
   // data and the inner FFT's scratch.
   std::size_t scratch_doubles() const;
 
-  // Mixed radix only: Bluestein's path runs one transform at a time.
+  // Mixed radix only: the convolutions run one transform at a time.
   static bool batches(std::size_t n);
 
   // re, im: n values each, replaced by their DFT; `scratch` holds scratch_doubles().
@@ -66,23 +71,18 @@ class ComplexFft {
 
  private:
   void build_stages(const std::vector<std::size_t>& radices);
-  void build_bluestein();
-  void run_bluestein(double* re, double* im, double* scratch) const;
+  void run_convolution(double* re, double* im, double* scratch) const;
 
-  std::size_t n_;                      // points
-  std::size_t max_batch_;              // the most transforms of one run_batch
-  std::size_t m_ = 0;                  // Bluestein's M, 0 for mixed radix
-  std::vector<Stage> stages_;          // mixed-radix stages, empty under Bluestein
-  std::unique_ptr<ComplexFft> inner_;  // Bluestein's M-point FFT, null otherwise
-  std::vector<double> chirp_r_;        // exp(-i pi j^2 / N), j < N
-  std::vector<double> chirp_i_;
-  std::vector<double> filter_r_;  // DFT of the conjugate chirp, times 1/M
-  std::vector<double> filter_i_;
+  std::size_t n_;                            // points
+  std::size_t max_batch_;                    // the most transforms of one run_batch
+  std::vector<Stage> stages_;                // mixed-radix stages, empty for a convolution
+  std::unique_ptr<RaderFft> rader_;          // a prime above kLargestRadix, or null
+  std::unique_ptr<BluesteinFft> bluestein_;  // the other lengths with such a factor, or null
 };
 
 inline void ComplexFft::run(double* re, double* im, double* scratch) const {
-  if (inner_) {
-    run_bluestein(re, im, scratch);
+  if (stages_.empty()) {
+    run_convolution(re, im, scratch);
     return;
   }
   run_batch(re, im, 1, scratch);
