@@ -1,7 +1,6 @@
 // Bluestein's FFT: the chirp, the filter of its convolution, and the run around it.
 #include "vectkit/transforms/bluestein_fft_internal.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,31 +11,6 @@
 namespace vectkit::internal {
 
 namespace {
-
-// Smallest 2^a 3^b 5^c at or above n.
-std::size_t smooth_at_least(std::size_t n) {
-  std::size_t best = pow2_at_least(n);
-  for (std::size_t p5 = 1; p5 < best; p5 *= 5) {
-    for (std::size_t p35 = p5; p35 < best; p35 *= 3) {
-      std::size_t v = p35;
-      while (v < n) v *= 2;
-      best = std::min(best, v);
-    }
-  }
-  return best;
-}
-
-struct Route {
-  std::size_t m;
-  bool pow2;
-};
-
-Route route_for(std::size_t n) {
-  const Route pow2 = {pow2_at_least(2 * n - 1), true};
-  const Route smooth = {smooth_at_least(2 * n - 1), false};
-  if (smooth.m == pow2.m || convolution_cost(pow2.m, true) <= convolution_cost(smooth.m, false)) return pow2;
-  return smooth;
-}
 
 std::vector<double> chirp(std::size_t n, bool imaginary) {
   std::vector<double> c(n);
@@ -51,7 +25,7 @@ std::vector<double> chirp(std::size_t n, bool imaginary) {
 
 // The filter conj(c[|d|]) at d mod M.
 CyclicConvolution make_convolution(std::size_t n, const std::vector<double>& cr, const std::vector<double>& ci) {
-  const Route r = route_for(n);
+  const ConvolutionRoute r = padded_route(2 * n - 1);
   std::vector<double> fr(r.m, 0.0), fi(r.m, 0.0);
   for (std::size_t d = 0; d < n; ++d) {
     fr[d] = cr[d];
@@ -61,7 +35,7 @@ CyclicConvolution make_convolution(std::size_t n, const std::vector<double>& cr,
       fi[r.m - d] = fi[d];
     }
   }
-  return CyclicConvolution(r.m, r.pow2, fr.data(), fi.data());
+  return CyclicConvolution(r, fr.data(), fi.data());
 }
 
 template <std::size_t S>
@@ -88,10 +62,7 @@ void chirp_out(std::size_t n, const ConvolutionData& d, const double* cr, const 
 
 }  // namespace
 
-double BluesteinFft::cost(std::size_t n) {
-  const Route r = route_for(n);
-  return convolution_cost(r.m, r.pow2);
-}
+double BluesteinFft::cost(std::size_t n) { return convolution_cost(padded_route(2 * n - 1)); }
 
 BluesteinFft::BluesteinFft(std::size_t n)
     : n_(n), chirp_r_(chirp(n, false)), chirp_i_(chirp(n, true)), conv_(make_convolution(n, chirp_r_, chirp_i_)) {}

@@ -1,7 +1,7 @@
 // Bluestein's FFT of any length n: with the chirp c[j] = exp(-i pi j^2 / N),
 //   X[k] = c[k] sum_j (x[j] c[j]) conj(c[k - j]),
-// a convolution of length M >= 2n - 1, on a power of two (the package) or on
-// the smallest 2^a 3^b 5^c (the stages), whichever is estimated faster. A built
+// a convolution of length M >= 2n - 1, on the route estimated fastest
+// (cyclic_convolution_internal.h). A built
 // transform never changes: threads share it, each run brings its own scratch.
 #pragma once
 

@@ -44,28 +44,18 @@ std::uint64_t generator(std::uint64_t p) {
   }
 }
 
-// The convolution of length p - 1 itself, or zero-padded to a power of two: which
-// length, and on which FFT.
-struct Route {
-  std::size_t m;
-  bool pow2;
-};
-
-Route route_for(std::size_t p) {
+// The convolution of length p - 1 itself, or zero-padded to at least 2p - 3,
+// whichever is estimated faster.
+ConvolutionRoute route_for(std::size_t p) {
   const std::size_t l = p - 1;
-  const Route padded = {pow2_at_least(2 * l - 1), true};
-  Route cyclic = {0, false};
-  if (pow2_at_least(l) == l) {
-    cyclic = {l, true};
-  } else if (ComplexFft::batches(l)) {
-    cyclic = {l, false};
-  }
-  if (cyclic.m == 0 || convolution_cost(padded.m, true) < convolution_cost(cyclic.m, cyclic.pow2)) return padded;
+  const ConvolutionRoute cyclic = exact_route(l);
+  const ConvolutionRoute padded = padded_route(2 * l - 1);
+  if (cyclic.m == 0 || convolution_cost(padded) < convolution_cost(cyclic)) return padded;
   return cyclic;
 }
 
 CyclicConvolution make_convolution(std::size_t p, const std::vector<std::uint32_t>& out) {
-  const Route r = route_for(p);
+  const ConvolutionRoute r = route_for(p);
   const std::size_t l = p - 1;
   // b[d] = exp(-2 pi i g^-d / p); padded, b[d] goes to d and, for the negative
   // differences, b[l - d] to m - d, so that no product wraps onto another.
@@ -81,7 +71,7 @@ CyclicConvolution make_convolution(std::size_t p, const std::vector<std::uint32_
       fi[r.m - d] = fi[l - d];
     }
   }
-  return CyclicConvolution(r.m, r.pow2, fr.data(), fi.data());
+  return CyclicConvolution(r, fr.data(), fi.data());
 }
 
 std::vector<std::uint32_t> powers(std::uint64_t g, std::uint64_t p) {
@@ -126,10 +116,7 @@ void scatter(std::size_t l, const std::uint32_t* out, double x0r, double x0i, co
 
 }  // namespace
 
-double RaderFft::cost(std::size_t p) {
-  const Route r = route_for(p);
-  return convolution_cost(r.m, r.pow2);
-}
+double RaderFft::cost(std::size_t p) { return convolution_cost(route_for(p)); }
 
 RaderFft::RaderFft(std::size_t p)
     : p_(p), in_(powers(generator(p), p)), out_(inverse_powers(in_)), conv_(make_convolution(p, out_)) {}

@@ -1,10 +1,9 @@
 // Rader's FFT of a prime length p: with g a generator of the nonzero residues
 // mod p, the DFT at the frequencies g^-m is the cyclic convolution of the inputs
 // at the places g^r with the roots exp(-2 pi i g^-d / p), of length p - 1. The
-// convolution runs at length p - 1 when that factors into the stages' radices or is
-// a power of two, else zero-padded to a power of two of at least 2p - 3, whichever
-// is estimated faster. A built transform never changes: threads share it, each run
-// brings its own scratch.
+// convolution runs at length p - 1 when it has a route of that length, or
+// zero-padded to 2p - 3 or more, whichever is estimated faster. A built transform never changes: threads share it, each
+// run brings its own scratch.
 #pragma once
 
 #include <cstddef>
