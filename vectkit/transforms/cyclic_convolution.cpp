@@ -29,6 +29,17 @@ constexpr std::size_t kShortestBlock = 32;
 // the same offset modulo 4 KiB and compete for one set of the L1 cache.
 constexpr std::size_t kPad = 8;
 
+std::size_t largest_factor(std::size_t n) {
+  std::size_t largest = 1;
+  for (std::size_t d = 2; d * d <= n; ++d) {
+    while (n % d == 0) {
+      largest = d;
+      n /= d;
+    }
+  }
+  return n > 1 ? n : largest;
+}
+
 bool is_pow2(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 // The package's complex DFT of m points on interleaved data. Its work area carries
@@ -218,7 +229,9 @@ ConvolutionRoute exact_route(std::size_t m) {
   for (std::size_t odd : {3u, 5u}) {
     if (m % odd == 0 && m / odd >= kShortestBlock && is_pow2(m / odd)) return {m, odd};
   }
-  if (m >= 2 && ComplexFft::batches(m)) return {m, 0};
+  // Only the unrolled radices: the generic one, from 17 up, measured several
+  // times slower per point on a single transform.
+  if (m >= 2 && largest_factor(m) <= 13) return {m, 0};
   return {0, 0};
 }
 

@@ -18,6 +18,7 @@
 #include "vectkit/transforms/fft_vector_internal.h"
 #include "vectkit/transforms/pass_attributes_internal.h"
 #include "vectkit/transforms/rader_fft_internal.h"
+#include "vectkit/transforms/small_prime_dft_internal.h"
 #include "vectkit/transforms/transform_constants_internal.h"
 
 namespace vectkit::internal {
@@ -392,6 +393,8 @@ ComplexFft::ComplexFft(std::size_t n, std::size_t max_batch) : n_(n), max_batch_
   std::vector<std::size_t> radices;
   if (factorize(n, radices)) {
     build_stages(radices);
+  } else if (is_prime(n) && n <= SmallPrimeDft::kLongest) {
+    direct_ = std::make_unique<SmallPrimeDft>(n);
   } else if (is_prime(n) && RaderFft::cost(n) <= BluesteinFft::cost(n)) {
     rader_ = std::make_unique<RaderFft>(n);
   } else {
@@ -402,12 +405,15 @@ ComplexFft::ComplexFft(std::size_t n, std::size_t max_batch) : n_(n), max_batch_
 ComplexFft::~ComplexFft() = default;
 
 std::size_t ComplexFft::scratch_doubles() const {
-  if (rader_) return rader_->scratch_doubles();
-  if (bluestein_) return bluestein_->scratch_doubles();
+  // A convolution's batch is gathered one transform at a time into 2n doubles.
+  const std::size_t gathered = max_batch_ > 1 ? 2 * n_ : 0;
+  if (direct_) return gathered + direct_->scratch_doubles();
+  if (rader_) return gathered + rader_->scratch_doubles();
+  if (bluestein_) return gathered + bluestein_->scratch_doubles();
   return 2 * n_ * max_batch_;
 }
 
-bool ComplexFft::batches(std::size_t n) {
+bool ComplexFft::staged(std::size_t n) {
   std::vector<std::size_t> radices;
   return factorize(n, radices);
 }
@@ -444,10 +450,32 @@ void ComplexFft::build_stages(const std::vector<std::size_t>& radices) {
 }
 
 void ComplexFft::run_convolution(double* re, double* im, double* scratch) const {
-  if (rader_) {
+  if (direct_) {
+    direct_->run(re, im, scratch);
+  } else if (rader_) {
     rader_->run(re, im, scratch);
   } else {
     bluestein_->run(re, im, scratch);
+  }
+}
+
+void ComplexFft::run_convolutions(double* re, double* im, std::size_t batch, double* scratch) const {
+  if (batch == 1) {
+    run_convolution(re, im, scratch);
+    return;
+  }
+  double* xr = scratch;
+  double* xi = scratch + n_;
+  for (std::size_t b = 0; b < batch; ++b) {
+    for (std::size_t e = 0; e < n_; ++e) {
+      xr[e] = re[e * batch + b];
+      xi[e] = im[e * batch + b];
+    }
+    run_convolution(xr, xi, scratch + 2 * n_);
+    for (std::size_t e = 0; e < n_; ++e) {
+      re[e * batch + b] = xr[e];
+      im[e * batch + b] = xi[e];
+    }
   }
 }
 
