@@ -31,10 +31,11 @@ using transform_ref::is_pow2;
 // powers (343, 729, 3125, 31 * 31), lengths with a prime factor taken as a generic
 // radix (17 .. 31), and lengths with a prime factor above 31, each route of such a
 // prime: the direct DFT (37 .. 53, 37 * 37 and 41 * 43 in the prime-factor DFT's
-// batches), Rader's convolution of p - 1 on the package (257), on a radix-3 or
-// radix-5 pass over it (97, 769, 641), on the stages (73, 2311), zero-padded (1367,
-// 4099, 8191; 771 = 3 * 257 and 12297 = 3 * 4099 batched), the even 2p whose
-// half-length FFT has complex inputs (1282, 1538, 8198), and Bluestein's
+// batches; with half the work on the DCT's real inputs up to 89), Rader's
+// convolution of p - 1 on the package (257), on a radix-3 or radix-5 pass over it
+// (97, 769, 641), on the stages (181; 122 = 2 * 61), zero-padded (1367, 2311, 4099,
+// 8191; 771 = 3 * 257 and 12297 = 3 * 4099 batched), the even 2p whose half-length
+// FFT has complex inputs (122, 146, 1282, 1538, 8198), and Bluestein's
 // (1022 = 2 * 7 * 73).
 std::vector<std::size_t> other_lengths() {
   std::vector<std::size_t> lengths;

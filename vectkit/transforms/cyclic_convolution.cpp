@@ -229,9 +229,10 @@ ConvolutionRoute exact_route(std::size_t m) {
   for (std::size_t odd : {3u, 5u}) {
     if (m % odd == 0 && m / odd >= kShortestBlock && is_pow2(m / odd)) return {m, odd};
   }
-  // Only the unrolled radices: the generic one, from 17 up, measured several
-  // times slower per point on a single transform.
-  if (m >= 2 && largest_factor(m) <= 13) return {m, 0};
+  // Only radices up to 7: on a single transform the generic radix, from 17 up,
+  // measured several times slower per point, and Rader's convolutions over 11 and
+  // 13 (52, 66, 78, 88, 130, 156 points) 20 to 50 % slower than the model says.
+  if (m >= 2 && largest_factor(m) <= 7) return {m, 0};
   return {0, 0};
 }
 

@@ -393,9 +393,14 @@ ComplexFft::ComplexFft(std::size_t n, std::size_t max_batch) : n_(n), max_batch_
   std::vector<std::size_t> radices;
   if (factorize(n, radices)) {
     build_stages(radices);
-  } else if (is_prime(n) && n <= SmallPrimeDft::kLongest) {
-    direct_ = std::make_unique<SmallPrimeDft>(n);
-  } else if (is_prime(n) && RaderFft::cost(n) <= BluesteinFft::cost(n)) {
+    return;
+  }
+  const bool prime = is_prime(n);
+  // Up to kHalvedLongest the direct DFT takes the inputs with half its work (those
+  // of the DCT of odd lengths) and a convolution the others.
+  if (prime && n <= SmallPrimeDft::kHalvedLongest) direct_ = std::make_unique<SmallPrimeDft>(n);
+  if (prime && n <= SmallPrimeDft::kLongest) return;
+  if (prime && RaderFft::cost(n) <= BluesteinFft::cost(n)) {
     rader_ = std::make_unique<RaderFft>(n);
   } else {
     bluestein_ = std::make_unique<BluesteinFft>(n);
@@ -407,9 +412,12 @@ ComplexFft::~ComplexFft() = default;
 std::size_t ComplexFft::scratch_doubles() const {
   // A convolution's batch is gathered one transform at a time into 2n doubles.
   const std::size_t gathered = max_batch_ > 1 ? 2 * n_ : 0;
-  if (direct_) return gathered + direct_->scratch_doubles();
-  if (rader_) return gathered + rader_->scratch_doubles();
-  if (bluestein_) return gathered + bluestein_->scratch_doubles();
+  if (stages_.empty()) {
+    std::size_t most = direct_ ? direct_->scratch_doubles() : 0;
+    if (rader_) most = std::max(most, rader_->scratch_doubles());
+    if (bluestein_) most = std::max(most, bluestein_->scratch_doubles());
+    return gathered + most;
+  }
   return 2 * n_ * max_batch_;
 }
 
@@ -450,9 +458,8 @@ void ComplexFft::build_stages(const std::vector<std::size_t>& radices) {
 }
 
 void ComplexFft::run_convolution(double* re, double* im, double* scratch) const {
-  if (direct_) {
-    direct_->run(re, im, scratch);
-  } else if (rader_) {
+  if (direct_ && direct_->run(re, im, scratch, !rader_ && !bluestein_)) return;
+  if (rader_) {
     rader_->run(re, im, scratch);
   } else {
     bluestein_->run(re, im, scratch);
