@@ -40,7 +40,14 @@ std::size_t largest_factor(std::size_t n) {
   return n > 1 ? n : largest;
 }
 
+// The longest transform given to the package: it counts its doubles in an int.
+// Longer convolutions (of DCTs of more than about 2^27 values) take the stages.
+constexpr std::size_t kLongestOnPackage = std::size_t{1} << 28;
+
 bool is_pow2(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// Whether the package runs blocks of kb points: a power of two it takes.
+bool on_package(std::size_t kb) { return is_pow2(kb) && kb <= kLongestOnPackage; }
 
 // The package's complex DFT of m points on interleaved data. Its work area carries
 // only the marker it writes, and it does not use the caller's table.
@@ -225,9 +232,9 @@ double convolution_cost(const ConvolutionRoute& r) {
 }
 
 ConvolutionRoute exact_route(std::size_t m) {
-  if (m >= 2 && is_pow2(m)) return {m, 1};
+  if (m >= 2 && on_package(m)) return {m, 1};
   for (std::size_t odd : {3u, 5u}) {
-    if (m % odd == 0 && m / odd >= kShortestBlock && is_pow2(m / odd)) return {m, odd};
+    if (m % odd == 0 && m / odd >= kShortestBlock && on_package(m / odd)) return {m, odd};
   }
   // Only radices up to 7: on a single transform the generic radix, from 17 up,
   // measured several times slower per point, and Rader's convolutions over 11 and
@@ -237,17 +244,9 @@ ConvolutionRoute exact_route(std::size_t m) {
 }
 
 ConvolutionRoute padded_route(std::size_t n) {
-  ConvolutionRoute best = {std::bit_ceil(n), 1};
-  auto consider = [&](const ConvolutionRoute& r) {
-    if (convolution_cost(r) < convolution_cost(best)) best = r;
-  };
-  for (std::size_t odd : {3u, 5u}) {
-    std::size_t block = kShortestBlock;
-    while (odd * block < n) block *= 2;
-    consider({odd * block, odd});
-  }
-  // The smallest 2^a 3^b 5^c at or above n, on the stages.
-  std::size_t smooth = best.m;
+  // The smallest 2^a 3^b 5^c at or above n, on the stages, unless the package
+  // does better.
+  std::size_t smooth = std::bit_ceil(n);
   for (std::size_t p5 = 1; p5 < smooth; p5 *= 5) {
     for (std::size_t p35 = p5; p35 < smooth; p35 *= 3) {
       std::size_t v = p35;
@@ -255,7 +254,16 @@ ConvolutionRoute padded_route(std::size_t n) {
       if (v < smooth) smooth = v;
     }
   }
-  consider({smooth, 0});
+  ConvolutionRoute best = {smooth, 0};
+  auto consider = [&](const ConvolutionRoute& r) {
+    if (on_package(r.m / r.odd) && convolution_cost(r) < convolution_cost(best)) best = r;
+  };
+  consider({std::bit_ceil(n), 1});
+  for (std::size_t odd : {3u, 5u}) {
+    std::size_t block = kShortestBlock;
+    while (odd * block < n) block *= 2;
+    consider({odd * block, odd});
+  }
   return best;
 }
 
