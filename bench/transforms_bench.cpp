@@ -432,11 +432,14 @@ int main(int argc, char** argv) {
   // Squares of 8 x 8 to 512 x 512, given by their element count.
   register_set("dct2d", ours_dct2d, fftw_dct2d, nullptr, nullptr, {64, 256, 1024, 4096, 16384, 65536, 262144});
   // Lengths that are not powers of two, against FFTW's own DCT of the same length:
-  // the prime 31 (short enough for the matrix product), 3 * 2^k, products of 3, 5
+  // the primes 31 (short enough for the matrix product), 3 * 2^k, products of 3, 5
   // and 7 (the mixed-radix stages), 93 = 3 * 31 and 507 = 3 * 13 * 13 (the generic
-  // and the unrolled radices on few rows), 1022 = 2 * 7 * 73 and the primes 4099
-  // and 65537 (Bluestein); dct_direct only at the short ones.
-  const std::vector<long> other = {31, 63, 100, 1000, 1023, 4095, 1536, 3072, 12288, 11025, 93, 507, 1022, 4099, 65537};
+  // and the unrolled radices on few rows), and lengths with a prime factor above
+  // 31: the primes 37, 257, 1021, 4099 and 65537 (257 - 1 and 65537 - 1 are powers
+  // of two), the even 74 and 8198 (whose half-length FFT is of a prime),
+  // 1022 = 2 * 7 * 73 and 111 = 3 * 37; dct_direct only at the short ones.
+  const std::vector<long> other = {31,  63, 100, 1000, 1023, 4095, 1536, 3072, 12288, 11025, 93,
+                                   507, 37, 74,  111,  257,  1021, 1022, 4099, 8198,  65537};
   register_set(
       "dct_any_fwd", [](benchmark::State& s) { ours_dct(s, 1); }, [](benchmark::State& s) { fftw_dct<false>(s, 1); },
       nullptr, nullptr, other);

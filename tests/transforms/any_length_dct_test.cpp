@@ -30,16 +30,24 @@ using transform_ref::is_pow2;
 // lengths of the benchmark, 3 * 2^k, products of 3, 5, 7, 11 and 13, odd prime
 // powers (343, 729, 3125, 31 * 31), lengths with a prime factor taken as a generic
 // radix (17 .. 31), 525 = 21 * 25 (its rows of 21 = 3 * 7 points taken as a
-// matrix product) and lengths through Bluestein (a prime factor above 31:
-// 1022 = 2 * 7 * 73, the primes 4099 and 8191, 2 * 4099).
+// matrix product) and lengths with a prime factor above 31, each route of such a
+// prime: the direct DFT (37 .. 53, 37 * 37 and 41 * 43 in the prime-factor DFT's
+// batches; with half the work on the DCT's real inputs up to 89), Rader's
+// convolution of p - 1 on the package (257), on a radix-3 or radix-5 pass over it
+// (97, 769, 641), on the stages (181; 122 = 2 * 61), zero-padded (1367, 2311, 4099,
+// 8191; 771 = 3 * 257 and 12297 = 3 * 4099 batched), the even 2p whose half-length
+// FFT has complex inputs (122, 146, 1282, 1538, 8198), and Bluestein's
+// (1022 = 2 * 7 * 73).
 std::vector<std::size_t> other_lengths() {
   std::vector<std::size_t> lengths;
   for (std::size_t n = 3; n <= 300; ++n) {
     if (!is_pow2(n)) lengths.push_back(n);
   }
-  const std::size_t more[] = {1000,           1023,           4095, 1536, 3072, 12288, 105,
-                              3 * 5 * 7 * 11, 3 * 5 * 7 * 13, 343,  729,  3125, 11025, 17 * 19,
-                              23 * 29 * 2,    31 * 31,        525,  1022, 4099, 8191,  8198};
+  const std::size_t more[] = {1000,           1023,           4095, 1536,    3072,    12288,    105,
+                              3 * 5 * 7 * 11, 3 * 5 * 7 * 13, 343,  729,     3125,    11025,    17 * 19,
+                              23 * 29 * 2,    31 * 31,        525,  37 * 37, 41 * 43, 769,      641,
+                              2311,           8191,           1367, 4099,    3 * 257, 3 * 4099, 1282,
+                              1538,           8198,           1022};
   lengths.insert(lengths.end(), std::begin(more), std::end(more));
   return lengths;
 }
@@ -126,7 +134,7 @@ TEST(AnyLengthDctTest, LengthOneIsTheDirectPath) {
 // one half, so the input comes back with its mean scaled by 2 * 0.7071067812^2
 // (1 - 3e-11), as through the direct path.
 TEST(AnyLengthDctTest, ForwardThenInverseRestoresTheInput) {
-  for (std::size_t n : {105u, 1023u, 4095u, 4099u, 12288u, 65537u, 3u * 65536u}) {
+  for (std::size_t n : {105u, 1023u, 4095u, 4099u, 12288u, 65537u, 2u * 65537u, 3u * 65537u, 3u * 65536u}) {
     SCOPED_TRACE(n);
     const std::vector<double> x = transform_ref::random_values(n, 70 + n);
     Real mean = 0;

@@ -171,6 +171,17 @@ TEST(TableCacheTest, OtherDctLengthsAllocateOnlyOnTheirFirstCall) {
   // The power-of-two cache is separate: a call there does not drop these plans.
   dct(1, a.data(), a.data(), 64);
   EXPECT_EQ(allocations_during([&] { dct(1, a.data(), a.data(), 1023); }), 0u);
+  // The other routes of a prime factor above 31, whose convolutions run on the
+  // package's own store and scratch: the direct DFT (37, and 111 = 3 * 37 in
+  // batches) and Rader's convolution on the package (257, 514).
+  const int kPrimeRoutes[] = {37, 111, 257, 514};
+  for (int n : kPrimeRoutes) dct(1, a.data(), a.data(), n);
+  for (int n : kPrimeRoutes) {
+    SCOPED_TRACE(n);
+    for (int dir : {1, -1}) {
+      EXPECT_EQ(allocations_during([&] { dct(dir, a.data(), b.data(), n); }), 0u) << dir;
+    }
+  }
 }
 
 TEST(TableCacheTest, TwoDimensionalDriversAllocateNothingOnARepeatedShape) {

@@ -90,8 +90,10 @@ std::vector<Call> mixed_calls() {
   std::vector<Call> calls;
   // Short kernels, the passes, the padded scratch from 8192 values on.
   const int kPow2[] = {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
-  // Mixed radix even and odd, coprime factors, prime powers, Bluestein (73, 4099).
-  const int kOther[] = {3, 5, 12, 45, 63, 77, 100, 125, 360, 1000, 1022, 1023, 4095, 4099};
+  // Mixed radix even and odd, coprime factors, prime powers, and a prime factor
+  // above 31: directly (37, and 111 = 3 * 37 in batches), through Rader's
+  // convolution (257 on the package, 4099 zero-padded) and Bluestein's (1022).
+  const int kOther[] = {3, 5, 12, 45, 63, 77, 100, 125, 360, 1000, 1022, 1023, 4095, 37, 111, 257, 4099};
   for (int dir : {1, -1}) {
     for (int n : kPow2) {
       calls.push_back({Op::kDct, dir, n});

@@ -1,6 +1,7 @@
 // The mixed-radix stages (unrolled butterflies for 2 to 13, a generic one for the
 // other odd primes up to 31), the factorisation of a length, and the transform
-// that runs the stages or Bluestein's convolution through them.
+// that runs the stages or, for a prime factor above kLargestRadix, Rader's or
+// Bluestein's convolution.
 #include "vectkit/transforms/mixed_radix_fft_internal.h"
 
 #include <algorithm>
@@ -12,9 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "vectkit/transforms/bluestein_fft_internal.h"
 #include "vectkit/transforms/fft_butterflies_internal.h"
 #include "vectkit/transforms/fft_vector_internal.h"
 #include "vectkit/transforms/pass_attributes_internal.h"
+#include "vectkit/transforms/rader_fft_internal.h"
+#include "vectkit/transforms/small_prime_dft_internal.h"
 #include "vectkit/transforms/transform_constants_internal.h"
 
 namespace vectkit::internal {
@@ -441,18 +445,11 @@ bool factorize(std::size_t n, std::vector<std::size_t>& radices) {
   return true;
 }
 
-// Smallest 2^a 3^b 5^c at or above n: the length of Bluestein's convolution.
-std::size_t smooth_at_least(std::size_t n) {
-  std::size_t best = 1;
-  while (best < n) best *= 2;
-  for (std::size_t p5 = 1; p5 < best; p5 *= 5) {
-    for (std::size_t p35 = p5; p35 < best; p35 *= 3) {
-      std::size_t v = p35;
-      while (v < n) v *= 2;
-      best = std::min(best, v);
-    }
+bool is_prime(std::size_t n) {
+  for (std::size_t d = 2; d * d <= n; ++d) {
+    if (n % d == 0) return false;
   }
-  return best;
+  return n >= 2;
 }
 
 }  // namespace
@@ -504,16 +501,35 @@ ComplexFft::ComplexFft(std::size_t n, std::size_t max_batch) : n_(n), max_batch_
   std::vector<std::size_t> radices;
   if (factorize(n, radices)) {
     build_stages(radices);
+    return;
+  }
+  const bool prime = is_prime(n);
+  // Up to kHalvedLongest the direct DFT takes the inputs with half its work (those
+  // of the DCT of odd lengths) and a convolution the others.
+  if (prime && n <= SmallPrimeDft::kHalvedLongest) direct_ = std::make_unique<SmallPrimeDft>(n);
+  if (prime && n <= SmallPrimeDft::kLongest) return;
+  if (prime && RaderFft::cost(n) <= BluesteinFft::cost(n)) {
+    rader_ = std::make_unique<RaderFft>(n);
   } else {
-    build_bluestein();
+    bluestein_ = std::make_unique<BluesteinFft>(n);
   }
 }
 
+ComplexFft::~ComplexFft() = default;
+
 std::size_t ComplexFft::scratch_doubles() const {
-  return inner_ ? 2 * m_ + inner_->scratch_doubles() : 2 * n_ * max_batch_;
+  // A convolution's batch is gathered one transform at a time into 2n doubles.
+  const std::size_t gathered = max_batch_ > 1 ? 2 * n_ : 0;
+  if (stages_.empty()) {
+    std::size_t most = direct_ ? direct_->scratch_doubles() : 0;
+    if (rader_) most = std::max(most, rader_->scratch_doubles());
+    if (bluestein_) most = std::max(most, bluestein_->scratch_doubles());
+    return gathered + most;
+  }
+  return 2 * n_ * max_batch_;
 }
 
-bool ComplexFft::batches(std::size_t n) {
+bool ComplexFft::staged(std::size_t n) {
   std::vector<std::size_t> radices;
   return factorize(n, radices);
 }
@@ -562,60 +578,32 @@ void ComplexFft::build_stages(const std::vector<std::size_t>& radices) {
   }
 }
 
-// X[k] = c[k] sum_j (x[j] c[j]) conj(c[k - j]) with the chirp c[j] = exp(-i pi j^2 / N):
-// a cyclic convolution of length M >= 2N - 1 done by an FFT of M points.
-void ComplexFft::build_bluestein() {
-  const std::size_t m = smooth_at_least(2 * n_ - 1);
-  m_ = m;
-  inner_ = std::make_unique<ComplexFft>(m);
-  chirp_r_.resize(n_);
-  chirp_i_.resize(n_);
-  const std::uint64_t period = 2 * std::uint64_t{n_};
-  for (std::size_t j = 0; j < n_; ++j) {
-    // j^2 mod 2N exactly, so the angle pi j^2 / N keeps its precision for large j.
-    const Root w = unit_root((std::uint64_t{j} * j) % period, period);
-    chirp_r_[j] = w.re;
-    chirp_i_[j] = -w.im;
+void ComplexFft::run_convolution(double* re, double* im, double* scratch) const {
+  if (direct_ && direct_->run(re, im, scratch, !rader_ && !bluestein_)) return;
+  if (rader_) {
+    rader_->run(re, im, scratch);
+  } else {
+    bluestein_->run(re, im, scratch);
   }
-  // The filter conj(c[|d|]) at d mod M, transformed once; 1/M of the inverse
-  // transform is folded into it.
-  filter_r_.assign(m, 0.0);
-  filter_i_.assign(m, 0.0);
-  const double scale = 1.0 / static_cast<double>(m);
-  for (std::size_t d = 0; d < n_; ++d) {
-    filter_r_[d] = chirp_r_[d] * scale;
-    filter_i_[d] = -chirp_i_[d] * scale;
-    if (d != 0) {
-      filter_r_[m - d] = filter_r_[d];
-      filter_i_[m - d] = filter_i_[d];
-    }
-  }
-  std::vector<double> scratch(inner_->scratch_doubles());
-  inner_->run(filter_r_.data(), filter_i_.data(), scratch.data());
 }
 
-void ComplexFft::run_bluestein(double* re, double* im, double* scratch) const {
-  const std::size_t m = m_;
-  double* ar = scratch;
-  double* ai = scratch + m;
-  double* inner_scratch = scratch + 2 * m;
-  for (std::size_t j = 0; j < n_; ++j) {
-    ar[j] = re[j] * chirp_r_[j] - im[j] * chirp_i_[j];
-    ai[j] = re[j] * chirp_i_[j] + im[j] * chirp_r_[j];
+void ComplexFft::run_convolutions(double* re, double* im, std::size_t batch, double* scratch) const {
+  if (batch == 1) {
+    run_convolution(re, im, scratch);
+    return;
   }
-  std::fill(ar + n_, ar + m, 0.0);
-  std::fill(ai + n_, ai + m, 0.0);
-  inner_->run(ar, ai, inner_scratch);
-  for (std::size_t k = 0; k < m; ++k) {
-    const double vr = ar[k] * filter_r_[k] - ai[k] * filter_i_[k];
-    const double vi = ar[k] * filter_i_[k] + ai[k] * filter_r_[k];
-    ar[k] = vr;
-    ai[k] = vi;
-  }
-  inner_->run(ai, ar, inner_scratch);  // inverse DFT: arrays exchanged
-  for (std::size_t k = 0; k < n_; ++k) {
-    re[k] = ar[k] * chirp_r_[k] - ai[k] * chirp_i_[k];
-    im[k] = ar[k] * chirp_i_[k] + ai[k] * chirp_r_[k];
+  double* xr = scratch;
+  double* xi = scratch + n_;
+  for (std::size_t b = 0; b < batch; ++b) {
+    for (std::size_t e = 0; e < n_; ++e) {
+      xr[e] = re[e * batch + b];
+      xi[e] = im[e * batch + b];
+    }
+    run_convolution(xr, xi, scratch + 2 * n_);
+    for (std::size_t e = 0; e < n_; ++e) {
+      re[e * batch + b] = xr[e];
+      im[e * batch + b] = xi[e];
+    }
   }
 }
 

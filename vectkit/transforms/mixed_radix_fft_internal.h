@@ -1,6 +1,8 @@
 // The complex FFT of any length under the DCT of other lengths: mixed-radix
-// Stockham stages over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up to 31, or
-// Bluestein's chirp convolution when a larger prime divides the length. A built
+// Stockham stages over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up to 31, or,
+// when a larger prime divides the length, the direct DFT (a short prime length),
+// Rader's convolution (a longer prime) or Bluestein's (small_prime_dft_internal.h,
+// rader_fft_internal.h, bluestein_fft_internal.h). A built
 // transform never changes: threads share it, each run brings its own scratch.
 #pragma once
 
@@ -12,7 +14,7 @@
 namespace vectkit::internal {
 
 // Largest prime taken as a radix of its own; a length with a larger prime factor
-// goes through Bluestein's convolution, whose cost does not grow with the prime.
+// goes through a convolution, whose cost does not grow with the prime.
 constexpr std::size_t kLargestRadix = 31;
 
 // Largest radix with a butterfly unrolled at compile time; the larger ones run
@@ -53,17 +55,26 @@ struct Stage {
 // place for the last stage of an odd count); dispatched to the radix's kernel.
 void run_one_stage(const Stage& st, std::size_t batch, const double* xr, const double* xi, double* yr, double* yi);
 
+class SmallPrimeDft;
+class RaderFft;
+class BluesteinFft;
+
 class ComplexFft {
  public:
-  // Batches of up to max_batch transforms are possible when batches() says so.
+  // Batches of up to max_batch transforms: the stages run them together, a
+  // convolution one after the other.
   explicit ComplexFft(std::size_t n, std::size_t max_batch = 1);
+  ~ComplexFft();
 
   // Doubles of scratch a run needs: the stages' second buffer, or the convolution's
   // data and the inner FFT's scratch.
   std::size_t scratch_doubles() const;
 
-  // Mixed radix only: Bluestein's path runs one transform at a time.
-  static bool batches(std::size_t n);
+  // Whether n runs on the stages alone (no prime factor above kLargestRadix).
+  static bool staged(std::size_t n);
+
+  // Whether transforms of n points can run in batches: every n can.
+  static bool batches(std::size_t n) { return n >= 1; }
 
   // re, im: n values each, replaced by their DFT; `scratch` holds scratch_doubles().
   // Inline, like run_batch, so that a caller's transform runs the stages without a
@@ -71,34 +82,35 @@ class ComplexFft {
   void run(double* re, double* im, double* scratch) const;
 
   // `batch` transforms stored element by element (value b of element e at
-  // e * batch + b), batch at most the constructor's max_batch; mixed radix only.
+  // e * batch + b), batch at most the constructor's max_batch.
   void run_batch(double* re, double* im, std::size_t batch, double* scratch) const;
 
  private:
   void build_stages(const std::vector<std::size_t>& radices);
-  void build_bluestein();
-  void run_bluestein(double* re, double* im, double* scratch) const;
+  void run_convolution(double* re, double* im, double* scratch) const;
+  void run_convolutions(double* re, double* im, std::size_t batch, double* scratch) const;
 
-  std::size_t n_;                      // points
-  std::size_t max_batch_;              // the most transforms of one run_batch
-  std::size_t m_ = 0;                  // Bluestein's M, 0 for mixed radix
-  std::vector<Stage> stages_;          // mixed-radix stages, empty under Bluestein
-  std::unique_ptr<ComplexFft> inner_;  // Bluestein's M-point FFT, null otherwise
-  std::vector<double> chirp_r_;        // exp(-i pi j^2 / N), j < N
-  std::vector<double> chirp_i_;
-  std::vector<double> filter_r_;  // DFT of the conjugate chirp, times 1/M
-  std::vector<double> filter_i_;
+  std::size_t n_;                            // points
+  std::size_t max_batch_;                    // the most transforms of one run_batch
+  std::vector<Stage> stages_;                // mixed-radix stages, empty for a convolution
+  std::unique_ptr<SmallPrimeDft> direct_;    // a prime above kLargestRadix, directly, or null
+  std::unique_ptr<RaderFft> rader_;          // a prime above kLargestRadix, or null
+  std::unique_ptr<BluesteinFft> bluestein_;  // the other lengths with such a factor, or null
 };
 
 inline void ComplexFft::run(double* re, double* im, double* scratch) const {
-  if (inner_) {
-    run_bluestein(re, im, scratch);
+  if (stages_.empty()) {
+    run_convolution(re, im, scratch);
     return;
   }
   run_batch(re, im, 1, scratch);
 }
 
 inline void ComplexFft::run_batch(double* re, double* im, std::size_t batch, double* scratch) const {
+  if (stages_.empty()) {
+    run_convolutions(re, im, batch, scratch);
+    return;
+  }
   double* xr = re;
   double* xi = im;
   double* yr = scratch;
