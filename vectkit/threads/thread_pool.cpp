@@ -93,6 +93,11 @@ struct Job {
 // limit the threads sleep and cost nothing.
 constexpr std::chrono::microseconds kSpinLimit{200};
 
+// How long a caller waits for the job slot before it runs its job alone. Only a
+// lock holder that does not exist (in a forked child) or a long preemption makes
+// it wait at all.
+constexpr std::chrono::milliseconds kSlotWaitLimit{50};
+
 // One step of a wait loop: tells the core that this is a spin (on x86 it yields
 // the pipeline to a sibling thread and saves power).
 inline void spin_pause() {
@@ -131,22 +136,20 @@ class Pool {
   bool run(const std::shared_ptr<Job>& job, std::size_t helpers) {
     const std::unique_lock<std::mutex> submit(submit_, std::try_to_lock);
     if (!submit.owns_lock()) return false;
-    jobs_taken.fetch_add(1, std::memory_order_relaxed);
     while (workers_.size() < helpers) {
       const std::size_t index = workers_.size();
       workers_.emplace_back([this, index] { serve(index); });
     }
     job->helpers = helpers;
     // The job before its number: a worker that sees the number finds the job.
-    // Sleeping workers wait on the number itself (a futex), so that no lock is
-    // taken on the way: a child forked while a worker held one would wait for it
-    // forever.
-    current_.store(job);
+    // Sleeping workers wait on the number itself (a futex).
+    if (!publish(job)) return false;
+    jobs_taken.fetch_add(1, std::memory_order_relaxed);
     generation_.fetch_add(1);
     generation_.notify_all();
     // The caller waits for the runs, not for the workers: a worker held up before
-    // it took any run holds up nobody. The finished job stays in current_ until the
-    // next one replaces it; a worker that finds it there finds no run to take.
+    // it took any run holds up nobody. The finished job stays in the slot until
+    // the next one replaces it; a worker that finds it there finds no run to take.
     if (job->work() || spin_until([&job] { return job->finished(); })) return true;
     for (std::size_t d = job->done.load(std::memory_order_acquire); d != job->runs;
          d = job->done.load(std::memory_order_acquire)) {
@@ -166,16 +169,51 @@ class Pool {
       seen = generation_.load();
       // The job of that number or a later one: either way the runs it still has
       // are the ones to take.
-      const std::shared_ptr<Job> job = current_.load();
+      const std::shared_ptr<Job> job = current();
       if (job == nullptr || index >= job->helpers) continue;
       if (job->work()) job->done.notify_all();
     }
   }
 
-  std::mutex submit_;                          // held by the one job running
-  std::vector<std::jthread> workers_;          // started as the count asks; changed under submit_
-  std::atomic<std::shared_ptr<Job>> current_;  // the job running or the last one run, or null
-  // Bumped for each job, after current_ is set; 32 bits, the width a futex waits
+  // ---- The job slot ----
+  // A spin lock held only to copy or replace the pointer: the workers that see a
+  // new job all take it at once, and a sleeping lock would queue them behind one
+  // another's wake-ups. The caller gives up after a bounded wait and runs its job
+  // alone: a child forked while a worker held the lock would otherwise wait for
+  // a thread it does not have.
+
+  // Puts `job` in the slot; false when the lock could not be had. Past the spin,
+  // the caller yields its core to the holder, which may have been preempted on a
+  // busy machine, before it gives up.
+  bool publish(const std::shared_ptr<Job>& job) {
+    const auto take = [this] { return !slot_busy_.test_and_set(std::memory_order_acquire); };
+    if (!spin_until(take)) {
+      const auto deadline = std::chrono::steady_clock::now() + kSlotWaitLimit;
+      for (;;) {
+        std::this_thread::yield();
+        if (take()) break;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+      }
+    }
+    std::shared_ptr<Job> last = job;
+    slot_.swap(last);
+    slot_busy_.clear(std::memory_order_release);
+    return true;  // the job before it is let go here, outside the lock
+  }
+
+  // The job in the slot, or null.
+  std::shared_ptr<Job> current() {
+    while (slot_busy_.test_and_set(std::memory_order_acquire)) spin_pause();
+    std::shared_ptr<Job> job = slot_;
+    slot_busy_.clear(std::memory_order_release);
+    return job;
+  }
+
+  std::mutex submit_;                  // held by the one job running
+  std::vector<std::jthread> workers_;  // started as the count asks; changed under submit_
+  std::atomic_flag slot_busy_;         // guards slot_
+  std::shared_ptr<Job> slot_;          // the job running or the last one run, or null
+  // Bumped for each job, after the slot is set; 32 bits, the width a futex waits
   // on. It wraps, and only its changes matter.
   std::atomic<std::uint32_t> generation_{0};
 };
