@@ -19,8 +19,17 @@
 // one record, as a program does for its second file. Goal: 15 threads at least
 // 8 x faster than 1. Run them interleaved and compare the medians:
 //   make bench-pipeline
+//
+// pool/scale_1M, over threads 1 and 15 and a pause of 0 or 1000 us before each
+// loop: Vects_d::scale by 1 of 2048 rows of 512 (8 MB, in the last-level cache),
+// a loop short enough that handing it to the threads and getting it back is most
+// of its time. Back to back the workers are still looking for the next loop;
+// after the pause they have gone to sleep and must be woken. Only the loop is
+// timed.
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -165,6 +174,36 @@ void Pipeline600Reused(benchmark::State& state) {
   p.dealloc();
   set_threads(1);
 }
+
+// ---- Handing a loop to the threads ----
+
+void PoolScale(benchmark::State& state) {
+  constexpr std::uint32_t kPoolRows = 2048;
+  Vects_d m;
+  m.size(kDim / 2, kPoolRows);
+  m.fill(1.0);
+  set_threads(static_cast<unsigned>(state.range(0)));
+  const std::chrono::microseconds pause(state.range(1));
+  for (auto _ : state) {
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    const auto start = std::chrono::steady_clock::now();
+    m.scale(1.0);
+    benchmark::ClobberMemory();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  set_threads(1);
+  m.dealloc();
+}
+
+BENCHMARK(PoolScale)
+    ->Name("pool/scale_1M")
+    ->ArgNames({"threads", "pause_us"})
+    ->Args({1, 0})
+    ->Args({15, 0})
+    ->Args({1, 1000})
+    ->Args({15, 1000})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 BENCHMARK(Pipeline600Fresh)
     ->Name("pipeline_600s/fresh")

@@ -125,6 +125,25 @@ TEST(DCTPowerVects, PowerViewHidesTheSquaredFirstElementAndRestoresIt) {
   p.dealloc();
 }
 
+// With fewer samples than the matrix has rows, only the samples' rows are squared
+// and moved, but every row of the matrix takes the view's length, as a reshape of
+// the whole matrix gives it.
+TEST(DCTPowerVects, PowerViewOfFewerSamplesThanRowsShortensEveryRow) {
+  DCTPowerVects p;
+  p.set_size(4, 3);
+  set_rows(p.vects, {{3, 2, 3, 4}, {0, 1, 0, 1}, {5, 6, 7, 8}});
+  double* last = p.vects.row[2].vec;
+  p.sample_size = 2;
+  p.to_power();
+  EXPECT_EQ(p.vects.rows, 2u);
+  EXPECT_EQ(p.vects.cols, 3u);
+  EXPECT_EQ(values(p.vects.row[1]), (std::vector<double>{1, 0, 1}));
+  EXPECT_EQ(p.vects.row[2].vec, last);
+  EXPECT_EQ(values(p.vects.row[2]), (std::vector<double>{5, 6, 7}));
+  p.restore_dc();
+  p.dealloc();
+}
+
 // A shape the records cannot hold is refused before anything is touched, in all
 // four records: 65536 x 65537 once wrapped to 65536 values, which the record's own
 // 2-D DCT then ran past.

@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <string>
@@ -174,7 +175,14 @@ int main(int argc, char** argv) {
   std::condition_variable finished;
   std::size_t done = 0;  // guarded by mu
   const auto start = std::chrono::steady_clock::now();
+  // The workers wait here until all of them exist. Each thread's stack is a new
+  // mapping, which waits for the address space's lock while running workers
+  // fault in their first file's memory and hold it: started one after another
+  // behind running workers, the last of 15 began its first file 8 to 15 ms after
+  // the first.
+  std::latch gate(1);
   auto work = [&] {
+    gate.wait();
     for (;;) {
       const std::size_t k = next.fetch_add(1);
       if (k >= total) return;
@@ -197,7 +205,15 @@ int main(int argc, char** argv) {
     std::size_t jobs = s.jobs != 0 ? s.jobs : std::max(1u, std::thread::hardware_concurrency());
     jobs = std::min(jobs, std::max<std::size_t>(total, 1));
     std::vector<std::jthread> workers;
-    for (std::size_t j = 0; j < jobs; j++) workers.emplace_back(work);
+    {
+      // Opened when every worker exists, and also when starting one fails, so
+      // that those already started can finish and be joined.
+      struct Opener {
+        std::latch& gate;
+        ~Opener() { gate.count_down(); }
+      } opener{gate};
+      for (std::size_t j = 0; j < jobs; j++) workers.emplace_back(work);
+    }
     std::unique_lock<std::mutex> lock(mu);
     // The last line shows every file done, also when the work ended before the
     // first wait.

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -45,6 +44,7 @@ struct Job {
   std::size_t count;                  // rows in all
   std::size_t grain;                  // run boundaries fall on multiples of it
   std::size_t runs;                   // runs the rows are cut into
+  std::size_t helpers = 0;            // workers that may join, set before it is published
   std::atomic<std::size_t> next{0};   // first run nobody has taken yet
   std::atomic<std::size_t> done{0};   // runs finished
   std::mutex error_lock;              // guards error
@@ -82,6 +82,44 @@ struct Job {
   bool finished() const { return done.load(std::memory_order_acquire) == runs; }
 };
 
+// ---- Waiting ----
+
+// How long a worker that has finished its share keeps looking for the next job
+// before it sleeps, and how long a caller whose own runs are done looks for the
+// last run to end. A pipeline's loops follow one another within tens of
+// microseconds, while waking a sleeping worker takes one futex call and several
+// microseconds more for each worker already woken: 14 sleeping workers joined an
+// empty job on 15 threads in 110 to 200 us, spinning ones in a few. Past the
+// limit the threads sleep and cost nothing.
+constexpr std::chrono::microseconds kSpinLimit{200};
+
+// How long a caller waits for the job slot before it runs its job alone. Only a
+// lock holder that does not exist (in a forked child) or a long preemption makes
+// it wait at all.
+constexpr std::chrono::milliseconds kSlotWaitLimit{50};
+
+// One step of a wait loop: tells the core that this is a spin (on x86 it yields
+// the pipeline to a sibling thread and saves power).
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Spins until ready() is true or the limit has passed; true when it became true.
+template <class Ready>
+bool spin_until(Ready&& ready) {
+  if (ready()) return true;
+  const auto deadline = std::chrono::steady_clock::now() + kSpinLimit;
+  for (;;) {
+    for (int i = 0; i < 64; i++) {
+      spin_pause();
+      if (ready()) return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+  }
+}
+
 // ---- The pool ----
 
 class Pool {
@@ -98,58 +136,86 @@ class Pool {
   bool run(const std::shared_ptr<Job>& job, std::size_t helpers) {
     const std::unique_lock<std::mutex> submit(submit_, std::try_to_lock);
     if (!submit.owns_lock()) return false;
-    jobs_taken.fetch_add(1, std::memory_order_relaxed);
     while (workers_.size() < helpers) {
       const std::size_t index = workers_.size();
-      workers_.emplace_back([this, index](const std::stop_token& stop) { serve(stop, index); });
+      workers_.emplace_back([this, index] { serve(index); });
     }
-    {
-      const std::lock_guard<std::mutex> hold(lock_);
-      job_ = job;
-      helpers_ = helpers;
-      ++generation_;
-    }
-    wake_.notify_all();
+    job->helpers = helpers;
+    // The job before its number: a worker that sees the number finds the job.
+    // Sleeping workers wait on the number itself (a futex).
+    if (!publish(job)) return false;
+    jobs_taken.fetch_add(1, std::memory_order_relaxed);
+    generation_.fetch_add(1);
+    generation_.notify_all();
     // The caller waits for the runs, not for the workers: a worker held up before
-    // it took any run holds up nobody. The finished job stays in job_ until the
-    // next one replaces it; a worker that finds it there finds no run to take.
-    if (job->work() || job->finished()) return true;
-    std::unique_lock<std::mutex> hold(lock_);
-    done_.wait(hold, [&job] { return job->finished(); });
+    // it took any run holds up nobody. The finished job stays in the slot until
+    // the next one replaces it; a worker that finds it there finds no run to take.
+    if (job->work() || spin_until([&job] { return job->finished(); })) return true;
+    for (std::size_t d = job->done.load(std::memory_order_acquire); d != job->runs;
+         d = job->done.load(std::memory_order_acquire)) {
+      job->done.wait(d, std::memory_order_acquire);
+    }
     return true;
   }
 
  private:
   // Worker `index` joins the jobs that ask for more than `index` helpers, so that
-  // workers left from a larger count stay idle.
-  void serve(const std::stop_token& stop, std::size_t index) {
-    std::uint64_t seen = 0;
+  // workers left from a larger count stay idle. The workers are never stopped:
+  // the pool is never destroyed.
+  void serve(std::size_t index) {
+    std::uint32_t seen = 0;
     for (;;) {
-      std::shared_ptr<Job> job;
-      {
-        std::unique_lock<std::mutex> hold(lock_);
-        if (!wake_.wait(hold, stop, [&] { return generation_ != seen; })) return;
-        seen = generation_;
-        if (job_ == nullptr || index >= helpers_) continue;
-        job = job_;
-      }
-      if (job->work()) {
-        // Taken and let go, so that the caller is either past its test of the
-        // count or already waiting when the notice comes.
-        { const std::lock_guard<std::mutex> hold(lock_); }
-        done_.notify_all();
+      if (!spin_until([&] { return generation_.load() != seen; })) generation_.wait(seen);
+      seen = generation_.load();
+      // The job of that number or a later one: either way the runs it still has
+      // are the ones to take.
+      const std::shared_ptr<Job> job = current();
+      if (job == nullptr || index >= job->helpers) continue;
+      if (job->work()) job->done.notify_all();
+    }
+  }
+
+  // ---- The job slot ----
+  // A spin lock held only to copy or replace the pointer: the workers that see a
+  // new job all take it at once, and a sleeping lock would queue them behind one
+  // another's wake-ups. The caller gives up after a bounded wait and runs its job
+  // alone: a child forked while a worker held the lock would otherwise wait for
+  // a thread it does not have.
+
+  // Puts `job` in the slot; false when the lock could not be had. Past the spin,
+  // the caller yields its core to the holder, which may have been preempted on a
+  // busy machine, before it gives up.
+  bool publish(const std::shared_ptr<Job>& job) {
+    const auto take = [this] { return !slot_busy_.test_and_set(std::memory_order_acquire); };
+    if (!spin_until(take)) {
+      const auto deadline = std::chrono::steady_clock::now() + kSlotWaitLimit;
+      for (;;) {
+        std::this_thread::yield();
+        if (take()) break;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
       }
     }
+    std::shared_ptr<Job> last = job;
+    slot_.swap(last);
+    slot_busy_.clear(std::memory_order_release);
+    return true;  // the job before it is let go here, outside the lock
+  }
+
+  // The job in the slot, or null.
+  std::shared_ptr<Job> current() {
+    while (slot_busy_.test_and_set(std::memory_order_acquire)) spin_pause();
+    std::shared_ptr<Job> job = slot_;
+    slot_busy_.clear(std::memory_order_release);
+    return job;
   }
 
   std::mutex submit_;                  // held by the one job running
   std::vector<std::jthread> workers_;  // started as the count asks; changed under submit_
-  std::mutex lock_;                    // guards job_, helpers_, generation_
-  std::condition_variable_any wake_;   // a new job
-  std::condition_variable done_;       // the last run of the job has finished
-  std::shared_ptr<Job> job_;           // the job running or the last one run, or null
-  std::size_t helpers_ = 0;            // workers the running job takes
-  std::uint64_t generation_ = 0;       // bumped for each job
+  std::atomic_flag slot_busy_;         // guards slot_
+  std::shared_ptr<Job> slot_;          // the job running or the last one run, or null
+  // Bumped for each job, after the slot is set; 32 bits, the width a futex waits
+  // on. It wraps, and only its changes matter.
+  std::atomic<std::uint32_t> generation_{0};
 };
 
 // The pool is never destroyed: its threads are not joined at exit, so a loop run

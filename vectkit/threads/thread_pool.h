@@ -17,7 +17,8 @@ namespace vectkit {
 // 1 (the default) runs every loop on the calling thread; 0 takes one per core the
 // system reports (1 when it reports none). The threads are started on the first
 // loop that needs them and kept until the process ends; a smaller count later
-// leaves the extra ones idle.
+// leaves the extra ones idle. After a loop its threads keep looking for the next
+// one for about 0.2 ms, using their cores, before they sleep.
 void set_threads(unsigned n);
 
 // The count in force: what set_threads gave, with 0 already turned into the core
