@@ -1,7 +1,8 @@
 // The DCT of lengths that are not powers of two: the matrix products of the short
 // lengths, Makhoul's reordering onto a real DFT of n points for the others, the
 // plan of a length, and the store that keeps plans for all threads. The FFTs under
-// it are in mixed_radix_fft.cpp and odd_real_dft.cpp.
+// it are in mixed_radix_fft.cpp and odd_real_dft.cpp, with the routes of a prime
+// factor above 31 in small_prime_dft.cpp, rader_fft.cpp and bluestein_fft.cpp.
 #include "vectkit/transforms/any_length_dct_internal.h"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ RootL times(RootL a, RootL b) { return {a.re * b.re - a.im * b.im, a.re * b.im +
 //   DCT-II X[k] = Re(exp(-i pi k / 2n) V[k]),  X[n - k] = -Im(exp(-i pi k / 2n) V[k]).
 // For even n the real DFT V comes from an n/2-point complex FFT of
 // z[m] = v[2m] + i v[2m + 1]; for odd n from the two-factor real DFT when n has
-// two factors that need no Bluestein, else from an n-point FFT of v. Lengths up
+// two factors, else (an odd prime) from an n-point FFT of v. Lengths up
 // to kLongestDirect skip all of this for direct_forward and direct_inverse.
 
 class DctPlan {

@@ -3,8 +3,9 @@
 // DFT of n points, done as a complex FFT of n/2 points (even n), as a two-factor
 // transform of real rows (odd n with two factors, coprime or of a prime power),
 // or as a complex FFT of n points (other odd n). The FFTs are mixed-radix
-// Stockham FFTs over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up to 31, or
-// Bluestein's chirp convolution when a larger prime divides the length.
+// Stockham FFTs over radices 2, 3, 4, 5, 7, 11, 13 and odd primes up to 31; a
+// larger prime factor takes a direct DFT (up to 53, or 89 on real inputs), Rader's
+// convolution of p - 1 or Bluestein's (mixed_radix_fft_internal.h).
 //
 // Plans (factors, twiddles) are built on the first call of a length, shared by all
 // threads and kept in a small process-wide store (the least recently used one

@@ -36,7 +36,8 @@ void real_rows_inverse(std::size_t rows, std::size_t n2, std::size_t kept, const
 
 class OddRealDft {
  public:
-  // Whether n can go this way: two coprime factors, both without Bluestein.
+  // Whether n can go this way: two factors, coprime or of a prime power, each of
+  // which the complex FFT can run in batches (every length can).
   // Sets `coprime` to false for a prime power, which goes the Cooley-Tukey way.
   static bool fits(std::size_t n, std::size_t& n1, std::size_t& n2, bool& coprime);
 
