@@ -114,15 +114,14 @@ VK_INLINE V4 blend_low_high(const V4& lo, const V4& hi) {
 #endif
 }
 
-// The transform of the N/2 vectors v (the input as the array would hold it) into
-// out, as the array would hold the result.
+// The transform of the N/2 vectors v (the input as the array would hold it) up to
+// its last step: t[k] = (scale E_k, scale W_N^k O_k).
 template <size_t N, int Sign>
-VK_INLINE void fft_pairs_to(const V4* v, V4* out, double scale) {
+VK_INLINE void fft_pairs_joined(const V4* v, V4* t, double scale) {
   constexpr size_t h = N / 2;
   // (scale E_k, scale W_N^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd
   // half; then X_k = E_k + W_N^k O_k, X_{k+N/2} = E_k - W_N^k O_k.
   const V4 sc = splat4(scale);
-  V4 t[h];
   if constexpr (N == 8) {
     // The odd outputs of the 4-point DFTs, z = d +- u e with d = v0 - v2 and
     // e = v1 - v3, are twiddled as z c + swap(z) dd = (d c + swap(d) dd) +-
@@ -164,6 +163,14 @@ VK_INLINE void fft_pairs_to(const V4* v, V4* out, double scale) {
     for (size_t k = 0; k < h; ++k)
       t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
   }
+}
+
+// The whole transform into out, as the array would hold the result.
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs_to(const V4* v, V4* out, double scale) {
+  constexpr size_t h = N / 2;
+  V4 t[h];
+  fft_pairs_joined<N, Sign>(v, t, scale);
   VK_UNROLL32
   for (size_t m = 0; m < h / 2; ++m) {
     const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
@@ -172,13 +179,19 @@ VK_INLINE void fft_pairs_to(const V4* v, V4* out, double scale) {
   }
 }
 
-// The same, stored to a.
+// The same, stored to a as each result is formed: through an array of results, at
+// 64 points with twice the vectors live, it measured 9-12 % slower.
 template <size_t N, int Sign>
 VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
-  V4 y[N / 2];
-  fft_pairs_to<N, Sign>(v, y, scale);
+  constexpr size_t h = N / 2;
+  V4 t[h];
+  fft_pairs_joined<N, Sign>(v, t, scale);
   VK_UNROLL32
-  for (size_t m = 0; m < N / 2; ++m) store4(a + 4 * m, y[m]);
+  for (size_t m = 0; m < h / 2; ++m) {
+    const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
+    store4(a + 4 * m, lo + hi);
+    store4(a + N + 4 * m, lo - hi);
+  }
 }
 
 template <size_t N, int Sign>
