@@ -353,6 +353,8 @@ VK_INLINE void real_pre16(const V4* x, V4* v) {
 // general path written out with its twiddles as constants, without the store and
 // the pass machinery, whose cost at these lengths exceeds the arithmetic. Each k
 // reads its own two slots, k and h - k, before it writes them, so in place is safe.
+// At 16 values both passes run on the vectors in registers (real_post16,
+// real_pre16); at 32 and 64 they stay scalar.
 template <size_t N>
 VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
   constexpr size_t h = N / 2;
