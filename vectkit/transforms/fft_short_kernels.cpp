@@ -114,15 +114,14 @@ VK_INLINE V4 blend_low_high(const V4& lo, const V4& hi) {
 #endif
 }
 
-// The transform of the N/2 vectors v (the input as the array would hold it),
-// stored to a.
+// The transform of the N/2 vectors v (the input as the array would hold it) up to
+// its last step: t[k] = (scale E_k, scale W_N^k O_k).
 template <size_t N, int Sign>
-VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
+VK_INLINE void fft_pairs_joined(const V4* v, V4* t, double scale) {
   constexpr size_t h = N / 2;
   // (scale E_k, scale W_N^k O_k): z w = z re w + swap(z) (-im w, im w) on the odd
   // half; then X_k = E_k + W_N^k O_k, X_{k+N/2} = E_k - W_N^k O_k.
   const V4 sc = splat4(scale);
-  V4 t[h];
   if constexpr (N == 8) {
     // The odd outputs of the 4-point DFTs, z = d +- u e with d = v0 - v2 and
     // e = v1 - v3, are twiddled as z c + swap(z) dd = (d c + swap(d) dd) +-
@@ -164,6 +163,29 @@ VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
     for (size_t k = 0; k < h; ++k)
       t[k] = k == 0 ? sc * y[k] : y[k] * join_c<N>(sc, k) + swap_pairs(y[k]) * join_d<N, Sign>(sc, k);
   }
+}
+
+// The whole transform into out, as the array would hold the result.
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs_to(const V4* v, V4* out, double scale) {
+  constexpr size_t h = N / 2;
+  V4 t[h];
+  fft_pairs_joined<N, Sign>(v, t, scale);
+  VK_UNROLL32
+  for (size_t m = 0; m < h / 2; ++m) {
+    const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
+    out[m] = lo + hi;
+    out[m + h / 2] = lo - hi;
+  }
+}
+
+// The same, stored to a as each result is formed: through an array of results, at
+// 64 points with twice the vectors live, it measured 9-12 % slower.
+template <size_t N, int Sign>
+VK_INLINE void fft_pairs(const V4* v, double* a, double scale) {
+  constexpr size_t h = N / 2;
+  V4 t[h];
+  fft_pairs_joined<N, Sign>(v, t, scale);
   VK_UNROLL32
   for (size_t m = 0; m < h / 2; ++m) {
     const V4 lo = low_halves(t[2 * m], t[2 * m + 1]), hi = high_halves(t[2 * m], t[2 * m + 1]);
@@ -239,15 +261,119 @@ VK_INLINE void pre_pair_halved(double xr, double xi, double yr, double yi, doubl
   wi = pr - si;
 }
 
+// (lo[0] lo[1] hi[2] hi[3]) as a select on a constant mask, which GCC makes a
+// blend (1 cycle here) where it makes the shuffle of blend_low_high an exchange of
+// halves (3). In the 8-point kernel's join the select measured slower, here faster.
+VK_INLINE V4 select_low_high(const V4& lo, const V4& hi) {
+#if defined(__GNUC__)
+  typedef long long Bits __attribute__((vector_size(32)));
+  const Bits low = {-1, -1, 0, 0};
+  return low ? lo : hi;
+#else
+  return V4{{lo[0], lo[1], hi[2], hi[3]}};
+#endif
+}
+
+// z with the sign of each imaginary part flipped (the conjugate, in both halves).
+VK_INLINE V4 conj_pairs(const V4& z) {
+#if defined(__GNUC__)
+  typedef long long Bits __attribute__((vector_size(32)));
+  return reinterpret_cast<V4>(reinterpret_cast<Bits>(z) ^ reinterpret_cast<Bits>(V4{0.0, -0.0, 0.0, -0.0}));
+#else
+  return z * V4{{1, -1, 1, -1}};
+#endif
+}
+
+// One pair of post_pair_halved in vector form, output Lo (lower half) and Hi (upper
+// half) of the 16-value real DFT against 8 - Lo and 8 - Hi: with P = Z_k and M =
+// Z_{8-k}, E = half (P + conj M), D = M - conj P, T = swap(D) hc + D (-hs, hs),
+// X_k = E + T, X_{8-k} = conj(E - T).
+template <size_t Lo, size_t Hi>
+VK_INLINE void post16_pair(const V4& p, const V4& m, double half, V4& xk, V4& xj) {
+  const double cl = half * cos_pi32(4 * Lo), sl = half * sin_pi32(4 * Lo);
+  const double ch = half * cos_pi32(4 * Hi), sh = half * sin_pi32(4 * Hi);
+  const V4 e = m * V4{half, -half, half, -half} + p * splat4(half);
+  const V4 d = p * V4{-1, 1, -1, 1} + m;
+  const V4 t = swap_pairs(d) * V4{cl, cl, ch, ch} + d * V4{-sl, sl, -sh, sh};
+  xk = e + t;
+  xj = conj_pairs(e - t);
+}
+
+// The forward post-pass of the 16-value real DFT on the half-length transform's
+// vectors y (Z0 Z1, Z2 Z3, Z4 Z5, Z6 Z7), into the result's vectors in place.
+// Output k needs Z_k and Z_{8-k}; with (Z6, Z5) selected from the last two
+// vectors, pairs k = 2, 3 and k = 1 (the upper half of y[0] against y[3]) line up
+// in the halves of the vectors as they stand, so the pass runs on whole vectors
+// with blends and no exchange of halves; the lower halves of the k = 1 pair are
+// not used.
+VK_INLINE void real_post16(V4* y, double scale) {
+  const double half = 0.5 * scale;
+  V4 xa, ja, xb, jb;
+  post16_pair<2, 3>(y[1], select_low_high(y[3], y[2]), half, xa, ja);
+  post16_pair<1, 1>(y[0], y[3], half, xb, jb);
+  // X0 = scale (Z0r + Z0i, Z0r - Z0i), X4 = scale Z4.
+  const V4 x0 = y[0] * V4{scale, -scale, scale, -scale} + swap_pairs(y[0]) * splat4(scale);
+  y[0] = select_low_high(x0, xb);
+  y[2] = select_low_high(y[2] * splat4(scale), ja);
+  y[3] = select_low_high(ja, jb);
+  y[1] = xa;
+}
+
+// pre_pair_halved in the same vector form, for inputs Lo and Hi against 8 - Lo and
+// 8 - Hi: with P = X_k and M = X_{8-k}, S = (P + conj M) / 2, D = P - conj M, Q =
+// swap(D) hc + D (-hs, hs), Z_k = S - conj Q, Z_{8-k} = Q + conj S.
+template <size_t Lo, size_t Hi>
+VK_INLINE void pre16_pair(const V4& p, const V4& m, V4& zk, V4& zj) {
+  const double cl = 0.5 * cos_pi32(4 * Lo), sl = 0.5 * sin_pi32(4 * Lo);
+  const double ch = 0.5 * cos_pi32(4 * Hi), sh = 0.5 * sin_pi32(4 * Hi);
+  const V4 half = splat4(0.5);
+  const V4 s = m * V4{0.5, -0.5, 0.5, -0.5} + p * half;
+  const V4 d = m * V4{-1, 1, -1, 1} + p;
+  const V4 q = swap_pairs(d) * V4{cl, cl, ch, ch} + d * V4{-sl, sl, -sh, sh};
+  zk = s - conj_pairs(q);
+  zj = q + conj_pairs(s);
+}
+
+// The inverse pre-pass of the 16-value real DFT from the array's vectors x into
+// the half-length transform's input v, with the pairs lined up as in real_post16.
+// Z0 = ((x0 + x1) / 2, (x0 - x1) / 2), Z4 = X4.
+VK_INLINE void real_pre16(const V4* x, V4* v) {
+  V4 za, ja, zb, jb;
+  pre16_pair<2, 3>(x[1], select_low_high(x[3], x[2]), za, ja);
+  pre16_pair<1, 1>(x[0], x[3], zb, jb);
+  const V4 z0 = x[0] * V4{0.5, -0.5, 0.5, -0.5} + swap_pairs(x[0]) * splat4(0.5);
+  v[0] = select_low_high(z0, zb);
+  v[1] = za;
+  v[2] = select_low_high(x[2], ja);
+  v[3] = select_low_high(ja, jb);
+}
+
 // Real DFTs of 16, 32 and 64 values: the half-length complex transform in place on
 // the caller's array by the vector-pair kernel, and the post- or pre-pass of the
 // general path written out with its twiddles as constants, without the store and
 // the pass machinery, whose cost at these lengths exceeds the arithmetic. Each k
 // reads its own two slots, k and h - k, before it writes them, so in place is safe.
+// At 16 values both passes run on the vectors in registers (real_post16,
+// real_pre16); at 32 and 64 they stay scalar.
 template <size_t N>
 VK_INLINE void real_dft_pairs(int sign, double* a, double scale) {
   constexpr size_t h = N / 2;
   constexpr size_t step = 64 / N;  // 2 pi / N in steps of pi / 32
+  if constexpr (N == 16) {
+    V4 v[4], y[4];
+    VK_UNROLL8
+    for (size_t j = 0; j < 4; ++j) v[j] = load4(a + 4 * j);
+    if (sign > 0) {
+      fft_pairs_to<h, +1>(v, y, 1.0);
+      real_post16(y, scale);
+      VK_UNROLL8
+      for (size_t j = 0; j < 4; ++j) store4(a + 4 * j, y[j]);
+    } else {
+      real_pre16(v, y);
+      fft_pairs<h, -1>(y, a, scale);
+    }
+    return;
+  }
   if (sign > 0) {
     fft_pairs<h, +1>(a, 1.0);
     const double half = 0.5 * scale;
