@@ -318,17 +318,23 @@ struct TextCase {
   std::wstring wide_path = std::wstring(path.begin(), path.end());
 };
 
+// Writes `r` to `path`, times read_txt of it back into `r`, and gives `r` back.
+template <class R>
+void time_read_txt(benchmark::State& state, R& r, const std::string& path) {
+  r.write_txt(path.c_str());
+  for (auto _ : state) {
+    r.read_txt(path.c_str());
+    benchmark::ClobberMemory();
+  }
+  r.dealloc();
+}
+
 void ReadVectD(benchmark::State& state) {
   TextCase c;
   Vect_d v;
   v.alloc(kTextCount);
   for (std::uint32_t k = 0; k < kTextCount; k++) v.vec[k] = text_value(k);
-  v.write_txt(c.path.c_str());
-  for (auto _ : state) {
-    v.read_txt(c.path.c_str());
-    benchmark::ClobberMemory();
-  }
-  v.dealloc();
+  time_read_txt(state, v, c.path);
 }
 
 void ReadVectsD(benchmark::State& state) {
@@ -336,12 +342,7 @@ void ReadVectsD(benchmark::State& state) {
   Vects_d m;
   m.size(kTextCols, kTextRows);
   for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_value(k);
-  m.write_txt(c.path.c_str());
-  for (auto _ : state) {
-    m.read_txt(c.path.c_str());
-    benchmark::ClobberMemory();
-  }
-  m.dealloc();
+  time_read_txt(state, m, c.path);
 }
 
 // The matrix of ReadVectsD written to `path` and given back.
@@ -370,12 +371,7 @@ void ReadVectC(benchmark::State& state) {
   Vect_c v;
   v.alloc(kTextCount / 2);
   for (std::uint32_t k = 0; k < kTextCount / 2; k++) v.vec[k] = {text_value(2 * k), text_value(2 * k + 1)};
-  v.write_txt(c.path.c_str());
-  for (auto _ : state) {
-    v.read_txt(c.path.c_str());
-    benchmark::ClobberMemory();
-  }
-  v.dealloc();
+  time_read_txt(state, v, c.path);
 }
 
 void ReadVectsC(benchmark::State& state) {
@@ -383,12 +379,7 @@ void ReadVectsC(benchmark::State& state) {
   Vects_c m;
   m.size(kTextCols / 2, kTextRows);
   for (std::uint32_t k = 0; k < kTextCount / 2; k++) m.row[0].vec[k] = {text_value(2 * k), text_value(2 * k + 1)};
-  m.write_txt(c.path.c_str());
-  for (auto _ : state) {
-    m.read_txt(c.path.c_str());
-    benchmark::ClobberMemory();
-  }
-  m.dealloc();
+  time_read_txt(state, m, c.path);
 }
 
 void ReadVectI(benchmark::State& state) {
@@ -396,12 +387,7 @@ void ReadVectI(benchmark::State& state) {
   Vect_i v;
   v.alloc(kTextCount);
   for (std::uint32_t k = 0; k < kTextCount; k++) v.vec[k] = text_int(k);
-  v.write_txt(c.path.c_str());
-  for (auto _ : state) {
-    v.read_txt(c.path.c_str());
-    benchmark::ClobberMemory();
-  }
-  v.dealloc();
+  time_read_txt(state, v, c.path);
 }
 
 void ReadVectsI(benchmark::State& state) {
@@ -409,12 +395,7 @@ void ReadVectsI(benchmark::State& state) {
   Vects_i m;
   m.size(kTextCols, kTextRows);
   for (std::uint32_t k = 0; k < kTextCount; k++) m.row[0].vec[k] = text_int(k);
-  m.write_txt(c.path.c_str());
-  for (auto _ : state) {
-    m.read_txt(c.path.c_str());
-    benchmark::ClobberMemory();
-  }
-  m.dealloc();
+  time_read_txt(state, m, c.path);
 }
 
 // Only the wide name has a reader.
