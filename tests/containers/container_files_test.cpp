@@ -405,6 +405,7 @@ TEST(ContainerFiles, AFailedWriteIsReportedOncePerFile) {
   ScratchDir dir;
   Owned<Vect_d> v(vect_d_filled(2000, 0.5));  // more than one buffer of text
   Owned<Vects_d> m(vects_d_filled(40, 50, 0.25));
+  Owned<Vects_d> big(vects_d_filled(300, 400, 0.25));  // more than the writers' own buffer
   const std::string kNarrow = "\tError  [/dev/full]::[write failed]\n";
   const std::string kWide = "\tError [/dev/full]::[write failed]\n";
   struct Case {
@@ -428,6 +429,9 @@ TEST(ContainerFiles, AFailedWriteIsReportedOncePerFile) {
       {"Vects_d table wide", [&] { return m.write_table(L"/dev/full"); }, kWide},
       {"Vects_d db", [&] { return m.write_db("/dev/full", 1e-10); }, kNarrow},
       {"Vects_d db wide", [&] { return m.write_db(L"/dev/full", 1e-10); }, kWide},
+      {"large Vects_d bin", [&] { return big.write_bin("/dev/full"); }, kNarrow},
+      {"large Vects_d txt wide", [&] { return big.write_txt(L"/dev/full"); }, kWide},
+      {"large Vects_d db", [&] { return big.write_db("/dev/full", 1e-10); }, kNarrow},
       // A small file fails only in the flush of the close.
       {"small Vect_d txt", [] { return Owned<Vect_d>(vect_d_of({1})).write_txt("/dev/full"); }, kNarrow},
       {"small Vects_d bin wide", [] { return Owned<Vects_d>(vects_d_of({{1}})).write_bin(L"/dev/full"); }, kWide},

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -165,19 +166,36 @@ TEST(NpyFiles, HeaderBytesAreNumpys) {
 }
 
 // A matrix whose rows are views one element into their slots (as a power view
-// leaves them) writes what the rows show, not the buffer from row 0 on.
+// leaves them) writes what the rows show, not the buffer from row 0 on. The
+// larger shapes take the writers' own stream buffer and fill it more than once
+// (2.3 MB), so rows meet its end mid-row.
 TEST(NpyFiles, MatrixIsWrittenThroughItsRowViews) {
   ScratchDir dir;
-  Vects_d m;
-  fill_matrix(m, 4, 2);  // rows 0.5 1.5 2.5 3.5 | 10.5 11.5 12.5 13.5
-  m.shift(1);
-  m.reshape(3, 2);
-  ASSERT_TRUE(m.write_npy("view.npy"));
-  const std::string file = read_file("view.npy");
-  ASSERT_GE(file.size(), 128u);
-  EXPECT_EQ(file.substr(128), DoubleBytes({1.5, 2.5, 3.5, 11.5, 12.5, 13.5}));
-  m.shift(-1);
-  m.dealloc();
+  for (const auto& [cols, rows] : {std::pair<std::uint32_t, std::uint32_t>{4, 2}, {512, 600}, {129, 2300}}) {
+    SCOPED_TRACE(testing::Message() << cols << " x " << rows);
+    Vects_d m;
+    fill_matrix(m, cols, rows);
+    m.shift(1);
+    m.reshape(cols - 1, rows);
+    std::vector<double> shown;
+    for (std::uint32_t i = 0; i < rows; i++) {
+      for (std::uint32_t j = 1; j < cols; j++) shown.push_back(i * 10.0 + j + 0.5);
+    }
+    ASSERT_TRUE(m.write_npy("view.npy"));
+    ASSERT_TRUE(m.write_bin(L"view.bin"));
+    const std::string npy = read_file("view.npy");
+    ASSERT_GE(npy.size(), 128u);
+    EXPECT_EQ(npy.substr(128), DoubleBytes(shown));
+    EXPECT_EQ(read_file("view.bin"), DoubleBytes(shown));
+    ASSERT_TRUE(m.write_txt("view.txt"));
+    Vects_d back;
+    ASSERT_TRUE(back.load_txt("view.txt"));
+    ASSERT_EQ(back.cols * back.rows, shown.size());
+    EXPECT_EQ(std::vector<double>(back.row[0].vec, back.row[0].vec + shown.size()), shown);
+    back.dealloc();
+    m.shift(-1);
+    m.dealloc();
+  }
 }
 
 TEST(NpyFiles, FailedWriteIsReportedAndFalse) {

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "vectkit/files/file_close.h"
@@ -56,6 +57,39 @@ inline std::FILE* open(const wchar_t* name, Mode mode) {
 // wait; 0 or -1 as file_close. Readers close with plain fclose.
 inline int close_written(std::FILE* fp, const char* name) { return file_close(fp, name); }
 inline int close_written(std::FILE* fp, const wchar_t* name) { return file_close_t(fp, name); }
+
+// A stream buffer of its own for a writer of many values, declared right after
+// the open so that it outlives the close that flushes it. stdio's buffer is the
+// file system's block, 4 KiB here, and a matrix whose rows are views (the power
+// view, a reshape) is written a row at a time: vectkit-features made one write
+// call per row of its .npy files. With 256 KiB it ran 14 % faster on one worker
+// and 20 % on fifteen; 1 MiB measured the same and 64 KiB slower on fifteen.
+// `bytes` is what the file will hold, or a lower bound for text; a file of
+// 64 KiB or less keeps stdio's buffer, as does one when the block cannot be had.
+class WriteBuffer {
+ public:
+  WriteBuffer(std::FILE* fp, std::uint64_t bytes) {
+    constexpr std::uint64_t kLargest = std::uint64_t{1} << 18;
+    if (bytes <= kLargest / 4) return;
+    const auto size = static_cast<std::size_t>(bytes < kLargest ? bytes : kLargest);
+    block_ = new (std::nothrow) char[size];
+    if (block_ != nullptr && std::setvbuf(fp, block_, _IOFBF, size) != 0) {
+      delete[] block_;
+      block_ = nullptr;
+    }
+  }
+  WriteBuffer(const WriteBuffer&) = delete;
+  WriteBuffer& operator=(const WriteBuffer&) = delete;
+  ~WriteBuffer() { delete[] block_; }
+
+ private:
+  char* block_ = nullptr;
+};
+
+// The values of a rows x cols matrix times `each` bytes, for WriteBuffer.
+inline std::uint64_t bytes_of(std::uint32_t rows, std::uint32_t cols, std::size_t each) {
+  return std::uint64_t{rows} * cols * each;
+}
 
 // ---- Binary blocks ----
 
@@ -151,6 +185,7 @@ template <class Matrix, class Name>
 bool write_matrix_bin(const Matrix& m, Name name) {
   std::FILE* fp = open(name, Mode::write_bin);
   if (fp == nullptr) return false;  // the open reported it
+  const WriteBuffer buffer(fp, bytes_of(m.rows, m.cols, sizeof(*m.row[0].vec)));
   for_each_run(m, [fp](const auto* first, std::size_t count) { return write_block(fp, first, count); });
   return close_written(fp, name) == 0;
 }
@@ -186,6 +221,7 @@ bool write_db_as(const Matrix& m, Name name, double floor, Power power) {
   constexpr bool narrow = std::is_same_v<Name, const char*>;
   std::FILE* fp = open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const WriteBuffer buffer(fp, bytes_of(m.rows, m.cols, 9));  // "\t%f" at least
   if constexpr (narrow) {
     put_param_header(fp);
     put_dimensions(fp, m);

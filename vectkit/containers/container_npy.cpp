@@ -341,6 +341,7 @@ bool write_npy_as(Name name, const std::uint64_t* shape, int dims, std::uint32_t
                   RowOf row_of) {
   std::FILE* fp = internal::open(name, Mode::write_bin);
   if (fp == nullptr) return false;
+  const internal::WriteBuffer buffer(fp, internal::bytes_of(lines, per_line, sizeof(T)));
   const std::string prefix = npy_prefix(descr_of<T>(), shape, dims);
   bool ok = std::fwrite(prefix.data(), 1, prefix.size(), fp) == prefix.size();
   for (std::uint32_t i = 0; ok && i < lines && per_line > 0; i++) {

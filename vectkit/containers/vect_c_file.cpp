@@ -19,6 +19,7 @@ template <class Name>
 bool write_txt_as(const Vect_c& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const vectkit::internal::WriteBuffer buffer(fp, vectkit::internal::bytes_of(1, v.num, 66));  // two "%.30f" a line
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
   bool ok = true;  // false from the first failed write on

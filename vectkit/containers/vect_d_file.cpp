@@ -38,6 +38,7 @@ template <class Name>
 bool write_txt_as(const Vect_d& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const vectkit::internal::WriteBuffer buffer(fp, vectkit::internal::bytes_of(1, v.num, 33));  // "%.30f\n"
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
   for (std::uint32_t i = 0; i < v.num; i++) {
@@ -76,6 +77,7 @@ void Vect_d::read_txt(const wchar_t* name) { read_txt_as(*this, name); }
 bool Vect_d::write_txt4(const char* name, Vect_d a, Vect_d b, Vect_d c) const {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const vectkit::internal::WriteBuffer buffer(fp, vectkit::internal::bytes_of(4, num, 33));
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(num));
   for (std::uint32_t i = 0; i < num; i++) {

@@ -37,6 +37,7 @@ template <class Name>
 bool write_txt_as(const Vect_i& v, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const vectkit::internal::WriteBuffer buffer(fp, vectkit::internal::bytes_of(1, v.num, 16));  // "%15d\n"
   put_param_header(fp);
   std::fprintf(fp, "#[%lu]\n", static_cast<unsigned long>(v.num));
   bool ok = true;  // false from the first failed write on

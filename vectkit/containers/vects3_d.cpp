@@ -58,6 +58,8 @@ template <class Name>
 bool write_txt_as(const Vects3_d& a, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const vectkit::internal::WriteBuffer buffer(fp,
+                                              vectkit::internal::bytes_of(a.planes, a.rows, 33) * a.cols);  // "%.30f\t"
   put_param_header(fp);
   put_dimensions(fp, a, name);
   bool ok = true;  // false from the first failed write on

@@ -23,6 +23,8 @@ template <class Name>
 bool write_lines_as(const Vects_c& m, Name name, const char* row_end) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const vectkit::internal::WriteBuffer buffer(fp,
+                                              vectkit::internal::bytes_of(m.rows, m.cols, 66));  // two "%.30f" a line
   put_param_header(fp);
   put_dimensions(fp, m);
   bool ok = true;  // false from the first failed write on

@@ -27,6 +27,8 @@ template <class Name>
 bool write_rows_as(const Vects_d& m, Name name, bool header, const char* number, const char* row_end) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const vectkit::internal::WriteBuffer buffer(fp,
+                                              vectkit::internal::bytes_of(m.rows, m.cols, 28));  // "%.25f\n" at least
   if (header) {
     put_param_header(fp);
     put_dimensions(fp, m);

@@ -21,6 +21,7 @@ template <class Name>
 bool write_txt_as(const Vects_i& m, Name name) {
   std::FILE* fp = vectkit::internal::open(name, Mode::write_text);
   if (fp == nullptr) return false;
+  const vectkit::internal::WriteBuffer buffer(fp, vectkit::internal::bytes_of(m.rows, m.cols, 2));  // "%d\n" at least
   put_param_header(fp);
   std::fprintf(fp, "#[%lu][%lu]\n", static_cast<unsigned long>(m.cols), static_cast<unsigned long>(m.rows));
   bool ok = true;  // false from the first failed write on
