@@ -4,6 +4,7 @@
 //
 //   std::FILE* fp = open(name, Mode::write_text);
 //   if (fp == nullptr) return false;               // the open reported it
+//   const WriteBuffer buffer(fp, bytes_of(...));   // for many values
 //   put_param_header(fp);
 //   for (i = 0; i < n; i++) {
 //     if (std::fprintf(fp, ...) < 0) break;        // the device is full: stop
@@ -63,7 +64,8 @@ inline int close_written(std::FILE* fp, const wchar_t* name) { return file_close
 // file system's block, 4 KiB here, and a matrix whose rows are views (the power
 // view, a reshape) is written a row at a time: vectkit-features made one write
 // call per row of its .npy files. With 256 KiB it ran 14 % faster on one worker
-// and 20 % on fifteen; 1 MiB measured the same and 64 KiB slower on fifteen.
+// and on fifteen (1 MiB measured the same, 64 KiB slower on fifteen), and a
+// 1000 x 1000 write_txt 10 % faster.
 // `bytes` is what the file will hold, or a lower bound for text; a file of
 // 64 KiB or less keeps stdio's buffer, as does one when the block cannot be had.
 class WriteBuffer {
