@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "file_fixture.h"
 #include "support/test_support.h"
@@ -281,6 +282,10 @@ TEST(NpyFiles, ReaderRefusesWhatIsNotTheRecordsArray) {
       {"beyond 32 bits", NpyPrefix(dict("<f8", "False", "(4294967296, 1)")) + six,
        "shape (4294967296, 1) is too large for the record"},
       {"no rows", NpyPrefix(dict("<f8", "False", "(0, 3)")), "holds no rows; a Vects_d needs at least one"},
+      // Rows of no elements: nothing in the file bears them out, yet each costs a
+      // row record (this one asked for some 200 GB of them).
+      {"empty rows", NpyPrefix(dict("<f8", "False", "(4000000000, 0)")),
+       "holds 4000000000 empty rows, more than 65536 are read"},
       {"missing key", NpyPrefix("{'descr': '<f8', 'shape': (2, 3), }") + six, "malformed .npy header"},
       {"unknown key", NpyPrefix("{'descr': '<f8', 'fortran_order': False, 'shape': (2, 3), 'x': 1}") + six,
        "malformed .npy header"},
@@ -511,6 +516,7 @@ TEST(LoadTxt, RefusesFilesItCannotSize) {
       {"sizes beyond the file", "#[1000000][1000000]\n1 2 3\n", "shorter than its dimension line"},
       {"fewer numbers", "#[2][2]\n1 2\n3\n#\n# one short\n", "holds fewer numbers than its dimension line"},
       {"no rows", "#[3][0]\n", "holds no rows; a Vects_d needs at least one"},
+      {"empty rows", "#[0][4000000000]\n", "holds 4000000000 empty rows, more than 65536 are read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -534,6 +540,49 @@ TEST(LoadTxt, RefusesFilesItCannotSize) {
   EXPECT_FALSE(v.load_txt("m.txt"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), ReportOf("m.txt", "dimension line #[2][1] is not #[num]"));
   EXPECT_EQ(v.vec, nullptr);
+}
+
+// Empty rows up to the bound are read, in both formats.
+TEST(ShapedFiles, EmptyRowsUpToTheBoundAreRead) {
+  ScratchDir dir;
+  write_file("e.npy", NpyPrefix("{'descr': '<i4', 'fortran_order': False, 'shape': (65536, 0), }"));
+  write_file("e.txt", "#[0][65536]\n");
+  for (const char* name : {"e.npy", "e.txt"}) {
+    SCOPED_TRACE(name);
+    Vects_i m;
+    ASSERT_TRUE(std::string(name).back() == 'y' ? m.read_npy(name) : m.load_txt(name));
+    EXPECT_EQ(m.rows, 65536u);
+    EXPECT_EQ(m.cols, 0u);
+    m.dealloc();
+  }
+}
+
+// A shape the file bears out but memory cannot hold is reported, not thrown: an
+// 8 TB sparse file of doubles, whose record no allocator here can make. Where the
+// allocator would reserve it anyway (overcommit always on, or a sanitizer's own
+// allocator, which stops the process instead) the read would run for hours, so
+// the test is skipped there.
+TEST(ShapedFiles, AShapeMemoryCannotHoldIsReported) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator ends the process on a failed allocation";
+#else
+  if (read_file("/proc/sys/vm/overcommit_memory").rfind('1', 0) == 0) GTEST_SKIP() << "overcommit is always on";
+  ScratchDir dir;
+  const std::string prefix = NpyPrefix("{'descr': '<f8', 'fortran_order': False, 'shape': (2000, 500000000), }");
+  write_file("big.npy", prefix);
+  if (::truncate("big.npy", static_cast<off_t>(prefix.size() + 8000000000000ull)) != 0) {
+    GTEST_SKIP() << "this file system holds no 8 TB sparse file";
+  }
+  Vects_d m;
+  fill_matrix(m, 1, 1);
+  Vect_d* rows_before = m.row;
+  vectkit_test::feed_stdin("k");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(m.read_npy("big.npy"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), ReportOf("big.npy", "too large for the memory there is"));
+  EXPECT_EQ(m.row, rows_before);
+  m.dealloc();
+#endif
 }
 
 TEST(LoadTxt, NumbersAreReadAsReadTxtReadsThem) {

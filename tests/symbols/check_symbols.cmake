@@ -5,7 +5,8 @@
 # and reported as `nm -C` prints them. What the compiler emits on its own is let
 # through: weak instantiations of the standard library's templates and inline
 # functions (std::, __gnu_cxx::, placement new and delete), the personality reference of the
-# exception tables and the forced-unwind one of std::jthread's waits, the
+# exception tables, the forced-unwind one of std::jthread's waits and those of the
+# standard exceptions a reader catches (std::bad_alloc), the
 # typeinfo and vtables of standard classes that a shared_ptr or a
 # condition_variable_any brings, and a sanitizer's indicators of our globals. The typeinfo,
 # vtables, guards and thunks of our own names carry vectkit in their mangled name.
@@ -38,7 +39,7 @@ endif()
 # _ZZ starts a name local to a function (a static in an inline function); S[absiod]
 # are the short forms of std::allocator, std::basic_string and the streams.
 set(ours "^_ZZ?(T[ISVTHW]|GV|Th[n0-9_]*|Tv[n0-9_]*|Tc[hv0-9n_]*)?N?[KVRO]*7vectkit")
-set(compilers "^_Z(Z|T[ISV])?(N[KVRO]*)?(St|S[absiod]|9__gnu_cxx)|^_Zn[wa]mPv$|^_Zd[la]PvS_$|^DW\\.ref\\.(__gxx_personality_v0|_ZTIN10__cxxabiv115__forced_unwindE)$")
+set(compilers "^_Z(Z|T[ISV])?(N[KVRO]*)?(St|S[absiod]|9__gnu_cxx)|^_Zn[wa]mPv$|^_Zd[la]PvS_$|^DW\\.ref\\.(__gxx_personality_v0|_ZTIN10__cxxabiv115__forced_unwindE|_ZTISt[0-9]+[A-Za-z_]+)$")
 set(strays)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})

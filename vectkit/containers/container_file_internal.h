@@ -93,6 +93,18 @@ inline std::uint64_t bytes_of(std::uint32_t rows, std::uint32_t cols, std::size_
   return std::uint64_t{rows} * cols * each;
 }
 
+// ---- Sizing a record from a file ----
+
+// A matrix of no columns holds no numbers for its file to bear its rows out, yet
+// each row costs a row record: the readers that size a matrix by the file's shape
+// (load_txt, read_npy) refuse more empty rows than this. Without the bound a
+// 128-byte .npy header of shape (4000000000, 0) asked for 4e9 row records (some
+// 200 GB) and ended the process in the allocator.
+inline constexpr std::uint32_t kMaxEmptyRows = 1u << 16;
+
+// The report of a shape the file bears out but memory cannot hold.
+inline constexpr const char* kNoMemory = "too large for the memory there is";
+
 // ---- Binary blocks ----
 
 // Writes n elements in one block; false when fewer went out. A short write sets

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,11 @@ bool read_dims(std::FILE* fp, Name name, int dims, int per_element, std::uint32_
     }
     break;
   }
+  if (dims == 2 && sizes[0] == 0 && sizes[1] > internal::kMaxEmptyRows) {
+    report(name, "holds " + std::to_string(sizes[1]) + " empty rows, more than " +
+                     std::to_string(internal::kMaxEmptyRows) + " are read");
+    return false;
+  }
   if (!sized) return true;  // a pipe, say: the numbers are staged as they come
   std::uint64_t numbers = sizes[0];
   if (dims == 2) numbers *= sizes[1];  // two 32-bit factors fit 64 bits
@@ -182,6 +188,32 @@ constexpr bool kSizingFrees = !std::is_same_v<R, Vect_d> && !std::is_same_v<R, V
 
 // ---- Loading ----
 
+// Sizes a fresh record for the dimension line's values, as alloc or size would
+// (vectors: `cols` values, `rows` 1), once all of them are staged, and closes the
+// file. False, after a report, when the file holds fewer numbers, or when the
+// stage or the record is more than memory holds: a shape the file bears out may
+// still be. The caller's record is left alone until the fresh one is whole.
+template <class T, class R, class Name>
+bool staged_and_sized(std::FILE* fp, Name name, std::uint32_t cols, std::uint32_t rows, std::vector<T>& stage,
+                      R& fresh) {
+  const char* why = nullptr;
+  try {
+    if (!read_numbers(fp, std::uint64_t{cols} * rows, stage)) {
+      why = "holds fewer numbers than its dimension line";
+    } else if constexpr (std::is_same_v<R, Vect_d> || std::is_same_v<R, Vect_i> || std::is_same_v<R, Vect_c>) {
+      fresh.alloc(cols);
+    } else {
+      fresh.size(cols, rows);
+    }
+  } catch (const std::bad_alloc&) {
+    why = internal::kNoMemory;
+  }
+  file_close_read(fp);
+  if (why == nullptr) return true;
+  report(name, why);
+  return false;
+}
+
 template <class V, class Name>
 bool load_vector(V& v, Name name) {
   using T = std::remove_pointer_t<decltype(v.vec)>;
@@ -193,15 +225,12 @@ bool load_vector(V& v, Name name) {
     return false;
   }
   std::vector<T> stage;
-  const bool whole = read_numbers(fp, sizes[0], stage);
-  file_close_read(fp);
-  if (!whole) {
-    report(name, "holds fewer numbers than its dimension line");
-    return false;
-  }
+  V fresh;
+  if (!staged_and_sized(fp, name, sizes[0], 1, stage, fresh)) return false;
+  std::copy(stage.begin(), stage.end(), fresh.vec);
   if constexpr (kSizingFrees<V>) v.dealloc();
-  v.alloc(sizes[0]);
-  std::copy(stage.begin(), stage.end(), v.vec);
+  v.num = fresh.num;
+  v.vec = fresh.vec;
   return true;
 }
 
@@ -226,15 +255,13 @@ bool load_matrix(M& m, Name name) {
     }
   }
   std::vector<T> stage;
-  const bool whole = read_numbers(fp, std::uint64_t{cols} * rows, stage);
-  file_close_read(fp);
-  if (!whole) {
-    report(name, "holds fewer numbers than its dimension line");
-    return false;
+  M fresh;
+  if (!staged_and_sized(fp, name, cols, rows, stage, fresh)) return false;
+  for (std::uint32_t i = 0; i < rows; i++) {
+    std::copy_n(stage.begin() + std::ptrdiff_t{i} * cols, cols, fresh.row[i].vec);
   }
   if constexpr (kSizingFrees<M>) m.dealloc();
-  m.size(cols, rows);
-  for (std::uint32_t i = 0; i < rows; i++) std::copy_n(stage.begin() + std::ptrdiff_t{i} * cols, cols, m.row[i].vec);
+  m = fresh;
   return true;
 }
 

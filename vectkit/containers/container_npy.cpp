@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -299,6 +300,11 @@ bool read_header(std::FILE* fp, Name name, const std::string& want_descr, std::s
     out->shape[d] = h.shape[d];
     empty = empty || h.shape[d] == 0;
   }
+  if (h.dims == 2 && h.shape[1] == 0 && h.shape[0] > internal::kMaxEmptyRows) {
+    report(name, "holds " + std::to_string(h.shape[0]) + " empty rows, more than " +
+                     std::to_string(internal::kMaxEmptyRows) + " are read");
+    return false;
+  }
   if (!out->sized) return true;
   // The elements must be in the file: checked factor by factor, so the product
   // is never formed beyond what the file could hold.
@@ -385,17 +391,23 @@ bool read_vector(V& v, Name name) {
   }
   const auto n = static_cast<std::uint32_t>(at.shape[0]);
   std::vector<T> stage;
-  const bool staged = !at.sized && !read_staged(fp, n, stage);
   V fresh;
-  bool whole = !staged;
-  if (whole) {
-    fresh.alloc(n);
-    if (!at.sized) {
-      std::copy(stage.begin(), stage.end(), fresh.vec);
-    } else if (n > 0) {
-      // The file may have shrunk since its size was taken.
-      whole = std::fread(fresh.vec, sizeof(T), n, fp) == n;
+  bool whole = false;
+  try {
+    whole = at.sized || read_staged(fp, n, stage);
+    if (whole) {
+      fresh.alloc(n);
+      if (!at.sized) {
+        std::copy(stage.begin(), stage.end(), fresh.vec);
+      } else if (n > 0) {
+        // The file may have shrunk since its size was taken.
+        whole = std::fread(fresh.vec, sizeof(T), n, fp) == n;
+      }
     }
+  } catch (const std::bad_alloc&) {
+    file_close_read(fp);
+    report(name, internal::kNoMemory);
+    return false;
   }
   file_close_read(fp);
   if (!whole) {
@@ -433,20 +445,25 @@ bool read_matrix(M& m, Name name) {
   // otherwise through a stage: column order is transposed from it.
   const bool direct = at.sized && !at.fortran;
   std::vector<T> stage;
-  bool whole = direct || read_staged(fp, std::uint64_t{rows} * cols, stage);
   M fresh;
-  if (whole) {
-    fresh.size(cols, rows);
-    for (std::uint32_t i = 0; whole && i < rows && cols > 0; i++) {
-      T* r = fresh.row[i].vec;
-      if (direct) {
-        whole = std::fread(r, sizeof(T), cols, fp) == cols;
-      } else {
-        for (std::uint32_t j = 0; j < cols; j++) {
-          const std::size_t at_j = static_cast<std::size_t>(j);
-          const std::size_t at_i = static_cast<std::size_t>(i);
-          r[j] = stage[at.fortran ? at_j * rows + at_i : at_i * cols + at_j];
-        }
+  bool whole = false;
+  try {
+    whole = direct || read_staged(fp, std::uint64_t{rows} * cols, stage);
+    if (whole) fresh.size(cols, rows);
+  } catch (const std::bad_alloc&) {
+    file_close_read(fp);
+    report(name, internal::kNoMemory);
+    return false;
+  }
+  for (std::uint32_t i = 0; whole && i < rows && cols > 0; i++) {
+    T* r = fresh.row[i].vec;
+    if (direct) {
+      whole = std::fread(r, sizeof(T), cols, fp) == cols;
+    } else {
+      for (std::uint32_t j = 0; j < cols; j++) {
+        const std::size_t at_j = static_cast<std::size_t>(j);
+        const std::size_t at_i = static_cast<std::size_t>(i);
+        r[j] = stage[at.fortran ? at_j * rows + at_i : at_i * cols + at_j];
       }
     }
   }

@@ -95,11 +95,11 @@ struct Vect_i {
   void read_txt(const wchar_t* name);
   // Reads a text file by its shape: the dimension line "#[num]" that write_txt puts
   // after the parameter header sizes the record (alloc), then the numbers are read as
-  // read_txt reads them. The storage held before is given back, as alloc. Refused,
-  // with error_msg2(name, reason) (error_msg2_t for a wide name), false and the record
+  // read_txt reads them. The storage held before is given back, as alloc. Refused, with
+  // error_msg2(name, reason) (error_msg2_t for a wide name), false and the record
   // untouched: no dimension line before the numbers, sizes the file's length cannot
-  // hold, fewer numbers than the sizes. A missing file is met as by the other readers
-  // (a narrow name ends the process in file_open).
+  // hold, fewer numbers than the sizes, a record more than memory holds. A missing file
+  // is met as by the other readers (a narrow name ends the process in file_open).
   bool load_txt(const char* name);
   bool load_txt(const wchar_t* name);
   // numpy's .npy file: version 1.0 (2.0 for a header beyond 64 KiB), the dict
@@ -108,13 +108,13 @@ struct Vect_i {
   // and the close succeeded; failures are reported as the other writers report them.
   bool write_npy(const char* name) const;
   bool write_npy(const wchar_t* name) const;
-  // Reads a .npy file of shape (num,), '<i4' (versions 1.0 to 3.0) and sizes the
-  // record to it (alloc). The storage held before is given back, as alloc. The header
-  // is checked and the shape bounded by the file's length before anything is
-  // allocated. Refused, with error_msg2(name, reason) (error_msg2_t), false and the
-  // record untouched: another magic, version, type or number of dimensions, a
-  // malformed header, a file shorter than its shape. A missing file is met as by the
-  // other readers (a narrow name ends the process in file_open).
+  // Reads a .npy file of shape (num,), '<i4' (versions 1.0 to 3.0) and sizes the record
+  // to it (alloc). The storage held before is given back, as alloc. The header is
+  // checked and the shape bounded by the file's length before anything is allocated.
+  // Refused, with error_msg2(name, reason) (error_msg2_t), false and the record
+  // untouched: another magic, version, type or number of dimensions, a malformed
+  // header, a file shorter than its shape, a record more than memory holds. A missing
+  // file is met as by the other readers (a narrow name ends the process in file_open).
   bool read_npy(const char* name);
   bool read_npy(const wchar_t* name);
 };

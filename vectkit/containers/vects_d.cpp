@@ -1,6 +1,7 @@
 #include "vectkit/containers/vects_d.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "vectkit/containers/large_block_internal.h"
 #include "vectkit/containers/row_loops_internal.h"
@@ -14,16 +15,18 @@ void Vects_d::size(std::uint32_t c, std::uint32_t r) {
   rows = r;
   // Row 0 carries the buffer even when there are no rows to show (as in Vects_i),
   // so that a matrix of 0 rows is sized and released without touching a record
-  // that does not exist.
-  row = new Vect_d[r == 0 ? 1 : r];
+  // that does not exist. The row array is held until the buffer is obtained too,
+  // so a failing second allocation gives the first back.
+  std::unique_ptr<Vect_d[]> records(new Vect_d[r == 0 ? 1 : r]);
   // The element count is formed in 64 bits: cols * rows can pass 2^32 doubles
   // where each factor alone fits.
-  row[0].vec = vectkit::internal::new_elements<double>(static_cast<std::size_t>(c) * r);
-  row[0].num = c;
+  records[0].vec = vectkit::internal::new_elements<double>(static_cast<std::size_t>(c) * r);
+  records[0].num = c;
   for (std::uint32_t i = 1; i < r; i++) {
-    row[i].vec = row[0].vec + static_cast<std::size_t>(i) * c;
-    row[i].num = c;
+    records[i].vec = records[0].vec + static_cast<std::size_t>(i) * c;
+    records[i].num = c;
   }
+  row = records.release();
 }
 
 void Vects_d::dealloc() {

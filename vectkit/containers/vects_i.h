@@ -102,8 +102,9 @@ struct Vects_i {
   // as read_txt reads them. The storage held before is given back, as size. Refused,
   // with error_msg2(name, reason) (error_msg2_t for a wide name), false and the record
   // untouched: no dimension line before the numbers, sizes the file's length cannot
-  // hold, fewer numbers than the sizes. A missing file is met as by the other readers
-  // (a narrow name ends the process in file_open).
+  // hold, fewer numbers than the sizes, more than 65536 rows of no columns, a record
+  // more than memory holds. A missing file is met as by the other readers (a narrow
+  // name ends the process in file_open).
   bool load_txt(const char* name);
   bool load_txt(const wchar_t* name);
   // numpy's .npy file: version 1.0 (2.0 for a header beyond 64 KiB), the dict
@@ -119,8 +120,9 @@ struct Vects_i {
   // file in Fortran order (numpy's save of a transposed array) is read into rows.
   // Refused, with error_msg2(name, reason) (error_msg2_t), false and the record
   // untouched: another magic, version, type or number of dimensions, a malformed
-  // header, a file shorter than its shape. A missing file is met as by the other
-  // readers (a narrow name ends the process in file_open).
+  // header, a file shorter than its shape, more than 65536 rows of no columns, a record
+  // more than memory holds. A missing file is met as by the other readers (a narrow
+  // name ends the process in file_open).
   bool read_npy(const char* name);
   bool read_npy(const wchar_t* name);
 };
