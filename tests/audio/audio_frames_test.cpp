@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -139,6 +140,39 @@ TEST(FrameAudio, RefusesShapesAndCountsItCannotHold) {
     EXPECT_EQ(m.cols, 55u);
     EXPECT_EQ(m.row, nullptr);
   }
+}
+
+// A matrix within the records' limits that memory cannot hold (902 849 frames of
+// 2^21 values, some 15 TB) is refused with the same report, and the records stay as
+// they were. Where the allocator would reserve it anyway (overcommit always on, or
+// a sanitizer's allocator, which stops the process instead of failing) the test is
+// skipped.
+TEST(FrameAudio, RefusesAMatrixMemoryCannotHold) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator ends the process on a failed allocation";
+#else
+  std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+  int mode = 0;
+  if (overcommit >> mode && mode == 1) GTEST_SKIP() << "overcommit is always on";
+  Vect_d samples;  // no sample is read before the record is sized
+  samples.num = 3'000'000;
+  const std::int32_t dim = 1 << 21;
+  DCTPowerVects p;
+  p.dim = 77;
+  Vects_d m;
+  m.cols = 55;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frame_audio(samples, dim, 1, p), -1);
+  EXPECT_EQ(frame_audio(samples, dim, 1, m), -1);
+  const std::string line = "\tError  [frame_audio]::[902849 frames of 2097152 values are more than memory holds]\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
+  EXPECT_EQ(p.dim, 77);
+  EXPECT_EQ(p.sample_size, 0);
+  EXPECT_EQ(p.vects.row, nullptr);
+  EXPECT_EQ(m.cols, 55u);
+  EXPECT_EQ(m.rows, 0u);
+  EXPECT_EQ(m.row, nullptr);
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "vectkit/audio/audio_file_internal.h"
@@ -16,6 +17,13 @@ namespace {
 constexpr std::uint64_t kMaxValues =
     static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(double);
 
+// The report of a matrix of frames that memory does not hold.
+void report_memory(std::int32_t frames, std::int32_t dim) {
+  const std::string why =
+      internal::decimal(frames) + " frames of " + internal::decimal(dim) + " values are more than memory holds";
+  error_msg2("frame_audio", why.c_str());
+}
+
 // The frame count for `samples`, or -1 after a report of why there is none.
 std::int32_t checked_count(const Vect_d& samples, std::int32_t dim, std::int32_t hop) {
   const std::int32_t frames = frame_count(samples.num, dim, hop);
@@ -27,11 +35,29 @@ std::int32_t checked_count(const Vect_d& samples, std::int32_t dim, std::int32_t
     why = internal::decimal(samples.num) + " samples give more frames of " + internal::decimal(dim) + " every " +
           internal::decimal(hop) + " than a record holds";
   } else if (static_cast<std::uint64_t>(frames) > kMaxValues / static_cast<std::uint64_t>(dim)) {
-    why = internal::decimal(frames) + " frames of " + internal::decimal(dim) + " values are more than memory holds";
+    report_memory(frames, dim);
+    return -1;
   }
   if (why.empty()) return frames;
   error_msg2("frame_audio", why.c_str());
   return -1;
+}
+
+// Sizes `out` through `size`; when memory cannot hold the frames, reports it and
+// leaves `out` as it was. The sizes within the records' limits can still ask for
+// more than there is: 65536-sample frames every sample of a minute at 16 kHz
+// are some 500 GB.
+template <class R, class Size>
+bool sized(R& out, std::int32_t frames, std::int32_t dim, Size size) {
+  const R before = out;  // the records are plain fields and pointers
+  try {
+    size();
+    return true;
+  } catch (const std::bad_alloc&) {
+    out = before;
+    report_memory(frames, dim);
+    return false;
+  }
 }
 
 void fill_rows(const Vect_d& samples, std::int32_t hop, Vects_d& m) {
@@ -67,7 +93,7 @@ std::int32_t frame_audio(const Vect_d& samples, std::int32_t dim, std::int32_t h
     size_empty(out.vects, dim);
     return 0;
   }
-  out.set_size(dim, frames);
+  if (!sized(out, frames, dim, [&] { out.set_size(dim, frames); })) return -1;
   fill_rows(samples, hop, out.vects);
   return frames;
 }
@@ -79,7 +105,8 @@ std::int32_t frame_audio(const Vect_d& samples, std::int32_t dim, std::int32_t h
     size_empty(out, dim);
     return 0;
   }
-  out.size(static_cast<std::uint32_t>(dim), static_cast<std::uint32_t>(frames));
+  const auto cols = static_cast<std::uint32_t>(dim);
+  if (!sized(out, frames, dim, [&] { out.size(cols, static_cast<std::uint32_t>(frames)); })) return -1;
   fill_rows(samples, hop, out);
   return frames;
 }

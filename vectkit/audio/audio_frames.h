@@ -22,8 +22,8 @@ std::int32_t frame_count(std::int64_t n, std::int32_t dim, std::int32_t hop);
 // dim - 1]. Returns the frame count. A signal shorter than one frame gives 0 rows
 // and no storage (sample_size 0, dim `dim`, vects.row null), which dealloc accepts.
 // Refuses dim < 1, hop < 1, or a count or a matrix (frames x dim values) larger
-// than the records hold: reports through error_msg2 (one key wait), leaves `out`
-// untouched and returns -1.
+// than the records or memory hold: reports through error_msg2 (one key wait),
+// leaves `out` untouched and returns -1.
 std::int32_t frame_audio(const Vect_d& samples, std::int32_t dim, std::int32_t hop, DCTPowerVects& out);
 
 // The same into a matrix: out.size(dim, frames), row r as above; 0 frames give
