@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "platform/file_system.h"
 #include "vectkit/files/file_close.h"
@@ -20,18 +21,22 @@ const std::size_t kAudioExtensionCount = sizeof kAudioExtensions / sizeof kAudio
 
 namespace {
 
+// The files below `dir` whose names match an audio extension. The search walks
+// twice (a count, then the names), so it is asked once for every name with an
+// extension (".", which all of them begin with) and the audio names are kept
+// here: two walks of the tree instead of two for each of the nine extensions.
 void add_folder(const std::string& dir, std::vector<std::string>& out) {
-  for (std::size_t e = 0; e < kAudioExtensionCount; e++) {
-    const int count = count_files(dir.c_str(), kAudioExtensions[e]);
-    if (count <= 0) continue;
-    str_list list;
-    const auto room = static_cast<std::uint32_t>(count);
-    str_list_init(&list, room);
-    list.num = 0;
-    collect_files(&list, dir.c_str(), kAudioExtensions[e], room);
-    for (std::uint32_t i = 0; i < list.num; i++) out.emplace_back(list.vec[i]);
-    str_list_free(list.vec, list.num);
+  const int count = count_files(dir.c_str(), ".");
+  if (count <= 0) return;
+  str_list list;
+  const auto room = static_cast<std::uint32_t>(count);
+  str_list_init(&list, room);
+  list.num = 0;
+  collect_files(&list, dir.c_str(), ".", room);
+  for (std::uint32_t i = 0; i < list.num; i++) {
+    if (is_audio_name(list.vec[i])) out.emplace_back(list.vec[i]);
   }
+  str_list_free(list.vec, list.num);
 }
 
 }  // namespace
@@ -45,10 +50,12 @@ bool is_folder(const std::string& path) {
 
 namespace {
 
-// A recording, a folder, or (when `lists` is true) a list file.
-void add_word(const std::string& word, bool lists, std::vector<std::string>& out) {
+// A recording, a folder, or (when `lists` is true) a list file. `walked` holds
+// the folders already searched: a folder named twice (a list's line repeated, a
+// list beside the folder it lists) is walked once.
+void add_word(const std::string& word, bool lists, std::set<std::string>& walked, std::vector<std::string>& out) {
   if (is_folder(word)) {
-    add_folder(word, out);
+    if (walked.insert(word).second) add_folder(word, out);
   } else if (!lists || is_audio_name(word) || file_exists(word.c_str()) == 0) {
     out.push_back(word);
   } else {
@@ -56,7 +63,7 @@ void add_word(const std::string& word, bool lists, std::vector<std::string>& out
     if (fp == nullptr) return;
     // The lines of a list are not lists themselves: a list cannot lead round a cycle.
     while (char* line = get_line(fp)) {
-      add_word(line, false, out);
+      add_word(line, false, walked, out);
       delete[] line;
     }
     file_close_read(fp);
@@ -78,7 +85,8 @@ bool is_audio_name(const std::string& name) {
 
 std::vector<std::string> gather_inputs(const std::vector<std::string>& words) {
   std::vector<std::string> out;
-  for (const std::string& w : words) add_word(w, true, out);
+  std::set<std::string> walked;
+  for (const std::string& w : words) add_word(w, true, walked, out);
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
