@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/console.h"
 #include "platform/time_text.h"
@@ -57,39 +57,32 @@ struct Wide {
 // ---------------------------------------------------------------------------
 // Reading
 
-template <typename Char>
-void release(std::vector<Char*>& terms) {
-  for (Char* t : terms) delete[] t;
-  terms.clear();
-}
-
-// Every term of the file is held before the first pair is applied, as many as the
-// file has: the array grows with them.
+// The terms are taken a pair at a time and each pair applied as it is read, so the
+// memory a file needs is that of its longest pair (holding every term first took
+// some 20 times the file's size). A bad pair ends the process there, with the
+// pairs before it applied, as always.
 template <typename W>
 void read_pairs(const typename W::Char* name) {
   using Char = typename W::Char;
   if (!W::exists(name)) return;
   std::FILE* fp = W::open(name);
   if (fp == nullptr) return;
-  std::vector<Char*> terms;
-  while (Char* t = W::term(fp)) terms.push_back(t);
-  file_close_read(fp);
-
-  for (std::size_t c = 0; c < terms.size(); c += 2) {
-    const Char* option = terms[c];
+  while (Char* option = W::term(fp)) {
+    const std::unique_ptr<Char[]> held_option(option);
     if (option[0] != '-') {
       W::bad_name(option);
-      release(terms);
+      file_close_read(fp);
       std::exit(kBadFileStatus);
     }
-    if (c + 1 == terms.size()) {
+    const std::unique_ptr<Char[]> value(W::term(fp));
+    if (value == nullptr) {
       W::bad_data(option + 1);
-      release(terms);
+      file_close_read(fp);
       std::exit(kBadFileStatus);
     }
-    W::set(option + 1, terms[c + 1]);
+    W::set(option + 1, value.get());
   }
-  release(terms);
+  file_close_read(fp);
 }
 
 // ---------------------------------------------------------------------------
