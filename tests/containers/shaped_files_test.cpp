@@ -87,6 +87,24 @@ std::string ReportOf(const std::string& name, const std::string& reason) {
   return "\tError  [" + name + "]::[" + reason + "]\n";
 }
 
+// Reads `name` into a 1 x 1 matrix with `read`, which must refuse it with one
+// report of `reason` and one key wait and leave the matrix as it was.
+template <class Read>
+void ExpectRefused(const std::string& name, const std::string& reason, Read read) {
+  Vects_d m;
+  fill_matrix(m, 1, 1);
+  Vect_d* rows_before = m.row;
+  vectkit_test::feed_stdin("k");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(read(m, name.c_str()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), ReportOf(name, reason));
+  EXPECT_EQ(vectkit_test::stdin_unread(), 0);  // one key wait
+  EXPECT_EQ(m.row, rows_before);
+  EXPECT_EQ(m.rows, 1u);
+  EXPECT_EQ(m.cols, 1u);
+  m.dealloc();
+}
+
 // The prefix numpy would write: magic, version 1.0, length, dict, blanks, '\n'.
 std::string NpyPrefix(const std::string& dict) {
   std::string header = dict;
@@ -296,18 +314,7 @@ TEST(NpyFiles, ReaderRefusesWhatIsNotTheRecordsArray) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     write_file("bad.npy", c.file);
-    Vects_d m;
-    fill_matrix(m, 1, 1);
-    Vect_d* rows_before = m.row;
-    vectkit_test::feed_stdin("k");
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(m.read_npy("bad.npy"));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), ReportOf("bad.npy", c.reason));
-    EXPECT_EQ(vectkit_test::stdin_unread(), 0);  // one key wait
-    EXPECT_EQ(m.row, rows_before);
-    EXPECT_EQ(m.rows, 1u);
-    EXPECT_EQ(m.cols, 1u);
-    m.dealloc();
+    ExpectRefused("bad.npy", c.reason, [](Vects_d& m, const char* name) { return m.read_npy(name); });
   }
 }
 
@@ -521,16 +528,7 @@ TEST(LoadTxt, RefusesFilesItCannotSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     write_file("bad.txt", c.file);
-    Vects_d m;
-    fill_matrix(m, 1, 1);
-    Vect_d* rows_before = m.row;
-    vectkit_test::feed_stdin("k");
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(m.load_txt("bad.txt"));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), ReportOf("bad.txt", c.reason));
-    EXPECT_EQ(m.row, rows_before);
-    EXPECT_EQ(m.rows, 1u);
-    m.dealloc();
+    ExpectRefused("bad.txt", c.reason, [](Vects_d& m, const char* name) { return m.load_txt(name); });
   }
   // The vector readers want the one-size line, and refuse a matrix's.
   write_file("m.txt", "#[2][1]\n1 2\n");
@@ -573,15 +571,8 @@ TEST(ShapedFiles, AShapeMemoryCannotHoldIsReported) {
   if (::truncate("big.npy", static_cast<off_t>(prefix.size() + 8000000000000ull)) != 0) {
     GTEST_SKIP() << "this file system holds no 8 TB sparse file";
   }
-  Vects_d m;
-  fill_matrix(m, 1, 1);
-  Vect_d* rows_before = m.row;
-  vectkit_test::feed_stdin("k");
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(m.read_npy("big.npy"));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), ReportOf("big.npy", "too large for the memory there is"));
-  EXPECT_EQ(m.row, rows_before);
-  m.dealloc();
+  ExpectRefused("big.npy", "too large for the memory there is",
+                [](Vects_d& m, const char* name) { return m.read_npy(name); });
 #endif
 }
 
